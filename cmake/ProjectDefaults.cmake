@@ -1,0 +1,34 @@
+# Compiler settings shared by every target of our own (not by third-party code).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+function(project_defaults target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unknown-pragmas -Wno-missing-field-initializers
+      -fexec-charset=CP1253>)
+  target_compile_definitions(${target} PRIVATE
+    WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX)
+endfunction()
+
+# A test program: GoogleTest with a main that enters a single-threaded COM apartment.
+# Usage: project_test(NAME name SOURCES ... LIBS ... [DEPENDS fixture...])
+function(project_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  project_defaults(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testmain)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  if(T_FIXTURES)
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+endfunction()
+
+# Registers a COM server DLL in the prefix before the tests that name FIXTURE run.
+function(project_register_dll fixture dll_target)
+  add_test(NAME register_${dll_target}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}
+                   regsvr32 /s $<TARGET_FILE_NAME:${dll_target}>)
+  set_tests_properties(register_${dll_target} PROPERTIES
+    FIXTURES_SETUP ${fixture}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
