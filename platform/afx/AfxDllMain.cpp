@@ -1,0 +1,51 @@
+// What the DLL entry does for the application object. Nothing may leave DllMain by
+// exception, so both calls are guarded; a throwing InitInstance fails the load.
+#include "CWinApp.h"
+#include "AfxModuleState.h"
+#include "AfxProcessBlock.h"
+#include "CException.h"
+
+namespace {
+bool g_initialized = false;     // InitInstance answered TRUE; ExitInstance is owed
+}
+
+BOOL AfxDllMain(HINSTANCE, DWORD dwReason, LPVOID lpReserved)
+{
+    AFX_MODULE_STATE* state = AfxGetStaticModuleState();
+    if (dwReason == DLL_PROCESS_ATTACH) {
+        CWinApp* app = state->m_pCurrentWinApp;
+        if (!app)
+            return TRUE;
+        BOOL ok = FALSE;
+        try {
+            AFX_MANAGE_STATE(state);
+            ok = app->InitInstance();
+        } catch (CException* e) {
+            e->Delete();
+            ok = FALSE;
+        } catch (...) {
+            ok = FALSE;
+        }
+        g_initialized = ok != FALSE;
+        return ok;
+    }
+    if (dwReason == DLL_PROCESS_DETACH) {
+        // lpReserved non-NULL: the process is ending; leave COM and the other DLLs alone.
+        if (lpReserved)
+            return TRUE;
+        CWinApp* app = state->m_pCurrentWinApp;
+        if (g_initialized && app) {
+            g_initialized = false;
+            try {
+                AFX_MANAGE_STATE(state);
+                app->ExitInstance();
+            } catch (CException* e) {
+                e->Delete();
+            } catch (...) {
+            }
+        }
+        AfxTermProcessBlock();
+        AfxTermThreadState();
+    }
+    return TRUE;
+}

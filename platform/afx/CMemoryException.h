@@ -1,0 +1,7 @@
+// Raised when the framework cannot allocate what a caller asked for (a BSTR, for one).
+#pragma once
+
+#include "CException.h"
+
+class CMemoryException : public CException {
+};
