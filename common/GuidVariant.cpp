@@ -1,0 +1,156 @@
+// GUIDs between their binary form, the braced text in a VARIANT and the 32-digit key.
+#include "GuidVariant.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const int kKeyLength = 32;
+const int kBracedLength = 38;
+
+// CLSIDFromString may leave a half-written GUID behind when it fails.
+GUID ToGuid(const wchar_t* text)
+{
+    GUID guid;
+    std::memset(&guid, 0, sizeof guid);
+    if (FAILED(CLSIDFromString(const_cast<LPOLESTR>(text ? text : L""), &guid)))
+        return GUID_NULL;
+    return guid;
+}
+
+bool IsDashPlace(int i) { return i == 9 || i == 14 || i == 19 || i == 24; }
+
+} // namespace
+
+GuidVariant::GuidVariant()
+{
+    VariantInit(this);
+}
+
+GuidVariant::GuidVariant(GUID guid)
+{
+    SetGuid(guid);
+}
+
+GuidVariant::GuidVariant(const VARIANT& v)
+{
+    VariantInit(this);
+    VariantCopy(this, const_cast<VARIANT*>(&v));
+    // Not a braced GUID (or the null GUID): take the text as a key. SetKey clears the
+    // string it would read, so it gets a copy.
+    if (vt == VT_BSTR && IsEqualGUID(GetGuid(), GUID_NULL)) {
+        _bstr_t key(bstrVal, true);
+        SetKey(key);
+    }
+}
+
+GuidVariant::GuidVariant(const wchar_t* key)
+{
+    VariantInit(this);
+    SetKey(key);
+}
+
+GuidVariant::GuidVariant(const GuidVariant& other)
+{
+    VariantInit(this);
+    VariantCopy(this, const_cast<GuidVariant*>(&other));
+}
+
+GuidVariant& GuidVariant::operator=(const GuidVariant& other)
+{
+    Assign(other);
+    return *this;
+}
+
+GuidVariant::~GuidVariant()
+{
+    try {
+        VariantClear(this);
+    } catch (...) {
+    }
+}
+
+GUID GuidVariant::GetGuid() const
+{
+    if (vt != VT_BSTR)
+        return GUID_NULL;
+    return ToGuid(bstrVal);
+}
+
+int GuidVariant::SetGuid(GUID guid)
+{
+    VariantInit(this);
+    LPOLESTR text = NULL;
+    if (SUCCEEDED(StringFromCLSID(guid, &text))) {
+        bstrVal = SysAllocString(text);
+        vt = VT_BSTR;
+        CoTaskMemFree(text);
+    }
+    return 0;
+}
+
+int GuidVariant::SetKey(const wchar_t* key)
+{
+    VariantClear(this);
+    _bstr_t wide(key);
+    const char* narrow = wide.length() ? static_cast<const char*>(wide) : "";
+    if (std::strlen(narrow) < static_cast<size_t>(kKeyLength))
+        return SetGuid(GUID_NULL);
+
+    // Braces around, dashes at 9, 14, 19 and 24, the key's first 32 characters in between.
+    char braced[kBracedLength + 1];
+    int k = 0;
+    for (int i = 0; k != kKeyLength; ++i) {
+        if (i == 0)
+            braced[i] = '{';
+        else if (IsDashPlace(i))
+            braced[i] = '-';
+        else
+            braced[i] = narrow[k++];
+    }
+    braced[kBracedLength - 1] = '}';
+    braced[kBracedLength] = '\0';
+    return SetGuid(ParseGuid(_bstr_t(braced)));
+}
+
+int GuidVariant::Assign(const VARIANT& v)
+{
+    if (&v == this)
+        return 0;
+    VariantClear(this);
+    VariantInit(this);
+    VariantCopy(this, const_cast<VARIANT*>(&v));
+    return 0;
+}
+
+_bstr_t GuidVariant::ToKeyString() const
+{
+    // {00000000-0000-0000-C000-000000000046}: IUnknown's IID stands for an empty VARIANT.
+    GUID guid = vt != VT_EMPTY ? GetGuid() : IID_IUnknown;
+    wchar_t key[kKeyLength + 1];
+    LPOLESTR text = NULL;
+    if (FAILED(StringFromCLSID(guid, &text)))
+        return _bstr_t(L"00000000000000000000000000000000");
+    int k = 0;
+    for (int i = 0; k != kKeyLength; ++i) {
+        if (i == 0 || IsDashPlace(i))
+            continue;
+        key[k++] = text[i];
+    }
+    key[kKeyLength] = L'\0';
+    CoTaskMemFree(text);
+    return _bstr_t(key);
+}
+
+GUID GuidVariant::ParseGuid(_bstr_t text)
+{
+    const wchar_t* raw = static_cast<const wchar_t*>(text);
+    if (raw && raw[0] == L'{')
+        return ToGuid(raw);
+    std::wstring braced = L"{";
+    if (raw)
+        braced += raw;
+    braced += L"}";
+    return ToGuid(braced.c_str());
+}
