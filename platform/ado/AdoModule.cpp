@@ -1,0 +1,96 @@
+// AdoSqlite.dll: the module, its class objects and registration, and the test switches'
+// exports. Connection and Recordset are registered under ADO's own CLSIDs.
+#include "AdoConnection.h"
+#include "AdoRecordset.h"
+#include "ComGuard.h"
+#include "TestSwitches.h"
+
+CComModule _Module;
+
+BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID_AdoConnection, AdoConnection)
+    OBJECT_ENTRY(CLSID_AdoRecordset, AdoRecordset)
+END_OBJECT_MAP()
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    try {
+        if (reason == DLL_PROCESS_ATTACH) {
+            if (FAILED(_Module.Init(ObjectMap, instance, &LIBID_AdoSqliteLib)))
+                return FALSE;
+            DisableThreadLibraryCalls(instance);
+        } else if (reason == DLL_PROCESS_DETACH) {
+            _Module.Term();
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+STDAPI DllCanUnloadNow()
+{
+    return _Module.DllCanUnloadNow();
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    return ComGuard([&] { return _Module.GetClassObject(rclsid, riid, ppv); });
+}
+
+STDAPI DllRegisterServer()
+{
+    return ComGuard([] { return _Module.RegisterServer(TRUE); });
+}
+
+STDAPI DllUnregisterServer()
+{
+    return ComGuard([] { return _Module.UnregisterServer(TRUE); });
+}
+
+extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times)
+{
+    return ComGuard([&]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().FailNext(fragment ? fragment : L"", code,
+                                                     description ? description : L"", times);
+        return S_OK;
+    });
+}
+
+extern "C" HRESULT WINAPI AdoTestJournal(BOOL on)
+{
+    return ComGuard([&]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().SetJournal(on != FALSE);
+        return S_OK;
+    });
+}
+
+extern "C" LONG WINAPI AdoTestJournalCount()
+{
+    try {
+        return static_cast<LONG>(adosqlite::TestSwitches::Instance().Journal().size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" BSTR WINAPI AdoTestJournalEntry(LONG index)
+{
+    try {
+        const auto journal = adosqlite::TestSwitches::Instance().Journal();
+        if (index < 0 || static_cast<size_t>(index) >= journal.size())
+            return nullptr;
+        const std::wstring& text = journal[static_cast<size_t>(index)];
+        return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" HRESULT WINAPI AdoTestReset()
+{
+    return ComGuard([]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().Reset();
+        return S_OK;
+    });
+}

@@ -1,0 +1,78 @@
+// Test switches of AdoSqlite.dll, for tests of any component whose database work goes through
+// the provider. They act on every connection of the process:
+//   AdoTestFailNext(fragment, code, description, times)
+//       the next `times` statements whose text contains `fragment` (exact letters; "" matches
+//       all) fail with HRESULT `code`, which is also the Number of their Errors entry, and
+//       `description` (may be NULL) its Description; an object-level code (0x800Axxxx, such
+//       as 0x800A0E7D) is reported as the HRESULT only, without an Errors entry;
+//   AdoTestJournal(TRUE/FALSE)   start or stop recording the statement texts received;
+//   AdoTestJournalCount(), AdoTestJournalEntry(i)   read them (the BSTR is the caller's);
+//   AdoTestReset()   disarm, empty and stop the journal.
+// AdoTestSwitches below loads the DLL (the same module COM loads from the test's folder)
+// and calls them; normal code never does.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+#include <string>
+#include <vector>
+
+extern "C" {
+typedef HRESULT(WINAPI* AdoTestFailNextFn)(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times);
+typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
+typedef LONG(WINAPI* AdoTestJournalCountFn)();
+typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
+typedef HRESULT(WINAPI* AdoTestResetFn)();
+}
+
+class AdoTestSwitches {
+public:
+    AdoTestSwitches() : m_module(LoadLibraryW(L"AdoSqlite.dll")) {}
+    ~AdoTestSwitches()
+    {
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    AdoTestSwitches(const AdoTestSwitches&) = delete;
+    AdoTestSwitches& operator=(const AdoTestSwitches&) = delete;
+
+    bool Loaded() const { return m_module != nullptr; }
+
+    HRESULT FailNext(const wchar_t* fragment, HRESULT code, long times = 1, const wchar_t* description = nullptr)
+    {
+        auto f = Get<AdoTestFailNextFn>("AdoTestFailNext");
+        return f ? f(fragment, code, description, times) : E_FAIL;
+    }
+    HRESULT Journal(bool on)
+    {
+        auto f = Get<AdoTestJournalFn>("AdoTestJournal");
+        return f ? f(on ? TRUE : FALSE) : E_FAIL;
+    }
+    std::vector<std::wstring> JournalEntries()
+    {
+        std::vector<std::wstring> out;
+        auto count = Get<AdoTestJournalCountFn>("AdoTestJournalCount");
+        auto entry = Get<AdoTestJournalEntryFn>("AdoTestJournalEntry");
+        if (!count || !entry)
+            return out;
+        for (LONG i = 0, n = count(); i < n; ++i) {
+            BSTR s = entry(i);
+            out.emplace_back(s ? s : L"", SysStringLen(s));
+            SysFreeString(s);
+        }
+        return out;
+    }
+    HRESULT Reset()
+    {
+        auto f = Get<AdoTestResetFn>("AdoTestReset");
+        return f ? f() : E_FAIL;
+    }
+
+private:
+    template <class F>
+    F Get(const char* name) const
+    {
+        return m_module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m_module, name))) : nullptr;
+    }
+
+    HMODULE m_module;
+};

@@ -1,0 +1,5 @@
+// The private interface's IID.
+#include "CoreConnectionAccess.h"
+
+extern "C" const IID IID_ICoreConnectionAccess = {
+    0x3c1f7e52, 0x8a4d, 0x4b96, {0xa0, 0xe3, 0x5d, 0x2b, 0x9c, 0x7f, 0x1a, 0x64}};

@@ -1,0 +1,200 @@
+// Speed of the provider against the raw SQLite API, in one run and with the same file
+// settings: 2,000 single-row INSERTs (each its own implicit transaction), then one SELECT of
+// all rows read field by field. Prints both times and the ratios.
+//
+// Run: scripts/wine-run.sh $BUILD_DIR $BUILD_DIR/bin/ado_benchmark.exe
+// The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
+// program), so the benchmark needs no registration.
+#include "AdoInterfaces_ptr.h"
+#include "SqliteConnection.h"
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRows = 2000;
+const int kRounds = 5;
+const char kCreate[] = "CREATE TABLE bench (id INTEGER PRIMARY KEY, name VARCHAR(50), qty INTEGER, price REAL)";
+const CLSID kConnectionClsid = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
+
+class Stopwatch {
+public:
+    Stopwatch() { QueryPerformanceCounter(&m_start); }
+    double Ms() const
+    {
+        LARGE_INTEGER now, freq;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&freq);
+        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(freq.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_start;
+};
+
+std::wstring TempFile(const wchar_t* name)
+{
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + name;
+    for (const wchar_t* suffix : {L"", L"-wal", L"-shm"})
+        DeleteFileW((path + suffix).c_str());
+    return path;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+std::vector<std::wstring> InsertTexts()
+{
+    std::vector<std::wstring> out;
+    wchar_t text[160];
+    for (int i = 1; i <= kRows; ++i) {
+        swprintf(text, 160, L"INSERT INTO bench (id, name, qty, price) VALUES (%d, 'Προϊόν αριθμός %d', %d, %d.25)",
+                 i, i, i % 17, i);
+        out.push_back(text);
+    }
+    return out;
+}
+
+struct Figures {
+    double insertMs;
+    double readMs;
+    long long checksum;
+};
+
+Figures RunRaw(const std::vector<std::string>& inserts)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Utf8(TempFile(L"ado_bench_raw.db")).c_str(), &db, adosqlite::SqliteConnection::kOpenFlags,
+                    nullptr);
+    adosqlite::SqliteConnection::ApplyFileSettings(db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+
+    Figures f{};
+    Stopwatch insert;
+    for (const std::string& sql : inserts) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()) + 1, &st, nullptr);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    f.insertMs = insert.Ms();
+
+    Stopwatch read;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM bench", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: f.checksum += sqlite3_column_int(st, c); break;
+            case SQLITE_FLOAT: f.checksum += static_cast<long long>(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT: f.checksum += sqlite3_column_text(st, c) != nullptr; break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    f.readMs = read.Ms();
+    sqlite3_close(db);
+    return f;
+}
+
+_ConnectionPtr NewConnection()
+{
+    typedef HRESULT(WINAPI * GetClassObjectFn)(REFCLSID, REFIID, void**);
+    HMODULE dll = LoadLibraryW(L"AdoSqlite.dll");
+    auto getClassObject = dll ? reinterpret_cast<GetClassObjectFn>(
+                                    reinterpret_cast<void*>(GetProcAddress(dll, "DllGetClassObject")))
+                              : nullptr;
+    IClassFactory* factory = nullptr;
+    _Connection* connection = nullptr;
+    if (getClassObject && SUCCEEDED(getClassObject(kConnectionClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)))) {
+        factory->CreateInstance(nullptr, IID__Connection, reinterpret_cast<void**>(&connection));
+        factory->Release();
+    }
+    return _ConnectionPtr(connection, false);
+}
+
+Figures RunAdo(const std::vector<std::wstring>& inserts)
+{
+    _ConnectionPtr c = NewConnection();
+    c->Open(_bstr_t((L"Data Source=" + TempFile(L"ado_bench_provider.db")).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+    c->Execute(_bstr_t(kCreate), nullptr, 1);
+    std::vector<_bstr_t> texts;
+    for (const std::wstring& text : inserts)
+        texts.emplace_back(text.c_str());
+
+    Figures f{};
+    Stopwatch insert;
+    for (const _bstr_t& sql : texts) {
+        _variant_t affected;
+        c->Execute(sql, &affected, 1);
+    }
+    f.insertMs = insert.Ms();
+
+    Stopwatch read;
+    _RecordsetPtr rs = c->Execute(_bstr_t(L"SELECT * FROM bench"), nullptr, 1);
+    FieldsPtr fields = rs->get_Fields();
+    const long count = fields->get_Count();
+    for (; rs->get_EOF() == VARIANT_FALSE; rs->MoveNext()) {
+        for (long i = 0; i < count; ++i) {
+            _variant_t v = fields->get_Item(_variant_t(i))->get_Value();
+            switch (V_VT(&v)) {
+            case VT_I4: f.checksum += V_I4(&v); break;
+            case VT_R8: f.checksum += static_cast<long long>(V_R8(&v)); break;
+            case VT_BSTR: f.checksum += V_BSTR(&v) != nullptr; break;
+            default: break;
+            }
+        }
+    }
+    f.readMs = read.Ms();
+    return f;
+}
+
+} // namespace
+
+int main()
+{
+    if (FAILED(CoInitialize(nullptr)))
+        return 2;
+    int rc = 0;
+    try {
+        const std::vector<std::wstring> wide = InsertTexts();
+        std::vector<std::string> utf8;
+        for (const std::wstring& w : wide)
+            utf8.push_back(Utf8(w));
+
+        std::printf("%d single-row INSERTs, then one SELECT of all rows read field by field\n", kRows);
+        std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio\n");
+        Figures bestRaw{1e300, 1e300, 0}, bestAdo{1e300, 1e300, 0};
+        for (int round = 1; round <= kRounds; ++round) {
+            const Figures raw = RunRaw(utf8);
+            const Figures ado = RunAdo(wide);
+            std::printf("%5d %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx%s\n", round, raw.insertMs, ado.insertMs,
+                        ado.insertMs / raw.insertMs, raw.readMs, ado.readMs, ado.readMs / raw.readMs,
+                        raw.checksum == ado.checksum ? "" : "  (rows differ!)");
+            bestRaw.insertMs = std::min(bestRaw.insertMs, raw.insertMs);
+            bestRaw.readMs = std::min(bestRaw.readMs, raw.readMs);
+            bestAdo.insertMs = std::min(bestAdo.insertMs, ado.insertMs);
+            bestAdo.readMs = std::min(bestAdo.readMs, ado.readMs);
+        }
+        std::printf(" best %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx\n", bestRaw.insertMs, bestAdo.insertMs,
+                    bestAdo.insertMs / bestRaw.insertMs, bestRaw.readMs, bestAdo.readMs,
+                    bestAdo.readMs / bestRaw.readMs);
+        std::printf("targets: inserts within 1.50x, reads within 3.00x\n");
+    } catch (const _com_error& e) {
+        std::printf("COM error 0x%08lX\n", static_cast<unsigned long>(e.Error()));
+        rc = 1;
+    }
+    CoUninitialize();
+    return rc;
+}

@@ -1,0 +1,67 @@
+// Sorting SQLite's errors into OLE DB codes. SQLite reports most statement errors as plain
+// SQLITE_ERROR, so the message decides which of them the caller sees.
+#include "ProviderError.h"
+#include "Utf8.h"
+#include <sqlite3.h>
+#include <cstring>
+
+namespace adosqlite {
+
+namespace {
+
+bool StartsWith(const char* s, const char* prefix)
+{
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+bool Contains(const char* s, const char* part)
+{
+    return std::strstr(s, part) != nullptr;
+}
+
+} // namespace
+
+ProviderError MapSqliteError(int code, const char* message)
+{
+    ProviderError e;
+    const char* msg = message ? message : "";
+    e.description = FromUtf8(msg);
+    e.nativeError = code;
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        e.number = kIntegrityViolation;
+        e.sqlState = L"23000";
+        return e;
+    case SQLITE_MISMATCH:
+        e.number = kCannotConvert;
+        e.sqlState = L"22018";
+        return e;
+    case SQLITE_ERROR:
+        break;
+    default:
+        // Busy, I/O, full disk, damaged file: nothing the statement text can fix.
+        e.number = E_FAIL;
+        e.sqlState = L"HY000";
+        return e;
+    }
+    if (StartsWith(msg, "no such table")) {
+        e.number = kNoSuchTable;
+        e.sqlState = L"42S02";
+    } else if (StartsWith(msg, "no such column") || Contains(msg, " has no column named ")) {
+        e.number = kUnknownName;
+        e.sqlState = L"42S22";
+    } else if (Contains(msg, "already exists")) {
+        e.number = kErrorsInCommand;
+        e.sqlState = L"42S01";
+    } else if (StartsWith(msg, "duplicate column name")) {
+        e.number = kErrorsInCommand;
+        e.sqlState = L"42S21";
+    } else {
+        // Syntax errors and every other fault of the statement itself.
+        e.number = kErrorsInCommand;
+        e.sqlState = L"42000";
+    }
+    return e;
+}
+
+} // namespace adosqlite

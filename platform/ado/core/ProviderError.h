@@ -1,0 +1,20 @@
+// A database error as the provider reports it: the OLE DB code that callers test, the text,
+// and the engine's own code. SQLite's errors are sorted into the codes that SQL Server and
+// Access providers give for the same situations.
+#pragma once
+#include "ResultCodes.h"
+#include <string>
+
+namespace adosqlite {
+
+struct ProviderError {
+    HRESULT number = E_FAIL;
+    std::wstring description;
+    std::wstring sqlState;
+    long nativeError = 0;   // SQLite's extended result code
+};
+
+// code: SQLite's extended result code; message: its UTF-8 message.
+ProviderError MapSqliteError(int code, const char* message);
+
+} // namespace adosqlite

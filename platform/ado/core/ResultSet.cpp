@@ -1,0 +1,83 @@
+// Reading a query's rows into memory and finding its columns by name.
+#include "ResultSet.h"
+#include "Utf8.h"
+#include <windows.h>
+
+namespace adosqlite {
+
+namespace {
+
+std::wstring Fold(const wchar_t* text, size_t length)
+{
+    std::wstring out(text, length);
+    if (!out.empty())
+        CharUpperBuffW(&out[0], static_cast<DWORD>(out.size()));
+    return out;
+}
+
+} // namespace
+
+int ResultSet::Load(sqlite3_stmt* st)
+{
+    const int columns = sqlite3_column_count(st);
+    m_names.clear();
+    m_foldedNames.clear();
+    for (int c = 0; c < columns; ++c) {
+        m_names.push_back(FromUtf8(sqlite3_column_name(st, c)));
+        m_foldedNames.push_back(Fold(m_names.back().data(), m_names.back().size()));
+    }
+    m_cells.clear();
+    m_bytes.clear();
+    m_rowCount = 0;
+    m_row = 0;
+    m_closed = false;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            return rc;
+        m_cells.resize(m_cells.size() + static_cast<size_t>(columns));
+        CellValue* row = &m_cells[m_cells.size() - static_cast<size_t>(columns)];
+        for (int c = 0; c < columns; ++c) {
+            CellValue& v = row[c];
+            const int type = sqlite3_column_type(st, c);
+            if (type == SQLITE_INTEGER) {
+                v.type = CellValue::Type::Integer;
+                v.integer = sqlite3_column_int64(st, c);
+            } else if (type == SQLITE_FLOAT) {
+                v.type = CellValue::Type::Real;
+                v.real = sqlite3_column_double(st, c);
+            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                v.type = type == SQLITE_TEXT ? CellValue::Type::Text : CellValue::Type::Blob;
+                const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
+                                                    : sqlite3_column_blob(st, c);
+                v.size = static_cast<std::uint32_t>(sqlite3_column_bytes(st, c));
+                v.offset = static_cast<std::uint32_t>(m_bytes.size());
+                if (p)
+                    m_bytes.append(static_cast<const char*>(p), v.size);
+            }
+        }
+        ++m_rowCount;
+    }
+}
+
+int ResultSet::FindColumn(const wchar_t* name, size_t length) const
+{
+    const std::wstring folded = Fold(name, length);
+    for (size_t c = 0; c < m_foldedNames.size(); ++c)
+        if (m_foldedNames[c] == folded)
+            return static_cast<int>(c);
+    return -1;
+}
+
+void ResultSet::Close()
+{
+    m_closed = true;
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_rowCount = 0;
+    m_row = 0;
+}
+
+} // namespace adosqlite

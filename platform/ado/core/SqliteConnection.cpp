@@ -1,0 +1,171 @@
+// The provider's connection over SQLite: see SqliteConnection.h.
+#include "SqliteConnection.h"
+#include "ConnectionString.h"
+#include "SqlTranslator.h"
+#include "TestSwitches.h"
+#include "Utf8.h"
+
+namespace adosqlite {
+
+namespace {
+
+bool OnlyBlanks(const char* s)
+{
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n' && *s != ';')
+            return false;
+    return true;
+}
+
+ProviderError PlainError(HRESULT number, const wchar_t* text)
+{
+    ProviderError e;
+    e.number = number;
+    e.description = text;
+    e.sqlState = L"HY000";
+    return e;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection() : m_errors(std::make_shared<ErrorList>())
+{
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    Close();
+}
+
+int SqliteConnection::ApplyFileSettings(sqlite3* db)
+{
+    // The rollback journal keeps every committed row in the file itself: a copy of the file
+    // is complete, and no side file outlives a connection that was never closed.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // A file another program keeps in write-ahead mode stays so; that works as well.
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        rc = SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+HRESULT SqliteConnection::Open(const std::wstring& connectionString)
+{
+    if (m_db)
+        return kObjectOpen;
+    const std::wstring path = ConnectionString(connectionString).DataSource();
+    if (path.empty())
+        return Fail(PlainError(E_FAIL, L"The connection string names no Data Source."));
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(ToUtf8(path).c_str(), &db, kOpenFlags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = ApplyFileSettings(db);
+    if (rc != SQLITE_OK) {
+        const ProviderError e = MapSqliteError(db ? sqlite3_extended_errcode(db) : rc,
+                                               db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        // A file that cannot be opened is no fault of a statement.
+        ProviderError open = e;
+        open.number = E_FAIL;
+        return Fail(open);
+    }
+    m_db = db;
+    return S_OK;
+}
+
+void SqliteConnection::Close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+HRESULT SqliteConnection::Fail(const ProviderError& error)
+{
+    m_errors->assign(1, error);
+    return error.number;
+}
+
+HRESULT SqliteConnection::FailFromSqlite(int code)
+{
+    return Fail(MapSqliteError(code, sqlite3_errmsg(m_db)));
+}
+
+HRESULT SqliteConnection::Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
+{
+    if (affected)
+        *affected = -1;
+    if (!m_db)
+        return kConnectionClosed;
+    ProviderError injected;
+    if (TestSwitches::Instance().OnStatement(text, injected))
+        return IsObjectLevel(injected.number) ? injected.number : Fail(injected);
+
+    const Translation t = SqlTranslator::Translate(ToUtf8(text));
+    if (t.statements.size() == 1) {
+        const HRESULT hr = RunOne(t.statements.front(), rows);
+        if (SUCCEEDED(hr) && affected && t.kind == StatementKind::Change)
+            *affected = sqlite3_changes(m_db);
+        return hr;
+    }
+    // Several statements stand for one: all of them or none.
+    sqlite3_exec(m_db, "SAVEPOINT ado_unit", nullptr, nullptr, nullptr);
+    for (const std::string& sql : t.statements) {
+        const HRESULT hr = RunOne(sql, rows);
+        if (FAILED(hr)) {
+            sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
+            return hr;
+        }
+    }
+    const int rc = sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const HRESULT hr = FailFromSqlite(sqlite3_extended_errcode(m_db));
+        sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows)
+{
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, &st, &tail);
+    if (rc != SQLITE_OK)
+        return FailFromSqlite(sqlite3_extended_errcode(m_db));
+    if (!st)
+        return Fail(PlainError(kNoCommand, L"The command text holds no statement."));
+    // One statement per command: text after it would otherwise go unnoticed or, worse, run.
+    if (tail && !OnlyBlanks(tail)) {
+        sqlite3_stmt* next = nullptr;
+        rc = sqlite3_prepare_v2(m_db, tail, -1, &next, nullptr);
+        const bool another = rc != SQLITE_OK || next != nullptr;
+        sqlite3_finalize(next);
+        if (another) {
+            sqlite3_finalize(st);
+            return Fail(PlainError(kErrorsInCommand, L"Characters found after the end of the statement."));
+        }
+    }
+    if (sqlite3_column_count(st) > 0) {
+        auto set = std::make_shared<ResultSet>();
+        rc = set->Load(st);
+        if (rc == SQLITE_DONE && rows)
+            *rows = std::move(set);
+    } else {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+    }
+    HRESULT hr = S_OK;
+    if (rc != SQLITE_DONE)
+        hr = FailFromSqlite(sqlite3_extended_errcode(m_db));
+    sqlite3_finalize(st);
+    return hr;
+}
+
+} // namespace adosqlite

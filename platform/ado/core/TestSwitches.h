@@ -1,0 +1,46 @@
+// Switches for tests, process-wide so that a test reaches every connection of the process
+// (the code under test usually opens its own): refuse the next statements that contain a
+// text with a chosen code, and keep a journal of the statement texts received.
+// Off unless a test turns them on; normal work costs one flag test per statement.
+#pragma once
+#include "ProviderError.h"
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace adosqlite {
+
+class TestSwitches {
+public:
+    static TestSwitches& Instance();
+
+    // The next `times` statements whose text contains `fragment` (exact letters; an empty
+    // fragment matches every statement) fail with `code` and `description`: a provider code
+    // also as the connection's Errors entry, an object-level code (0x800Axxxx) only as the
+    // HRESULT, as the real failures of each kind are reported.
+    void FailNext(const std::wstring& fragment, HRESULT code, const std::wstring& description, long times);
+    void SetJournal(bool on);
+    std::vector<std::wstring> Journal() const;
+    // Disarms every failure, empties and stops the journal.
+    void Reset();
+
+    // Called with every statement text before it runs; true when it must fail as `injected`.
+    bool OnStatement(const std::wstring& text, ProviderError& injected);
+
+private:
+    struct Armed {
+        std::wstring fragment;
+        ProviderError error;
+        long times;
+    };
+    void UpdateActive();
+
+    std::atomic<bool> m_active{false};
+    mutable std::mutex m_lock;
+    bool m_journalOn = false;
+    std::vector<std::wstring> m_journal;
+    std::vector<Armed> m_armed;
+};
+
+} // namespace adosqlite

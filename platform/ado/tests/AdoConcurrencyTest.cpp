@@ -1,0 +1,67 @@
+// Several connections on one file, as the persistence manager, its id allocator and the host
+// keep them: no "database is locked" in normal use.
+#include "AdoTestSupport.h"
+#include <sqlite3.h>
+#include <atomic>
+#include <thread>
+
+TEST(AdoConcurrency, TwoConnectionsInterleaveReadsAndWrites)
+{
+    const std::wstring path = FreshDatabase(L"ado_two_connections.db");
+    _ConnectionPtr manager = OpenConnection(path);
+    _ConnectionPtr allocator = OpenConnection(path);
+    Exec(manager, L"CREATE TABLE UsedIDs (SourceID COUNTER,Auxiliary INTEGER)");
+
+    // A recordset left open on one connection blocks nothing on the other.
+    Exec(manager, L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)");
+    _RecordsetPtr open = Query(manager, L"SELECT * FROM UsedIDs");
+    for (int i = 0; i < 50; ++i) {
+        Exec(allocator, L"INSERT INTO UsedIDs (Auxiliary) VALUES (2)");
+        Exec(manager, L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)");
+    }
+    EXPECT_EQ(1L, static_cast<long>(Value(open, L"SourceID")));
+    _RecordsetPtr count = Query(allocator, L"SELECT count(*) AS n, max(SourceID) AS m FROM UsedIDs");
+    EXPECT_EQ(101L, static_cast<long>(Value(count, L"n")));
+    EXPECT_EQ(101L, static_cast<long>(Value(count, L"m")));
+}
+
+TEST(AdoConcurrency, AWriterWaitsForAnotherWritersTransaction)
+{
+    const std::wstring path = FreshDatabase(L"ado_busy.db");
+    _ConnectionPtr c = OpenConnection(path);
+    Exec(c, L"CREATE TABLE t (a INTEGER)");
+
+    // Another program holds the write lock for a while, then commits.
+    std::atomic<bool> locked{false};
+    std::thread other([&] {
+        char utf8[MAX_PATH * 3];
+        WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+        sqlite3* db = nullptr;
+        sqlite3_open(utf8, &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+        locked = true;
+        Sleep(300);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (!locked)
+        Sleep(1);
+    const Outcome out = Try([&] { Exec(c, L"INSERT INTO t VALUES (2)"); });
+    other.join();
+    EXPECT_EQ(S_OK, out.hr) << out.description;
+    EXPECT_EQ(2L, static_cast<long>(Value(Query(c, L"SELECT count(*) AS n FROM t"), L"n")));
+}
+
+TEST(AdoConcurrency, CommittedRowsAreInTheFileWhileConnectionsStayOpen)
+{
+    // A copy of the file alone (a backup, a set-up step) holds every committed row, and no
+    // side file is left for a later file of the same name to pick up.
+    const std::wstring path = FreshDatabase(L"ado_file_complete.db");
+    const std::wstring copy = FreshDatabase(L"ado_file_complete_copy.db");
+    _ConnectionPtr c = OpenConnection(path);
+    Exec(c, L"CREATE TABLE t (a INTEGER)");
+    Exec(c, L"INSERT INTO t VALUES (42)");
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L"-wal").c_str()));
+    ASSERT_TRUE(CopyFileW(path.c_str(), copy.c_str(), FALSE));
+    EXPECT_EQ(42L, static_cast<long>(Value(Query(OpenConnection(copy), L"SELECT a FROM t"), L"a")));
+}
