@@ -1,0 +1,211 @@
+// Persistence manager: turning rows of the class table into objects. Every loaded object is
+// made by its own class, filled through the host's field bag and cached under its IntOID, so
+// that a row loaded again yields the object already in memory.
+#include "AdoPersistentObj.h"
+#include "AdoConstants.h"
+#include "HostClasses.h"
+#include "ProviderError.h"
+#include <cstring>
+
+namespace {
+
+// A recordset whose MoveNext keeps failing would never reach its end.
+const int kMaxFailedMoves = 3;
+
+long RowSource(_RecordsetPtr& recordset)
+{
+    return static_cast<long>(recordset->get_Fields()->get_Item(_variant_t("SourceID"))->get_Value());
+}
+
+} // namespace
+
+void AdoPersistentObj::DropProviderError()
+{
+    try {
+        ReadLastProviderError(m_connection, nullptr, nullptr);
+    } catch (_com_error&) {
+    }
+}
+
+_IObjectCollectionPtr AdoPersistentObj::NewCollection()
+{
+    _CollectionBuilderHolder collection(HostClass::Collection, nullptr, CLSCTX_ALL);
+    return _IObjectCollectionPtr::QueryFrom(collection.GetInterfacePtr());
+}
+
+_IPersistentObjectPtr AdoPersistentObj::BuildFromRow(_RecordsetPtr recordset, _FieldBagSqlHolder bag,
+                                                     _IPersistentStatePtr& state)
+{
+    _IPersistentObjectPtr object = m_schema.CreateObject();
+    state = _IPersistentStatePtr::QueryFrom(object.GetInterfacePtr());
+    bag->FillFromFields(recordset);
+    if (state->ReadFields(bag) < 0)
+        DropProviderError();
+    return object;
+}
+
+_IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _FieldBagSqlHolder bag,
+                                                 const CString& text)
+{
+    _CollectionBuilderHolder collection(HostClass::Collection, nullptr, CLSCTX_ALL);
+    if (!recordset->get_EOF())
+        BeginRelationshipLoad(Bstr(text));
+    int failedMoves = 0;
+    while (!recordset->get_EOF()) {
+        _IPersistentStatePtr state;
+        _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
+        const long intOID = state->GetIntOID();
+        if (IsCached(intOID)) {
+            collection->Add((*m_cache)[intOID]);
+        } else if (GetSource(RowSource(recordset))) {
+            const bool entered = EnterCache(state);
+            GiveStore(state);
+            collection->Add(state);
+            if (entered)
+                state.GetInterfacePtr()->Release();
+        }
+        try {
+            recordset->MoveNext();
+            failedMoves = 0;
+        } catch (...) {
+            DropProviderError();
+            if (++failedMoves == kMaxFailedMoves)
+                break;
+        }
+    }
+    EndRelationshipLoad();
+    recordset->Close();
+    return _IObjectCollectionPtr::QueryFrom(collection.GetInterfacePtr());
+}
+
+long AdoPersistentObj::OpenSelectAll(_RecordsetPtr recordset)
+{
+    try {
+        return OpenRecordset(recordset, m_schema.GetSelectAllText()) != kOpenFailed ? 1 : 0;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return 0;
+}
+
+_IObjectCollectionPtr AdoPersistentObj::GetAll()
+{
+    _FieldBagSqlHolder bag(HostClass::FieldBag, nullptr, CLSCTX_ALL);
+    _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
+    if (!OpenSelectAll(recordset))
+        return NewCollection();
+    return LoadRows(recordset, bag, Narrow(m_schema.GetSelectAllText()));
+}
+
+CString AdoPersistentObj::TranslateDateLiterals(const CString& text)
+{
+    // Only texts with "#" hold date literals for the database to rewrite.
+    if (std::strchr(text, '#') == nullptr)
+        return text;
+    _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
+    _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
+    return Narrow(registry->TranslateQuery(key, Bstr(text)));
+}
+
+_IObjectCollectionPtr AdoPersistentObj::Query(_IQueryPtr query)
+{
+    _FieldBagSqlHolder bag(HostClass::FieldBag, nullptr, CLSCTX_ALL);
+    _IObjectCollectionPtr empty = NewCollection();
+    _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
+    CString text;
+    try {
+        text = TranslateDateLiterals(Narrow(query->GetText()));
+        if (OpenRecordset(recordset, Bstr(text)) == kOpenFailed)
+            return empty;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return LoadRows(recordset, bag, text);
+}
+
+_IObjectCollectionPtr AdoPersistentObj::Select(_bstr_t filter)
+{
+    CString rest = Narrow(filter);
+    const CString statement = TranslateDateLiterals(rest);
+    _QueryTextHolder query(HostClass::Query, nullptr, CLSCTX_ALL);
+    _QueryTextHolder source(HostClass::Query, nullptr, CLSCTX_ALL);
+
+    // An optional "(TOP n)" before the filter.
+    CString prefix;
+    const int close = rest.Find(')');
+    if (std::strncmp(rest, "(TOP", 4) == 0 && close > 0) {
+        prefix = rest.Left(close + 1);
+        rest = rest.Mid(close + 1);
+    }
+
+    if (std::strstr(rest, "SELECT") == nullptr) {
+        query->SetText(GetSelectAllText());
+        source->SetText(Bstr(rest));
+        query->SetSource(source);
+        if (!prefix.IsEmpty()) {
+            ReplaceAllText(prefix, "(", " ");
+            ReplaceAllText(prefix, ")", " ");
+            CString text = Narrow(query->GetText());
+            ReplaceAllText(text, "SELECT", CString("SELECT ") + prefix);
+            // The combined text already holds the filter: it runs as a query of its own,
+            // without the source that would add the filter a second time.
+            query = _QueryTextHolder(HostClass::Query, nullptr, CLSCTX_ALL);
+            query->SetText(Bstr(text));
+        }
+    } else {
+        query->SetText(Bstr(statement));
+    }
+    return Query(query);
+}
+
+_IPersistentObjectPtr AdoPersistentObj::GetItem(long intOID)
+{
+    _FieldBagSqlHolder bag(HostClass::FieldBag, nullptr, CLSCTX_ALL);
+    if (IsCached(intOID))
+        return CachedObject(intOID);
+    _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
+    const _bstr_t text = m_schema.GetSelectByIdText(intOID);
+    try {
+        if (OpenRecordset(recordset, text) == kOpenFailed || recordset->get_EOF())
+            return _IPersistentObjectPtr();
+        _IPersistentStatePtr state;
+        _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
+        const long rowID = state->GetIntOID();
+        if (IsCached(rowID))
+            return CachedObject(rowID);
+        if (!GetSource(RowSource(recordset)))
+            return _IPersistentObjectPtr();
+        CacheObject(state);
+        return object;
+    } catch (_com_error&) {
+        return _IPersistentObjectPtr();
+    }
+}
+
+_IPersistentObjectPtr AdoPersistentObj::CreateFromFields(_IFieldBagPtr bag)
+{
+    _IPersistentObjectPtr object = m_schema.CreateObject();
+    _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(object.GetInterfacePtr());
+    if (state->ReadFields(bag) < 0)
+        DropProviderError();
+    const long intOID = state->GetIntOID();
+    if (IsCached(intOID))
+        return CachedObject(intOID);
+    if (GetSource(static_cast<long>(bag->GetField(_bstr_t("SourceID")))))
+        CacheObject(state);
+    return object;
+}
+
+void AdoPersistentObj::Uncache(long intOID)
+{
+    auto found = m_cache->find(intOID);
+    if (found == m_cache->end())
+        return;
+    // Balances the Release of the entry's holder: the object's count stays as it was.
+    found->second.GetInterfacePtr()->AddRef();
+    m_cache->erase(found);
+}
+
+long AdoPersistentObj::GetCount() { return static_cast<long>(m_cache->size()); }

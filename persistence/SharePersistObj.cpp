@@ -1,0 +1,220 @@
+// Shared columns, change flags and store of every persistent implementation object.
+#include "SharePersistObj.h"
+#include "SqlText.h"
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+_bstr_t TrimmedText(const _bstr_t& text)
+{
+    const CString narrow = Narrow(text);
+    const char* begin = narrow;
+    const char* end = begin + std::strlen(begin);
+    while (begin < end && IsBlank(*begin))
+        ++begin;
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    return _bstr_t(static_cast<const char*>(CString(begin, static_cast<int>(end - begin))));
+}
+
+SharePersistObj::SharePersistObj()
+    : m_intOID(0), m_modified(0), m_factoryCLSID(nullptr), m_pRefCount(0), m_savePending(false),
+      m_sourceID(0), m_OID(0)
+{
+}
+
+SharePersistObj::~SharePersistObj() {}
+
+_IPersistentObjectPtr SharePersistObj::Self()
+{
+    return _IPersistentObjectPtr::QueryFrom(GetOwnerUnknown());
+}
+
+long SharePersistObj::Save()
+{
+    if (m_store == 0 && m_factoryCLSID) {
+        m_store.CreateInstance(*m_factoryCLSID, nullptr, CLSCTX_ALL);
+        // A never-stored object is always written.
+        if (m_store != 0 && m_intOID == 0)
+            m_modified = 1;
+    }
+    if (!m_modified && !m_savePending)
+        return 0;
+    // The store's update writes only objects that answer IsUnchanged with 0.
+    m_modified = 1;
+    const long result = m_store->Update(Self());
+    if (result != 0)
+        return result;
+    m_modified = 0;
+    m_savePending = false;
+    return 0;
+}
+
+_variant_t SharePersistObj::GetClassID()
+{
+    GuidVariant clsid(m_handler->GetObjectCLSID());
+    return _variant_t(static_cast<const VARIANT&>(clsid));
+}
+
+long SharePersistObj::Delete(long force)
+{
+    if (m_store == 0 || m_intOID == 0)
+        return 0;
+    _IObjectContainerPtr container = _IObjectContainerPtr::QueryFrom(m_store.GetInterfacePtr());
+    const long result = container->Remove(Self(), force);
+    if (force) {
+        m_savePending = false;
+        m_modified = 0;
+        if (result == 0)
+            m_intOID = 0;
+    }
+    return result;
+}
+
+void SharePersistObj::Reload()
+{
+    if (m_store == 0 || m_intOID == 0)
+        return;
+    _IObjectContainerPtr container = _IObjectContainerPtr::QueryFrom(m_store.GetInterfacePtr());
+    container->Reload(Self());
+}
+
+void SharePersistObj::SetName(_bstr_t name)
+{
+    m_name = name;
+    m_modified = 1;
+}
+
+long SharePersistObj::ReadFields(_IFieldBagPtr bag)
+{
+    try {
+        // A row without a name still loads; its IntOID must not be lost.
+        _variant_t name = bag->GetField(_bstr_t("Name"));
+        m_name = (name.vt == VT_NULL || name.vt == VT_EMPTY) ? _bstr_t() : _bstr_t(name);
+        m_intOID = static_cast<long>(bag->GetField(_bstr_t("IntOID")));
+        _variant_t oid = bag->GetField(_bstr_t("OID"));
+        m_OID = oid.vt == VT_NULL ? m_intOID : static_cast<long>(oid);
+        m_pRefCount = static_cast<long>(bag->GetField(_bstr_t("PRefCount")));
+        m_sourceID = static_cast<long>(bag->GetField(_bstr_t("SourceID")));
+        OnPersisted();
+        return 0;
+    } catch (CException* e) {
+        e->Delete();
+        return 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
+long SharePersistObj::WriteFields(_IFieldBagPtr bag)
+{
+    try {
+        const bool isNew = m_intOID == 0;
+        if (!isNew)
+            m_OID = m_intOID;
+        m_name = TrimmedText(m_name);
+        bag->SetField(_bstr_t("Name"), _variant_t(m_name));
+        if (isNew) {
+            // The store put the new object's ids into the bag before asking it to write.
+            m_intOID = static_cast<long>(bag->GetField(_bstr_t("IntOID")));
+            m_sourceID = static_cast<long>(bag->GetField(_bstr_t("SourceID")));
+            _variant_t oid = bag->GetField(_bstr_t("OID"));
+            m_OID = (oid.vt == VT_NULL || oid.vt == VT_EMPTY) ? m_intOID : static_cast<long>(oid);
+        }
+        bag->SetField(_bstr_t("OID"), _variant_t(m_OID));
+        bag->SetField(_bstr_t("PRefCount"), _variant_t(m_pRefCount));
+        if (isNew)
+            OnPersisted();
+        m_savePending = false;
+        return 0;
+    } catch (CException* e) {
+        e->Delete();
+        return 1;
+    }
+}
+
+void SharePersistObj::AddPersistentRef()
+{
+    ++m_pRefCount;
+    m_modified = 1;
+    if (m_pRefCount != 0)
+        m_savePending = true;
+}
+
+void SharePersistObj::ReleasePersistentRef()
+{
+    if (m_pRefCount == 0)
+        return;
+    --m_pRefCount;
+    if (m_pRefCount > 0)
+        m_savePending = true;
+}
+
+void SharePersistObj::SetStore(_IPersistentFactoryPtr store) { m_store = store; }
+
+_variant_t SharePersistObj::GetObjectID()
+{
+    GuidVariant source(static_cast<const VARIANT&>(m_store->GetSourceGUID(m_sourceID)));
+    const GUID guid = source.GetGuid();
+    unsigned char bytes[20];
+    std::memcpy(bytes, &guid, 16);
+    const long oid = m_OID;
+    for (int i = 0; i < 4; ++i)
+        bytes[16 + i] = static_cast<unsigned char>((static_cast<unsigned long>(oid) >> (8 * i)) & 0xFF);
+    return PackObjectID(bytes);
+}
+
+void SharePersistObj::FinalRelease()
+{
+    try {
+        if (m_store == 0)
+            return;
+        if (m_savePending) {
+            m_modified = 1;
+            // A failed save on the last release has nobody left to report to; the object
+            // must still leave the cache, which would otherwise keep a freed object.
+            try {
+                Save();
+            } catch (CException* e) {
+                e->Delete();
+            } catch (...) {
+            }
+        }
+        m_store->Uncache(m_intOID);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+}
+
+_IPersistentObjectPtr SharePersistObj::GetFirstObject(_IObjectContainerPtr container)
+{
+    auto item = container->GetAll()->Item(1);
+    return _IPersistentObjectPtr::QueryFrom(item.GetInterfacePtr());
+}
+
+_variant_t SharePersistObj::GetKey() { return m_key; }
+
+void SharePersistObj::OnPersisted() {}
+
+_variant_t PackObjectID(const unsigned char (&bytes)[20])
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, 20);
+    if (!array)
+        _com_issue_error(E_OUTOFMEMORY);
+    void* data = nullptr;
+    SafeArrayAccessData(array, &data);
+    std::memcpy(data, bytes, 20);
+    SafeArrayUnaccessData(array);
+    _variant_t id;
+    V_VT(&id) = VT_ARRAY | VT_UI1;
+    V_ARRAY(&id) = array;
+    return id;
+}

@@ -1,0 +1,60 @@
+// The fixture of the tests that store things: a fresh database, the test classes registered,
+// the provider's test switches reset, and a store (factory and manager) of the things class
+// on the table Things of that database.
+#pragma once
+#include "AdoTestSwitches.h"
+#include "AfxMessageBoxRecorder.h"
+#include "TestDatabase.h"
+#include "TestThing.h"
+#include <gtest/gtest.h>
+#include <string>
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest();
+    ~StoreTest() override;
+
+    // A new store of the things class on a table of this test's database; it becomes the
+    // store that new things find through their factory CLSID.
+    CoThingFactory* MakeStore(const char* table, bool extraColumns = true);
+    AdoPersistentObj& Manager() { return *m_factory->m_manager; }
+
+    // A thing created by its CLSID, not stored yet.
+    _IPersistentObjectPtr NewThing(const char* name, long code = 0);
+    // A thing saved through its store.
+    _IPersistentObjectPtr SavedThing(const char* name, long code = 0);
+    static PersistentThing& Impl(const _IPersistentObjectPtr& thing);
+    static std::string Name(const _IPersistentObjectPtr& thing);
+
+    TestDatabase m_db;
+    AdoTestSwitches m_ado;
+    CoThingFactory* m_factory;
+
+private:
+    _IObjectContainerPtr m_keep;
+};
+
+// Sets the host's id service for the span of a test.
+class IdServiceSetting {
+public:
+    IdServiceSetting(bool enabled, bool accepts);
+    ~IdServiceSetting();
+};
+
+// The host components' call journal for the span of a test.
+class HostJournal {
+public:
+    HostJournal();
+    ~HostJournal();
+    // How often the journal names a call ("IdService::NewID").
+    int Count(const char* call) const;
+    std::string Text() const;
+
+private:
+    std::wstring m_file;
+};
+
+std::string ReadFileBytes(const std::wstring& file);
+
+// Ids of the objects of a collection, in its order.
+std::string IdsOf(_IObjectCollectionPtr collection);
