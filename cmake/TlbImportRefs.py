@@ -163,6 +163,9 @@ def main(argv):
         name = lib.name(ti[13])
         if ti[0] & 0xF in (TKIND_INTERFACE, TKIND_DISPATCH) and name in owners:
             imported, iid, kind = owners[name]
+            # A copy carries the imported IID, or none when widl found that GUID taken.
+            if ti[11] >= 0 and lib.guid(ti[11]) != iid:
+                continue
             redirect[lib.ti_offsets[i]] = lib.alloc_impinfo(imported, iid, kind) | 1
             copies.append(i)
     if not copies:

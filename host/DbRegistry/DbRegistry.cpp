@@ -1,0 +1,19 @@
+// DbRegistry.dll: the host's database registry and its optional id service.
+#include "HostServer.h"
+#include "DatabaseRegistry.h"
+#include "IdService.h"
+
+BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID_DatabaseRegistry, DatabaseRegistry)
+    OBJECT_ENTRY(CLSID_IdService, IdService)
+END_OBJECT_MAP()
+
+_ATL_OBJMAP_ENTRY* HostObjectMap()
+{
+    return ObjectMap;
+}
+
+const GUID* HostLibId()
+{
+    return &LIBID_DBREGISTRYLib;
+}

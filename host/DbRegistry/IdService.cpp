@@ -1,0 +1,74 @@
+#include "IdService.h"
+#include "ComOut.h"
+#include "DataConnections.h"
+#include "HostSettings.h"
+#include "PersistenceTables.h"
+#include <cwchar>
+
+using namespace host;
+
+HRESULT IdService::FinalConstruct()
+{
+    try {
+        return IdServiceEnabled() ? S_OK : CLASS_E_CLASSNOTAVAILABLE;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HostDatabase& IdService::Database()
+{
+    if (!m_database)
+        Fail(E_UNEXPECTED, L"The id service has accepted no connection yet");
+    return *m_database;
+}
+
+STDMETHODIMP IdService::AcceptsConnection(BSTR connectionString, VARIANT_BOOL* accepts)
+{
+    return ComCall(L"IdService::AcceptsConnection", IID__IIdService, [&] {
+        CheckOut(accepts);
+        *accepts = VARIANT_FALSE;
+        if (!IdServiceAccepts())
+            return;
+        std::wstring file = FileOfConnectionString(FromBstr(connectionString));
+        if (file.empty())
+            return;
+        // Only the shop's own databases: the string must lead to a registered connection.
+        for (const DataConnection& c : DataConnections::All()) {
+            std::wstring registered;
+            try {
+                registered = c.File();
+            } catch (const _com_error&) {
+                continue; // a hand-edited entry that names no usable folder
+            }
+            if (_wcsicmp(registered.c_str(), file.c_str()) != 0)
+                continue;
+            m_database.reset(new HostDatabase(OpenFileConnection(file), c.GetDialect()));
+            *accepts = VARIANT_TRUE;
+            return;
+        }
+    });
+}
+
+STDMETHODIMP IdService::NewID(long* newID)
+{
+    return ComCall(L"IdService::NewID", IID__IIdService, [&] {
+        CheckOut(newID);
+        *newID = NextUsedId(Database());
+    });
+}
+
+STDMETHODIMP IdService::Reserved3()
+{
+    return ComCall(L"IdService::Reserved3", IID__IIdService, [] { NotImplemented(); });
+}
+
+STDMETHODIMP IdService::Execute(BSTR statement)
+{
+    return ComCall(L"IdService::Execute", IID__IIdService, [&] {
+        std::wstring text = FromBstr(statement);
+        if (text.empty())
+            Fail(E_INVALIDARG, L"No statement to run");
+        Database().Execute(text);
+    });
+}

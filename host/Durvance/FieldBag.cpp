@@ -1,0 +1,81 @@
+#include "FieldBag.h"
+#include "ComOut.h"
+#include "SqlDialect.h"
+#include <AdoInterfaces_ptr.h>
+
+using namespace host;
+
+namespace {
+
+const long kInsert = 1;
+const long kUpdate = 2;
+
+} // namespace
+
+STDMETHODIMP FieldBag::SetField(BSTR column, VARIANT value)
+{
+    return ComCall(L"FieldBag::SetField", IID__IFieldBag, [&] {
+        std::wstring name = FromBstr(column);
+        if (name.empty())
+            Fail(E_INVALIDARG, L"A field needs a column name");
+        m_fields.Set(name, value);
+    });
+}
+
+STDMETHODIMP FieldBag::GetField(BSTR column, VARIANT* value)
+{
+    return ComCall(L"FieldBag::GetField", IID__IFieldBag, [&] {
+        CheckOut(value);
+        VariantInit(value);
+        if (const VARIANT* held = m_fields.Find(FromBstr(column)))
+            PutVariant(value, *held);
+    });
+}
+
+STDMETHODIMP FieldBag::Reserved3()
+{
+    return ComCall(L"FieldBag::Reserved3", IID__IFieldBag, [] { NotImplemented(); });
+}
+
+STDMETHODIMP FieldBag::Reserved4()
+{
+    return ComCall(L"FieldBag::Reserved4", IID__IFieldBag, [] { NotImplemented(); });
+}
+
+STDMETHODIMP FieldBag::Reserved5()
+{
+    return ComCall(L"FieldBag::Reserved5", IID__IFieldBag, [] { NotImplemented(); });
+}
+
+STDMETHODIMP FieldBag::FillFromFields(IUnknown* recordset)
+{
+    return ComCall(L"FieldBag::FillFromFields", IID__IFieldBagSql, [&] {
+        _RecordsetPtr rs = _RecordsetPtr::QueryFrom(recordset);
+        if (rs == 0)
+            Fail(E_INVALIDARG, L"FillFromFields needs an ADO recordset");
+        // Read the whole row first, so that a failure leaves the bag as it was.
+        FieldValues row;
+        FieldsPtr fields = rs->get_Fields();
+        long count = fields->get_Count();
+        for (long i = 0; i < count; ++i) {
+            FieldPtr field = fields->get_Item(_variant_t(i));
+            row.Set(FromBstr(field->get_Name()), field->get_Value());
+        }
+        m_fields = row;
+    });
+}
+
+STDMETHODIMP FieldBag::BuildStatement(long statementKind, BSTR databaseKey, BSTR* statement)
+{
+    return ComCall(L"FieldBag::BuildStatement", IID__IFieldBagSql, [&] {
+        CheckOut(statement);
+        *statement = nullptr;
+        Dialect dialect = DialectOfKey(FromBstr(databaseKey));
+        if (statementKind == kInsert)
+            PutBstr(statement, m_fields.BuildInsert(dialect));
+        else if (statementKind == kUpdate)
+            PutBstr(statement, m_fields.BuildUpdate(dialect));
+        else
+            Fail(E_INVALIDARG, L"The statement kind is 1 (insert) or 2 (update)");
+    });
+}

@@ -1,0 +1,24 @@
+// Vistrel.dll, the host's user-interface hosting component: the menu tree's stores, menus
+// and commands, and its type library.
+#include "HostServer.h"
+#include "CommandStore.h"
+#include "MenuCommand.h"
+#include "MenuStore.h"
+#include "PopUpMenu.h"
+
+BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID_MenuStore, MenuStore)
+    OBJECT_ENTRY(CLSID_CommandStore, CommandStore)
+    OBJECT_ENTRY(CLSID_PopUpMenu, PopUpMenu)
+    OBJECT_ENTRY(CLSID_MenuCommand, MenuCommand)
+END_OBJECT_MAP()
+
+_ATL_OBJMAP_ENTRY* HostObjectMap()
+{
+    return ObjectMap;
+}
+
+const GUID* HostLibId()
+{
+    return &LIBID_VISTRELLib;
+}

@@ -1,0 +1,36 @@
+// The named column values of one row, in the order they were first set. Names match without
+// regard to letter case, as column names do in SQL. Holds the field bag's contents and
+// writes them as an INSERT or UPDATE statement.
+#pragma once
+#include "SqlText.h"
+#include <comdef.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+class FieldValues {
+public:
+    // Keeps a copy of the value (a by-reference VARIANT is copied by value); a name that is
+    // already there keeps its place and takes the new value.
+    void Set(const std::wstring& name, const VARIANT& value);
+    // The value of a name, or null when the bag has none.
+    const VARIANT* Find(const std::wstring& name) const;
+    void Clear() { m_fields.clear(); }
+
+    size_t Count() const { return m_fields.size(); }
+    const std::wstring& NameAt(size_t i) const { return m_fields[i].first; }
+    const VARIANT& ValueAt(size_t i) const { return m_fields[i].second; }
+
+    // "INSERT INTO [TABLENAME] (a, b) VALUES (1, 'x')"
+    std::wstring BuildInsert(Dialect dialect) const;
+    // "UPDATE [TABLENAME] SET a = 1, b = 'x'": the caller appends its own WHERE.
+    std::wstring BuildUpdate(Dialect dialect) const;
+
+private:
+    void RequireColumns() const;
+    std::vector<std::pair<std::wstring, _variant_t>> m_fields;
+};
+
+} // namespace host

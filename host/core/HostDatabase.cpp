@@ -1,0 +1,122 @@
+#include "HostDatabase.h"
+#include "HostError.h"
+#include <DbRegistry_ptr.h>
+
+namespace host {
+
+// The classic ADO class ids, under which the database engine's objects are registered.
+const CLSID CLSID_AdoConnection = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
+const CLSID CLSID_AdoRecordset = {0x00000535, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
+
+namespace {
+
+const long adCmdText = 1;
+
+} // namespace
+
+std::wstring ConnectionStringOf(const std::wstring& file)
+{
+    return L"Data Source=" + file;
+}
+
+std::wstring FileOfConnectionString(const std::wstring& text)
+{
+    // Only strings this host writes are read here: "Data Source=<file>", a file without ";".
+    const std::wstring key = L"data source=";
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L';', at);
+        std::wstring part = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+        size_t b = part.find_first_not_of(L' ');
+        if (b != std::wstring::npos && part.size() - b >= key.size()) {
+            std::wstring head = part.substr(b, key.size());
+            for (wchar_t& c : head)
+                if (c >= L'A' && c <= L'Z')
+                    c = static_cast<wchar_t>(c - L'A' + L'a');
+            if (head == key)
+                return part.substr(b + key.size());
+        }
+        if (end == std::wstring::npos)
+            break;
+        at = end + 1;
+    }
+    return L"";
+}
+
+_ConnectionPtr OpenFileConnection(const std::wstring& file)
+{
+    _ConnectionPtr connection(CLSID_AdoConnection, nullptr, CLSCTX_ALL);
+    if (connection == 0)
+        Fail(REGDB_E_CLASSNOTREG, L"The database engine is not installed");
+    connection->Open(_bstr_t(ConnectionStringOf(file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+    return connection;
+}
+
+HostDatabase::HostDatabase(const std::wstring& dataSource) : m_dataSource(dataSource)
+{
+    _IDatabaseRegistryPtr registry(CLSID_DatabaseRegistry, nullptr, CLSCTX_ALL);
+    if (registry == 0)
+        Fail(REGDB_E_CLASSNOTREG, L"The database registry is not installed");
+    m_dialect = DialectOfKey(static_cast<const wchar_t*>(registry->GetDatabaseKey(dataSource.c_str())));
+    auto unknown = registry->GetConnection(dataSource.c_str());
+    m_connection = _ConnectionPtr::QueryFrom(unknown.GetInterfacePtr());
+    if (m_connection == 0)
+        Fail(E_NOINTERFACE, L"The data source \"" + dataSource + L"\" gives no database connection");
+}
+
+HostDatabase::HostDatabase(const _ConnectionPtr& connection, Dialect dialect)
+    : m_dialect(dialect), m_connection(connection)
+{
+}
+
+std::wstring HostDatabase::ConnectionString()
+{
+    _bstr_t text = m_connection->get_ConnectionString();
+    return text.length() ? static_cast<const wchar_t*>(text) : L"";
+}
+
+long HostDatabase::Execute(const std::wstring& sql)
+{
+    _variant_t affected(0L);
+    _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
+    rs = 0;
+    return affected.vt == VT_I4 ? affected.lVal : 0;
+}
+
+std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
+{
+    _variant_t affected;
+    _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
+    std::vector<FieldValues> rows;
+    if (rs == 0)
+        return rows;
+    FieldsPtr fields = rs->get_Fields();
+    long count = fields->get_Count();
+    while (!rs->get_EOF()) {
+        FieldValues row;
+        for (long i = 0; i < count; ++i) {
+            FieldPtr field = fields->get_Item(_variant_t(i));
+            _bstr_t name = field->get_Name();
+            row.Set(name.length() ? static_cast<const wchar_t*>(name) : L"", field->get_Value());
+        }
+        rows.push_back(row);
+        rs->MoveNext();
+    }
+    rs->Close();
+    return rows;
+}
+
+bool HostDatabase::TableExists(const std::wstring& table)
+{
+    RequireIdentifier(table);
+    try {
+        Query(L"SELECT * FROM " + table + L" WHERE 1 = 0");
+        return true;
+    } catch (const _com_error& e) {
+        if (IsNoSuchTable(e))
+            return false;
+        throw;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,55 @@
+// One open database of the shop, reached the way every host component reaches one: by its
+// data-connection name through the database registry, as an ADO connection. Statements run
+// as given, so callers build them only from SqlText.h literals and checked names; rows are
+// read completely into FieldValues.
+#pragma once
+#include "FieldValues.h"
+#include "SqlDialect.h"
+#include <AdoInterfaces_ptr.h>
+#include <string>
+#include <vector>
+
+namespace host {
+
+extern const CLSID CLSID_AdoConnection;
+extern const CLSID CLSID_AdoRecordset;
+
+// ADO's provider code for a missing table.
+constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
+
+// An ADO connection opened on a SQLite file; the connection string is "Data Source=<file>".
+_ConnectionPtr OpenFileConnection(const std::wstring& file);
+std::wstring ConnectionStringOf(const std::wstring& file);
+// The file a connection string names ("" when it names none).
+std::wstring FileOfConnectionString(const std::wstring& connectionString);
+
+class HostDatabase {
+public:
+    // The connection the database registry gives for the data source.
+    explicit HostDatabase(const std::wstring& dataSource);
+    // An already open connection of a known dialect.
+    HostDatabase(const _ConnectionPtr& connection, Dialect dialect);
+
+    const std::wstring& DataSource() const { return m_dataSource; }
+    Dialect GetDialect() const { return m_dialect; }
+    std::wstring ConnectionString();
+    _ConnectionPtr& Connection() { return m_connection; }
+
+    // Runs a statement; returns the number of rows it changed.
+    long Execute(const std::wstring& sql);
+    std::vector<FieldValues> Query(const std::wstring& sql);
+    bool TableExists(const std::wstring& table);
+
+    // The registry's type text for this database (CREATE TABLE statements).
+    std::wstring Type(const std::wstring& sqlType) const { return TranslateType(m_dialect, sqlType); }
+
+private:
+    std::wstring m_dataSource;
+    Dialect m_dialect = Dialect::Access;
+    _ConnectionPtr m_connection;
+};
+
+// The error code a caught _com_error carries.
+inline bool IsNoSuchTable(const _com_error& e) { return e.Error() == kNoSuchTable; }
+
+} // namespace host

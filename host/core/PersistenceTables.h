@@ -1,0 +1,37 @@
+// The tables a database shares between the modules' persistence framework and the host's
+// own stores: OrgSource (one row per stored class), RelationshipDef and the link tables of
+// relationships, UsedIDs (object ids) and RemovedIDs. They are created with the same
+// statements the framework uses, so whichever side comes first, the other finds what it
+// expects. Object ids come from the id service when it accepts the database, else from
+// UsedIDs, so ids stay unique across every class of one database.
+#pragma once
+#include "HostDatabase.h"
+#include <windows.h>
+#include <string>
+
+namespace host {
+
+void EnsureSystemTables(HostDatabase& db);
+
+// The IntOid of the class's OrgSource row; the row is added when missing.
+long SourceIdOf(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid);
+
+// A new object id for a row of this database.
+long NewObjectId(HostDatabase& db);
+// Takes the next id from UsedIDs (creating the table when needed).
+long NextUsedId(HostDatabase& db);
+
+struct RelationshipDef {
+    GUID id = GUID_NULL;
+    std::wstring name;          // also the link table's name
+    GUID origin = GUID_NULL;    // interface of the owner side (FirstIntID)
+    GUID end = GUID_NULL;       // interface of the linked side (SecondIntID)
+    long type = 0;
+};
+
+// The relationship's definition from RelationshipDef; the host's own relationships
+// ("CompoundComponents", "MapedMenu") are registered there, with their link tables, on
+// first use. False when the database knows no relationship of that id.
+bool FindRelationship(HostDatabase& db, const GUID& id, RelationshipDef& out);
+
+} // namespace host

@@ -1,0 +1,51 @@
+#include "HostServer.h"
+
+CComModule _Module;
+
+// Nothing may leave these exports as an exception: they are called from Wine's own frames.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    try {
+        if (reason == DLL_PROCESS_ATTACH) {
+            DisableThreadLibraryCalls(instance);
+            return SUCCEEDED(_Module.Init(HostObjectMap(), instance, HostLibId()));
+        }
+        if (reason == DLL_PROCESS_DETACH)
+            _Module.Term();
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" HRESULT __stdcall DllCanUnloadNow()
+{
+    return _Module.DllCanUnloadNow();
+}
+
+extern "C" HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
+{
+    try {
+        return _Module.GetClassObject(clsid, iid, out);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+extern "C" HRESULT __stdcall DllRegisterServer()
+{
+    try {
+        return _Module.RegisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+extern "C" HRESULT __stdcall DllUnregisterServer()
+{
+    try {
+        return _Module.UnregisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}

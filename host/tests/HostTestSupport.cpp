@@ -1,0 +1,165 @@
+#include "HostTestSupport.h"
+#include "DataConnections.h"
+#include "HostSettings.h"
+#include <shellapi.h>
+#include <cstdio>
+#include <vector>
+
+namespace hosttest {
+
+std::wstring Text(const _bstr_t& b)
+{
+    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
+}
+
+TempFolder::TempFolder()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int counter = 0;
+    wchar_t name[64];
+    swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
+    m_path = std::wstring(temp) + name;
+    CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder()
+{
+    std::wstring from = m_path + L'\0'; // the list ends with two NULs
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+}
+
+struct ShopDatabases::Saved {
+    std::vector<host::DataConnection> connections;
+};
+
+ShopDatabases::ShopDatabases() : m_saved(new Saved)
+{
+    for (const wchar_t* name : {L"menudata", L"kestrune"}) {
+        if (host::DataConnections::Exists(name))
+            m_saved->connections.push_back(host::DataConnections::Find(name));
+        host::DataConnection c;
+        c.name = name;
+        c.location = Folder() + L"\\";
+        c.type = L"ACCESS";
+        host::DataConnections::Register(c);
+    }
+}
+
+ShopDatabases::~ShopDatabases()
+{
+    try {
+        for (const wchar_t* name : {L"menudata", L"kestrune"})
+            host::DataConnections::Remove(name);
+        for (const host::DataConnection& c : m_saved->connections)
+            host::DataConnections::Register(c);
+    } catch (...) {
+    }
+    delete m_saved;
+}
+
+DataFolderOverride::DataFolderOverride()
+{
+    host::RegKey key;
+    if (key.Open(HKEY_CURRENT_USER, host::kHostKey))
+        m_had = key.ReadString(L"DataFolder", m_previous);
+    key.Create(HKEY_CURRENT_USER, host::kHostKey);
+    key.WriteString(L"DataFolder", m_folder.Path());
+}
+
+DataFolderOverride::~DataFolderOverride()
+{
+    try {
+        host::RegKey key;
+        if (!key.Open(HKEY_CURRENT_USER, host::kHostKey, true))
+            return;
+        if (m_had)
+            key.WriteString(L"DataFolder", m_previous);
+        else
+            key.WriteString(L"DataFolder", L"");
+    } catch (...) {
+    }
+}
+
+IdServiceSettings::IdServiceSettings(bool enabled, bool accept)
+{
+    host::RegKey key;
+    m_hadKey = key.Open(HKEY_CURRENT_USER, host::kIdServiceKey);
+    m_hadEnabled = key.ReadDword(L"Enabled", m_enabled);
+    m_hadAccept = key.ReadDword(L"Accept", m_accept);
+    key.Create(HKEY_CURRENT_USER, host::kIdServiceKey);
+    key.WriteDword(L"Enabled", enabled ? 1 : 0);
+    key.WriteDword(L"Accept", accept ? 1 : 0);
+}
+
+IdServiceSettings::~IdServiceSettings()
+{
+    if (!m_hadKey) {
+        host::DeleteKeyTree(HKEY_CURRENT_USER, host::kIdServiceKey);
+        return;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, host::kIdServiceKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    const struct { const wchar_t* name; bool had; DWORD value; } values[] = {
+        {L"Enabled", m_hadEnabled, m_enabled}, {L"Accept", m_hadAccept, m_accept}};
+    for (const auto& v : values) {
+        if (v.had)
+            RegSetValueExW(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), sizeof v.value);
+        else
+            RegDeleteValueW(key, v.name);
+    }
+    RegCloseKey(key);
+}
+
+std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode)
+{
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    CreatePipe(&read, &write, &sa, 0);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = write;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::wstring line = commandLine;
+    std::string bytes;
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(write);
+        write = nullptr;
+        char buf[4096];
+        DWORD n = 0;
+        while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n > 0)
+            bytes.append(buf, n);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        if (exitCode)
+            *exitCode = code;
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    } else if (exitCode) {
+        *exitCode = static_cast<DWORD>(-1);
+    }
+    if (write)
+        CloseHandle(write);
+    CloseHandle(read);
+    int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(len), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
+    // Console programs end their lines with CR LF; the tests compare lines by LF.
+    std::wstring lines;
+    for (wchar_t c : text)
+        if (c != L'\r')
+            lines += c;
+    return lines;
+}
+
+} // namespace hosttest

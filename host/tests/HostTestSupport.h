@@ -1,0 +1,90 @@
+// What the tests of the host components share: a private data folder with the connection
+// "menudata" (and the others the modules register) pointing into it, the id service
+// settings, failures read back as HRESULT and text, and child programs.
+#pragma once
+#include <windows.h>
+#include <comdef.h>
+#include <string>
+
+namespace hosttest {
+
+// A fresh folder under the temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+// Registers "menudata" (and "kestrune") as ACCESS connections in a fresh folder for the
+// test's span and puts back what was registered before.
+class ShopDatabases {
+public:
+    ShopDatabases();
+    ~ShopDatabases();
+    const std::wstring& Folder() const { return m_folder.Path(); }
+    std::wstring MenuDataFile() const { return Folder() + L"\\menudata.sqlite"; }
+
+private:
+    TempFolder m_folder;
+    struct Saved;
+    Saved* m_saved;
+};
+
+// Points the host's data folder (where connections without a folder of their own live)
+// into a temporary folder for the test's span.
+class DataFolderOverride {
+public:
+    DataFolderOverride();
+    ~DataFolderOverride();
+    const std::wstring& Path() const { return m_folder.Path(); }
+
+private:
+    TempFolder m_folder;
+    bool m_had = false;
+    std::wstring m_previous;
+};
+
+// Sets the id service's Enabled and Accept settings for the test's span.
+class IdServiceSettings {
+public:
+    IdServiceSettings(bool enabled, bool accept);
+    ~IdServiceSettings();
+
+private:
+    bool m_hadKey;
+    DWORD m_enabled = 0, m_accept = 0;
+    bool m_hadEnabled = false, m_hadAccept = false;
+};
+
+// The HRESULT of a failing call, with the description its error info carried.
+struct Failure {
+    HRESULT hr = S_OK;
+    std::wstring text;
+};
+
+template <class F>
+Failure FailureOf(F&& call)
+{
+    Failure f;
+    try {
+        call();
+    } catch (const _com_error& e) {
+        f.hr = e.Error();
+        _bstr_t d = e.Description();
+        if (d.length())
+            f.text = static_cast<const wchar_t*>(d);
+    }
+    return f;
+}
+
+// Runs a program and returns its standard output and error, decoded from UTF-8, lines
+// ending in LF.
+std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr);
+
+std::wstring Text(const _bstr_t& b);
+
+} // namespace hosttest

@@ -1,0 +1,244 @@
+// hostshow: prints what the shop's set-up left in the host: the registered data connections,
+// the menu tree with its commands, and the table definitions handed to the schema store.
+// Output is UTF-8 text, one item per line, children indented under their menu in the order
+// of their menu positions.
+//
+//   hostshow [all|connections|menus|schema]
+#include "DataConnections.h"
+#include "DataLocation.h"
+#include "GuidText.h"
+#include "HostSettings.h"
+#include "SchemaCatalog.h"
+#include <Tessery_ptr.h>
+#include <Vistrel_ptr.h>
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace host;
+
+namespace {
+
+void Out(const std::wstring& line)
+{
+    std::wstring text = line + L"\n";
+    int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(len), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], len, nullptr, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+std::wstring Text(const _bstr_t& b)
+{
+    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
+}
+
+std::wstring Num(long n)
+{
+    return std::to_wstring(n);
+}
+
+void ShowConnections()
+{
+    Out(L"Data connections:");
+    auto all = DataConnections::All();
+    if (all.empty())
+        Out(L"  (none registered)");
+    for (const DataConnection& c : all) {
+        std::wstring file;
+        try {
+            file = c.File();
+        } catch (const _com_error& e) {
+            file = L"(unusable: " + Text(e.Description()) + L")";
+        }
+        Out(L"  " + c.name + L"  type " + c.type + L"  location \"" + c.location + L"\"  file " + file);
+    }
+}
+
+// One node of the tree as it prints.
+struct Node {
+    _IComponentPtr component;
+    _IPersistentObjectPtr persistent;
+    long position = -1;
+};
+
+Node Describe(IUnknown* object)
+{
+    Node n;
+    n.component = _IComponentPtr::QueryFrom(object);
+    n.persistent = _IPersistentObjectPtr::QueryFrom(object);
+    _IPopUpMenuPtr menu = _IPopUpMenuPtr::QueryFrom(object);
+    _IMenuCommandPtr command = _IMenuCommandPtr::QueryFrom(object);
+    if (menu != 0)
+        n.position = menu->GetMenuPosition();
+    else if (command != 0)
+        n.position = command->GetMenuPosition();
+    return n;
+}
+
+std::wstring Line(const Node& n)
+{
+    IUnknown* object = n.persistent != 0 ? static_cast<IUnknown*>(n.persistent.GetInterfacePtr())
+                                         : static_cast<IUnknown*>(n.component.GetInterfacePtr());
+    _IPopUpMenuPtr menu = _IPopUpMenuPtr::QueryFrom(object);
+    _IMenuCommandPtr command = _IMenuCommandPtr::QueryFrom(object);
+    _IDialogCommandPtr dialog = _IDialogCommandPtr::QueryFrom(object);
+    std::wstring name = n.component != 0 ? Text(n.component->GetName()) : Text(n.persistent->GetName());
+    std::wstring line = (menu != 0 ? L"[menu] " : command != 0 ? L"[command] " : L"[node] ") + name + L"  (";
+    if (n.persistent != 0) {
+        line += L"IntOID " + Num(n.persistent->GetIntOID());
+        _variant_t classId = n.persistent->GetClassID();
+        if (classId.vt == VT_BSTR)
+            line += L", class " + Text(_bstr_t(classId.bstrVal));
+    }
+    if (menu != 0) {
+        _variant_t type = menu->GetMenuType();
+        line += L", type " + (type.vt == VT_BSTR ? Text(_bstr_t(type.bstrVal)) : std::wstring(L"-"));
+        line += L", position " + Num(menu->GetMenuPosition()) + L", resource " + Num(menu->GetResourceID());
+        line += L", module " + BracedText(menu->GetModuleID());
+    }
+    if (command != 0) {
+        line += L", command id " + BracedText(command->GetCommandID()) + L", command type " +
+                Num(command->GetCommandType()) + L", position " + Num(command->GetMenuPosition());
+    }
+    if (dialog != 0)
+        line += L", dialog " + BracedText(dialog->GetDialogCLSID()) + L", icon " + Num(dialog->GetIconID());
+    return line + L")";
+}
+
+std::wstring Identity(const Node& n)
+{
+    if (n.persistent == 0)
+        return L"";
+    _variant_t classId = n.persistent->GetClassID();
+    return (classId.vt == VT_BSTR ? Text(_bstr_t(classId.bstrVal)) : std::wstring()) + L"#" +
+           Num(n.persistent->GetIntOID());
+}
+
+std::vector<Node> ChildrenOf(const Node& n)
+{
+    std::vector<Node> children;
+    if (n.component == 0)
+        return children;
+    _IObjectCollectionPtr collection = n.component->GetChildren();
+    if (collection == 0)
+        return children;
+    long count = collection->GetCount();
+    for (long i = 1; i <= count; ++i) {
+        _IPersistentObjectPtr item = collection->Item(i);
+        if (item != 0)
+            children.push_back(Describe(item.GetInterfacePtr()));
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Node& a, const Node& b) { return a.position < b.position; });
+    return children;
+}
+
+void ShowNode(const Node& n, int depth, std::set<std::wstring>& path, std::set<std::wstring>& shown)
+{
+    std::wstring indent(static_cast<size_t>(depth) * 2, L' ');
+    std::wstring id = Identity(n);
+    if (path.count(id)) {
+        Out(indent + Line(n) + L"  (already above: a loop)");
+        return;
+    }
+    Out(indent + Line(n));
+    shown.insert(id);
+    path.insert(id);
+    for (const Node& child : ChildrenOf(n))
+        ShowNode(child, depth + 1, path, shown);
+    path.erase(id);
+}
+
+std::vector<Node> AllOf(const CLSID& store)
+{
+    _IObjectContainerPtr container(store, nullptr, CLSCTX_ALL);
+    std::vector<Node> nodes;
+    _IObjectCollectionPtr all = container->GetAll();
+    long count = all->GetCount();
+    for (long i = 1; i <= count; ++i)
+        nodes.push_back(Describe(_IPersistentObjectPtr(all->Item(i)).GetInterfacePtr()));
+    return nodes;
+}
+
+void ShowMenus()
+{
+    Out(L"Menu tree (menudata):");
+    std::vector<Node> menus = AllOf(CLSID_MenuStore);
+    // Roots are the menus no other menu holds.
+    std::set<std::wstring> held;
+    for (const Node& m : menus)
+        for (const Node& child : ChildrenOf(m))
+            held.insert(Identity(child));
+    std::set<std::wstring> shown;
+    for (const Node& m : menus) {
+        if (held.count(Identity(m)))
+            continue;
+        std::set<std::wstring> path;
+        ShowNode(m, 1, path, shown);
+    }
+    bool header = false;
+    for (const Node& c : AllOf(CLSID_CommandStore)) {
+        if (shown.count(Identity(c)))
+            continue;
+        if (!header)
+            Out(L"Commands under no menu:");
+        header = true;
+        Out(L"  " + Line(c));
+    }
+}
+
+void ShowSchema()
+{
+    Out(L"Table definitions:");
+    auto all = SchemaCatalog::All();
+    if (all.empty())
+        Out(L"  (none)");
+    for (const TableSchema& t : all) {
+        Out(L"  " + t.name + L"  class " + BracedText(t.classGuid));
+        for (const FieldSchema& f : t.fields)
+            Out(L"    " + f.name + L" " + f.type + L" (" + Num(f.size) + L")");
+    }
+}
+
+int Run(const std::wstring& what)
+{
+    bool all = what == L"all";
+    if (all || what == L"connections")
+        ShowConnections();
+    if (all || what == L"menus")
+        ShowMenus();
+    if (all || what == L"schema")
+        ShowSchema();
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::wstring what = argc > 1 ? argv[1] : L"all";
+    if (argc > 2 || (what != L"all" && what != L"connections" && what != L"menus" && what != L"schema")) {
+        fputs("usage: hostshow [all|connections|menus|schema]\n", stderr);
+        return 2;
+    }
+    if (FAILED(CoInitialize(nullptr)))
+        return 1;
+    int rc;
+    try {
+        rc = Run(what);
+    } catch (const _com_error& e) {
+        fflush(stdout);
+        std::wstring text = Text(e.Description());
+        fprintf(stderr, "hostshow: 0x%08lX %ls\n", static_cast<unsigned long>(e.Error()), text.c_str());
+        rc = 1;
+    } catch (...) {
+        fputs("hostshow: unexpected failure\n", stderr);
+        rc = 1;
+    }
+    fflush(stdout);
+    CoUninitialize();
+    return rc;
+}
