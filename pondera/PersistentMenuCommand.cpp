@@ -1,0 +1,34 @@
+// Columns CommandType, MenuPosition and CommandID (as its 32-digit key).
+#include "PersistentMenuCommand.h"
+#include "GuidVariant.h"
+
+PersistentMenuCommand::PersistentMenuCommand()
+    : m_commandID(GUID_NULL), m_commandType(0), m_menuPosition(0), m_resourceID(0)
+{
+}
+
+void PersistentMenuCommand::SetCommandType(long type)
+{
+    m_commandType = type;
+    m_modified = 1;
+}
+
+// No handler here: a value that does not convert (SQL NULL) fails the load with a COM error.
+long PersistentMenuCommand::ReadFields(_IFieldBagPtr bag)
+{
+    SharePersistObj::ReadFields(bag);
+    m_commandType = static_cast<long>(bag->GetField(_bstr_t("CommandType")));
+    m_menuPosition = static_cast<long>(bag->GetField(_bstr_t("MenuPosition")));
+    const _bstr_t key(bag->GetField(_bstr_t("CommandID")));
+    m_commandID = GuidVariant(key.length() ? static_cast<const wchar_t*>(key) : L"").GetGuid();
+    return 0;
+}
+
+long PersistentMenuCommand::WriteFields(_IFieldBagPtr bag)
+{
+    SharePersistObj::WriteFields(bag);
+    bag->SetField(_bstr_t("CommandType"), _variant_t(m_commandType, VT_I4));
+    bag->SetField(_bstr_t("MenuPosition"), _variant_t(m_menuPosition, VT_I4));
+    bag->SetField(_bstr_t("CommandID"), _variant_t(GuidVariant(m_commandID).ToKeyString()));
+    return 0;
+}

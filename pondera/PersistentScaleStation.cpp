@@ -1,0 +1,41 @@
+// Columns ComPort and BitPerSecont, and the scale opened through the scales facade.
+#include "PersistentScaleStation.h"
+#include "PonderaInterfaces.h"
+
+PersistentScaleStation::PersistentScaleStation() : m_bitPerSecont(0) {}
+
+// The scale is released without being closed: the facade closes its port on its last release.
+PersistentScaleStation::~PersistentScaleStation() {}
+
+long PersistentScaleStation::ReadFields(_IFieldBagPtr bag)
+{
+    PersistentMenuCommand::ReadFields(bag);
+    m_comPort = _bstr_t(bag->GetField(_bstr_t("ComPort")));
+    // Names are compared exactly by the stations' users ("ScaleMonitor"), so stored blanks go.
+    m_comPort = TrimmedText(m_comPort);
+    m_name = TrimmedText(m_name);
+    m_bitPerSecont = static_cast<long>(bag->GetField(_bstr_t("BitPerSecont")));
+    return 0;
+}
+
+long PersistentScaleStation::WriteFields(_IFieldBagPtr bag)
+{
+    PersistentMenuCommand::WriteFields(bag);
+    bag->SetField(_bstr_t("ComPort"), _variant_t(m_comPort));
+    bag->SetField(_bstr_t("BitPerSecont"), _variant_t(m_bitPerSecont, VT_I4));
+    return 0;
+}
+
+_IScalePtr PersistentScaleStation::GetScale()
+{
+    if (m_scale == 0) {
+        _IScalePtr scale;
+        scale.CreateInstance(CLSID_Scale, nullptr, CLSCTX_ALL);
+        // A facade that cannot be created, or has no set-up interface, fails here with E_POINTER.
+        _IScaleSetupPtr setup = _IScaleSetupPtr::QueryFrom(scale.GetInterfacePtr());
+        // The constants mean something to the facade only; they go as they are.
+        setup->OpenPort(m_comPort, _bstr_t("1"), m_bitPerSecont, 1, 3, 1.0, 1);
+        m_scale = scale;
+    }
+    return m_scale;
+}

@@ -1,0 +1,73 @@
+// Pondera.dll: the application object, the object map and the COM server exports.
+#include "PonderaApp.h"
+#include "ScaleStation.h"
+#include "ScaleStationCol.h"
+#include "ScaleStationColFactory.h"
+#include "ScaleStationFactory.h"
+
+CComModule _Module;
+
+// Registration and class-object lookup run in this order.
+BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID_ScaleStationFactory, ScaleStationFactory)
+    OBJECT_ENTRY(CLSID_ScaleStationCol, ScaleStationCol)
+    OBJECT_ENTRY(CLSID_ScaleStationColFactory, ScaleStationColFactory)
+    OBJECT_ENTRY(CLSID_ScaleStation, ScaleStation)
+END_OBJECT_MAP()
+
+CPonderaApp theApp;
+
+CPonderaApp::CPonderaApp() : CWinApp(nullptr) {}
+
+BOOL CPonderaApp::InitInstance()
+{
+    _Module.Init(ObjectMap, m_hInstance, &LIBID_PONDERALib);
+    return CWinApp::InitInstance();
+}
+
+// Releases the kept class objects, and with them the two factories and their managers.
+int CPonderaApp::ExitInstance()
+{
+    try {
+        _Module.Term();
+    } catch (...) {
+    }
+    return CWinApp::ExitInstance();
+}
+
+STDAPI DllCanUnloadNow()
+{
+    try {
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        return (AfxDllCanUnloadNow() == S_OK && _Module.GetLockCount() == 0) ? S_OK : S_FALSE;
+    } catch (...) {
+        return S_FALSE;
+    }
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    try {
+        return _Module.GetClassObject(rclsid, riid, ppv);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+STDAPI DllRegisterServer()
+{
+    try {
+        return _Module.RegisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+STDAPI DllUnregisterServer()
+{
+    try {
+        return _Module.UnregisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}

@@ -1,0 +1,20 @@
+// The collection COM object's construction and last release.
+#include "ScaleStationCol.h"
+
+ScaleStationCol::ScaleStationCol()
+{
+    IComponentImpl::m_impl = &m_impl;
+    IPersistentStateImpl::m_impl = &m_impl;
+    IPersistentObjectImpl::m_impl = &m_impl;
+    IPopUpMenuImpl::m_impl = &m_impl;
+    IScaleStationColImpl::m_impl = &m_impl;
+    m_impl.m_handler = this;
+    m_impl.m_factoryCLSID = &CLSID_ScaleStationColFactory;
+}
+
+ULONG ScaleStationCol::InternalRelease()
+{
+    if (m_dwRef == 1)
+        m_impl.FinalRelease();
+    return CComObjectRootEx<CComSingleThreadModel>::InternalRelease();
+}

@@ -1,0 +1,248 @@
+// Saving and loading scale stations through Pondera against the same rows through the raw
+// SQLite API, in a shop of its own (a fresh data folder, set up with DllCreateDatabase).
+//
+//   StationBenchmark [COUNT]   saves COUNT stations (default 2000), then runs itself again
+//                              as "StationBenchmark load COUNT FOLDER" to load them in a new
+//                              process, and prints both phases' times and ratios.
+//
+// Saving: each station is created, given its name, port and bit rate, and saved through its
+// factory (one INSERT each, autocommit). Raw: the same rows with one prepared INSERT run per
+// row in autocommit, into a table of the same columns in a database file of its own.
+// Loading: the factory's GetAll in a new process (the cache empty), reading every station's
+// name and port. Raw: SELECT of every row, reading the same two columns.
+#include "Pondera_ptr.h"
+#include <sqlite3.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+
+namespace {
+
+// What the loops read goes here, so that no read is left out.
+volatile size_t g_readBytes;
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    const int len = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(len - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], len, nullptr, nullptr);
+    return out;
+}
+
+std::string StationName(long i)
+{
+    return "Station " + std::to_string(i);
+}
+
+std::string StationPort(long i)
+{
+    return "COM" + std::to_string(1 + i % 8);
+}
+
+void Check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+sqlite3* OpenRaw(const std::string& folder)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(Utf8(std::wstring(folder.begin(), folder.end()) + L"\\raw.sqlite").c_str(), &db), db,
+          "open");
+    return db;
+}
+
+double RawSave(const std::string& folder, long count)
+{
+    sqlite3* db = OpenRaw(folder);
+    Check(sqlite3_exec(db,
+                       "CREATE TABLE ScaleStation (OID INTEGER, SourceID INTEGER, IntOID INTEGER PRIMARY KEY, "
+                       "Name VARCHAR(255), PRefCount INTEGER, CommandType INTEGER, MenuPosition INTEGER, "
+                       "CommandID VARCHAR(32), ComPort VARCHAR(50), BitPerSecont INTEGER, ResourceID INTEGER)",
+                       nullptr, nullptr, nullptr),
+          db, "create");
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(db,
+                             "INSERT INTO ScaleStation (OID, SourceID, IntOID, Name, PRefCount, CommandType, "
+                             "MenuPosition, CommandID, ComPort, BitPerSecont) VALUES (?, 1, ?, ?, 0, 0, 0, "
+                             "'00000000000000000000000000000000', ?, 9600)",
+                             -1, &insert, nullptr),
+          db, "prepare");
+    const double start = Now();
+    for (long i = 1; i <= count; ++i) {
+        const std::string name = StationName(i), port = StationPort(i);
+        sqlite3_bind_int(insert, 1, static_cast<int>(i));
+        sqlite3_bind_int(insert, 2, static_cast<int>(i));
+        sqlite3_bind_text(insert, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, port.c_str(), -1, SQLITE_TRANSIENT);
+        Check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    }
+    const double seconds = Now() - start;
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return seconds;
+}
+
+double RawLoad(const std::string& folder, long* rows)
+{
+    sqlite3* db = OpenRaw(folder);
+    sqlite3_stmt* select = nullptr;
+    const double start = Now();
+    Check(sqlite3_prepare_v2(db, "SELECT Name, ComPort FROM ScaleStation", -1, &select, nullptr), db, "prepare");
+    *rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        std::string name(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        std::string port(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)));
+        g_readBytes = g_readBytes + name.size() + port.size();
+        ++*rows;
+    }
+    const double seconds = Now() - start;
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return seconds;
+}
+
+double PonderaSave(long count)
+{
+    const double start = Now();
+    for (long i = 1; i <= count; ++i) {
+        _IPersistentObjectPtr station(CLSID_ScaleStation, nullptr, CLSCTX_ALL);
+        station->SetName(_bstr_t(StationName(i).c_str()));
+        IScaleStationPtr scale = IScaleStationPtr::QueryFrom(station.GetInterfacePtr());
+        scale->put_ComPort(_bstr_t(StationPort(i).c_str()));
+        scale->put_BitPerSecont(9600);
+        station->Save();
+    }
+    return Now() - start;
+}
+
+// Also gives the part of the time that GetAll takes (creating and filling the objects).
+double PonderaLoad(long* rows, double* getAll)
+{
+    const double start = Now();
+    _IObjectContainerPtr factory(CLSID_ScaleStationFactory, nullptr, CLSCTX_ALL);
+    _IObjectCollectionPtr stations = factory->GetAll();
+    *getAll = Now() - start;
+    *rows = stations->GetCount();
+    for (long i = 1; i <= *rows; ++i) {
+        _IPersistentObjectPtr station = stations->Item(i);
+        IScaleStationPtr scale = IScaleStationPtr::QueryFrom(station.GetInterfacePtr());
+        g_readBytes = g_readBytes + station->GetName().length() + scale->get_ComPort().length();
+    }
+    return Now() - start;
+}
+
+// A fresh shop: the data folder, the three connections and Pondera's tables.
+std::string NewShop()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "StationBenchmark" + std::to_string(GetTickCount());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    HMODULE pondera = LoadLibraryA("Pondera.dll");
+    CreateDatabaseFn create = pondera ? reinterpret_cast<CreateDatabaseFn>(
+                                            reinterpret_cast<void*>(GetProcAddress(pondera, "DllCreateDatabase")))
+                                      : nullptr;
+    const int rc = create ? create(folder.c_str(), folder.c_str(), "ACCESS") : -1;
+    if (rc != 0) {
+        std::fprintf(stderr, "StationBenchmark: set-up failed (%d)\n", rc);
+        std::exit(2);
+    }
+    return folder;
+}
+
+int Save(const char* self, long count)
+{
+    const std::string folder = NewShop();
+    std::printf("Saving %ld stations (shop %s)\n", count, folder.c_str());
+    const double pondera = PonderaSave(count);
+    const double raw = RawSave(folder, count);
+    std::printf("  through the factory  %8.3f s  %8.1f us/station\n", pondera, pondera * 1e6 / count);
+    std::printf("  raw SQLite           %8.3f s  %8.1f us/row\n", raw, raw * 1e6 / count);
+    std::printf("  ratio                %8.2fx  (target within 4x)\n", pondera / raw);
+    std::fflush(stdout);
+
+    // Loading runs in a new process, as a host that starts up does.
+    const std::string command = std::string("\"") + self + "\" load " + std::to_string(count) + " \"" + folder + "\"";
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof(si));
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi;
+    std::string line = command;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+        return 2;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD rc = 2;
+    GetExitCodeProcess(pi.hProcess, &rc);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(rc);
+}
+
+// What creating the objects by CLSID alone costs: every loaded row makes one (the manager
+// builds each object before it knows whether the row's object is cached).
+double CreateByClsid(long count)
+{
+    const double start = Now();
+    for (long i = 0; i < count; ++i) {
+        IUnknown* object = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_ScaleStation, nullptr, CLSCTX_ALL, IID_IUnknown,
+                                       reinterpret_cast<void**>(&object))))
+            object->Release();
+    }
+    return Now() - start;
+}
+
+int Load(long count, const std::string& folder)
+{
+    long stations = 0, rows = 0;
+    double getAll = 0;
+    const double pondera = PonderaLoad(&stations, &getAll);
+    const double raw = RawLoad(folder, &rows);
+    std::printf("Loading in a new process (%ld stations, %ld raw rows, %ld expected)\n", stations, rows, count);
+    std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", pondera,
+                pondera * 1e6 / stations, getAll);
+    std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", raw, raw * 1e6 / rows);
+    std::printf("  ratio                 %8.2fx  (target within 10x)\n", pondera / raw);
+    const double creating = CreateByClsid(stations);
+    std::printf("  of which at least: creating %ld station objects by CLSID %.3f s (%.1f us each)\n", stations,
+                creating, creating * 1e6 / stations);
+    return stations == count && rows == count ? 0 : 3;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (FAILED(CoInitialize(nullptr)))
+        return 2;
+    int rc = 2;
+    try {
+        if (argc == 4 && std::string(argv[1]) == "load")
+            rc = Load(std::atol(argv[2]), argv[3]);
+        else
+            rc = Save(argv[0], argc > 1 ? std::atol(argv[1]) : 2000);
+    } catch (const _com_error& e) {
+        std::fprintf(stderr, "StationBenchmark: failed with 0x%08lX\n", static_cast<unsigned long>(e.Error()));
+    }
+    CoUninitialize();
+    return rc;
+}

@@ -1,0 +1,65 @@
+// What Pondera's tests share: a fresh shop (data folder, connections and tables set up by the
+// module's own DllCreateDatabase), the module's exports, the host's call journal, the scale
+// facade's test switch, and running the project's programs in a new process.
+#pragma once
+#include "GuidVariant.h"
+#include "Pondera_ptr.h"
+#include "Tessery_ptr.h"
+#include "Vistrel_ptr.h"
+#include <string>
+#include <vector>
+
+namespace pondera_test {
+
+typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+
+// Pondera.dll as COM loaded it (loaded here when COM has not yet).
+HMODULE Module();
+FARPROC Export(const char* name);
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
+
+// A new empty folder under the temporary folder.
+std::string NewFolder(const char* prefix);
+
+// The process's shop, made on first use: every data connection in a new folder, Pondera's
+// tables set up. A factory keeps the connection it opened first for the rest of the process,
+// so one process works in one shop.
+const std::string& ShopFolder();
+
+// The host's call journal in a file of its own while the object lives.
+class Journal {
+public:
+    Journal();
+    ~Journal();
+    // The lines written so far that start with prefix.
+    std::vector<std::string> Lines(const std::string& prefix) const;
+
+private:
+    std::wstring m_path;
+};
+
+// Makes the scale facade's OpenPort fail with hr while the object lives.
+class ScaleFailure {
+public:
+    explicit ScaleFailure(HRESULT hr);
+    ~ScaleFailure();
+};
+
+// Runs a program of the build's bin folder with arguments; its standard output and exit code.
+struct RunResult {
+    DWORD exitCode;
+    std::string output;
+};
+RunResult RunProgram(const std::string& program, const std::string& arguments,
+                     const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// A new station, saved through its factory.
+_IPersistentObjectPtr AddStation(const char* name, const char* port, long bitRate);
+// Every station that the station factory's GetAll returns.
+std::vector<_IPersistentObjectPtr> AllStations();
+// The stations of that name among them.
+std::vector<_IPersistentObjectPtr> StationsNamed(const char* name);
+
+std::string Narrow(const _bstr_t& text);
+
+} // namespace pondera_test

@@ -1,0 +1,164 @@
+// DllCreateDatabase: the data connections and their path rule, the station-collection node
+// under the two host menus, re-runs in the same and in a new process, and failures.
+#include "DataConnections.h"
+#include "DbRegistry_ptr.h"
+#include "PonderaTestSupport.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+using namespace pondera_test;
+
+namespace {
+
+const GUID kMainItem = {0xDB6AFF71, 0xAC0F, 0x4458, {0x91, 0x9F, 0x9E, 0xC8, 0xE8, 0xC6, 0x4D, 0x45}};
+const GUID kChangePrice = {0x686CAA5A, 0x2995, 0x4998, {0xBB, 0xC3, 0x7C, 0xC2, 0x69, 0xA2, 0xBA, 0xC7}};
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring LocationOf(const wchar_t* connection)
+{
+    return host::DataConnections::Find(connection).location;
+}
+
+_bstr_t MenuTypeFilter(const GUID& menuType)
+{
+    return _bstr_t(L"WHERE (MenuType = '") + GuidVariant(menuType).ToKeyString() + _bstr_t(L"')");
+}
+
+_IObjectCollectionPtr Nodes()
+{
+    _IObjectContainerPtr factory(CLSID_ScaleStationColFactory, nullptr, CLSCTX_ALL);
+    return factory->Select(MenuTypeFilter(CLSID_ScaleStationCol));
+}
+
+_IObjectCollectionPtr HostMenus(const GUID& menuType)
+{
+    _IObjectContainerPtr store(CLSID_MenuStore, nullptr, CLSCTX_ALL);
+    return store->Select(MenuTypeFilter(menuType));
+}
+
+bool HasChild(_IObjectCollectionPtr& menus, IUnknown* child)
+{
+    _IComponentPtr menu = _IComponentPtr::QueryFrom(menus->Item(1));
+    _IObjectCollectionPtr children = menu->GetChildren();
+    for (long i = 1, n = children ? children->GetCount() : 0; i <= n; ++i)
+        if (children->Item(i).GetUnknown() == child)
+            return true;
+    return false;
+}
+
+// The rows one set-up leaves: one node, one of each host menu, the node under both.
+void ExpectOneNodeUnderBothMenus()
+{
+    _IObjectCollectionPtr nodes = Nodes();
+    ASSERT_EQ(1, nodes->GetCount());
+    _IPersistentObjectPtr node = nodes->Item(1);
+    EXPECT_EQ(_bstr_t("Ενημέρωση Ζυγών"), node->GetName());
+    _IPopUpMenuPtr menu = _IPopUpMenuPtr::QueryFrom(node.GetInterfacePtr());
+    EXPECT_TRUE(IsEqualGUID(CLSID_ScaleStationCol, GuidVariant(static_cast<const VARIANT&>(menu->GetMenuType())).GetGuid()));
+    EXPECT_TRUE(IsEqualGUID(CLSID_ScaleStationCol, menu->GetModuleID()));
+    for (const GUID* menuType : {&kMainItem, &kChangePrice}) {
+        _IObjectCollectionPtr menus = HostMenus(*menuType);
+        ASSERT_EQ(1, menus->GetCount());
+        EXPECT_TRUE(HasChild(menus, node.GetUnknown()));
+    }
+}
+
+// Answers every request for the database registry as an unregistered class would.
+class UnregisteredClass : public IClassFactory {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+            *p = this;
+            return S_OK;
+        }
+        *p = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override
+    {
+        *p = nullptr;
+        return REGDB_E_CLASSNOTREG;
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+};
+
+} // namespace
+
+TEST(PonderaSetup, FirstRunAndRerunFindTheSameRows)
+{
+    const std::string& shop = ShopFolder();  // the first run
+    ExpectOneNodeUnderBothMenus();
+    EXPECT_EQ(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
+    ExpectOneNodeUnderBothMenus();
+
+    // A new process, as the host's set-up runs it.
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    RunResult child = RunProgram(self, "--gtest_filter=PonderaSetupChild.*",
+                                 {{"PONDERA_SETUP_FOLDER", shop}});
+    EXPECT_EQ(0u, child.exitCode) << child.output;
+    ExpectOneNodeUnderBothMenus();
+}
+
+// Runs only when the test above starts this program again.
+TEST(PonderaSetupChild, RunsTheSetUp)
+{
+    const char* folder = std::getenv("PONDERA_SETUP_FOLDER");
+    if (!folder)
+        GTEST_SKIP() << "run by PonderaSetup.FirstRunAndRerunFindTheSameRows";
+    EXPECT_EQ(0, CreateDatabase(folder, folder, "ACCESS"));
+    ExpectOneNodeUnderBothMenus();
+}
+
+TEST(PonderaSetup, MainPathRule)
+{
+    const std::string local = NewFolder("PonderaPaths");
+    struct Case {
+        const char* mainPath;
+        const char* type;
+        const wchar_t* registered;
+    };
+    const Case cases[] = {
+        {"C:\\Data", "ACCESS", L"C:\\Data\\"},
+        {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
+        {"C:\\Data", "MSSQL", L"C:\\Data"},
+        {"SERVER1", "MSSQL", L"SERVER1"},
+        {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
+        {"", "ACCESS", L"\\"},
+        {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mainPath ? c.mainPath : "(null)") + " " + c.type);
+        EXPECT_EQ(0, CreateDatabase(c.mainPath, local.c_str(), c.type));
+        EXPECT_EQ(c.registered, LocationOf(L"Quelbrook"));
+        EXPECT_EQ(Wide(local), LocationOf(L"kestrune"));
+        EXPECT_EQ(Wide(local), LocationOf(L"menudata"));
+    }
+    const std::string slashed = local + "\\";
+    EXPECT_EQ(0, CreateDatabase("C:\\Data", slashed.c_str(), "ACCESS"));
+    EXPECT_EQ(Wide(slashed), LocationOf(L"menudata"));
+    EXPECT_EQ(L"ACCESS", host::DataConnections::Find(L"kestrune").type);
+    // Back to the process's shop for what follows.
+    EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
+}
+
+TEST(PonderaSetup, FailuresComeBackAsCodes)
+{
+    const std::string folder = NewFolder("PonderaFail");
+    // A type the host's registry does not know ends the set-up at the first connection.
+    EXPECT_EQ(E_INVALIDARG, CreateDatabase(folder.c_str(), folder.c_str(), nullptr));
+
+    UnregisteredClass unregistered;
+    DWORD cookie = 0;
+    ASSERT_EQ(S_OK, CoRegisterClassObject(CLSID_DatabaseRegistry, &unregistered, CLSCTX_INPROC_SERVER,
+                                          REGCLS_MULTIPLEUSE, &cookie));
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, CreateDatabase(folder.c_str(), folder.c_str(), "ACCESS"));
+    CoRevokeClassObject(cookie);
+}

@@ -1,0 +1,103 @@
+// Stations created, listed, edited, saved and deleted through the factories and objects, and
+// found again by a new process (PonderaTool); what a station's last release saves.
+#include "PonderaTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace pondera_test;
+
+namespace {
+
+std::string Program(const char* name)
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
+}
+
+std::string ListInNewProcess()
+{
+    RunResult run = RunProgram(Program("PonderaTool.exe"), "list");
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    return run.output;
+}
+
+_IPersistentObjectPtr Reloaded(long intOID)
+{
+    _IObjectContainerPtr factory(CLSID_ScaleStationFactory, nullptr, CLSCTX_ALL);
+    return factory->GetItem(intOID);
+}
+
+} // namespace
+
+TEST(StationStore, CreateListEditDelete)
+{
+    ShopFolder();
+    _IPersistentObjectPtr station = AddStation("Ζυγός Ταμείου", "COM1", 9600);
+    const long id = station->GetIntOID();
+    EXPECT_NE(0, id);
+
+    // Listed through the factory as the same object, and by a new process from its row.
+    auto listed = StationsNamed("Ζυγός Ταμείου");
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ(station.GetUnknown(), listed[0].GetUnknown());
+    EXPECT_NE(std::string::npos, ListInNewProcess().find(u8"Ζυγός Ταμείου  port COM1  9600 bit/s"));
+
+    IScaleStationPtr::QueryFrom(station.GetInterfacePtr())->put_ComPort(_bstr_t("COM2"));
+    station->Save();
+    EXPECT_NE(std::string::npos, ListInNewProcess().find(u8"Ζυγός Ταμείου  port COM2"));
+
+    EXPECT_EQ(0, station->Delete(1));
+    EXPECT_EQ(0, station->GetIntOID());
+    EXPECT_TRUE(StationsNamed("Ζυγός Ταμείου").empty());
+    EXPECT_EQ(std::string::npos, ListInNewProcess().find(u8"Ζυγός Ταμείου"));
+}
+
+TEST(StationStore, StoredTextsAreTrimmedAndDefaultsLoad)
+{
+    ShopFolder();
+    AddStation("  ScaleMonitor \t", " COM1 ", 2400);
+    _IPersistentObjectPtr bare(CLSID_ScaleStation, nullptr, CLSCTX_ALL);
+    bare->SetName(_bstr_t("Bare"));
+    bare->Save();
+    const long bareID = bare->GetIntOID();
+    bare = 0;
+
+    const std::string listed = ListInNewProcess();
+    EXPECT_NE(std::string::npos, listed.find("  ScaleMonitor  port COM1  2400 bit/s")) << listed;
+    // A station saved without any setter loads with its defaults.
+    _IPersistentObjectPtr loaded = Reloaded(bareID);
+    ASSERT_TRUE(loaded);
+    IScaleStationPtr scale = IScaleStationPtr::QueryFrom(loaded.GetInterfacePtr());
+    EXPECT_EQ(0u, scale->get_ComPort().length());
+    EXPECT_EQ(0, scale->get_BitPerSecont());
+    _IMenuCommandPtr command = _IMenuCommandPtr::QueryFrom(loaded.GetInterfacePtr());
+    EXPECT_TRUE(IsEqualGUID(GUID_NULL, command->GetCommandID()));
+    EXPECT_EQ(0, command->GetMenuPosition());
+}
+
+// The last release saves a station whose persistent reference count changed, and only then.
+TEST(StationStore, LastReleaseSavesAPendingReferenceChange)
+{
+    ShopFolder();
+    long referenced = 0, edited = 0;
+    {
+        _IPersistentObjectPtr station = AddStation("Referenced", "COM1", 1200);
+        referenced = station->GetIntOID();
+        _IPersistentStatePtr::QueryFrom(station.GetInterfacePtr())->AddPersistentRef();
+        _IPersistentStatePtr::QueryFrom(station.GetInterfacePtr())->AddPersistentRef();
+        _IPersistentStatePtr::QueryFrom(station.GetInterfacePtr())->ReleasePersistentRef();
+    }
+    {
+        _IPersistentObjectPtr station = AddStation("Edited", "COM1", 1200);
+        edited = station->GetIntOID();
+        IScaleStationPtr::QueryFrom(station.GetInterfacePtr())->put_ComPort(_bstr_t("COM5"));
+    }
+    // Both left the cache with their last release: these come from the rows.
+    _IPersistentObjectPtr reloaded = Reloaded(referenced);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(0, _IPersistentStatePtr::QueryFrom(reloaded.GetInterfacePtr())->IsUnreferenced());
+    _IPersistentObjectPtr unsaved = Reloaded(edited);
+    ASSERT_TRUE(unsaved);
+    EXPECT_EQ(_bstr_t("COM1"), IScaleStationPtr::QueryFrom(unsaved.GetInterfacePtr())->get_ComPort());
+}
