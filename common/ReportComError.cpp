@@ -41,5 +41,8 @@ HRESULT ReportComError(const _com_error* error, REFIID iid)
     SetErrorInfo(0, info);
     if (info)
         info->Release();
-    return error->Error();
+    // A COM error raised with a success code (HRESULT_FROM_WIN32 of a last error of 0) is
+    // still a failure.
+    const HRESULT hr = error->Error();
+    return FAILED(hr) ? hr : E_FAIL;
 }

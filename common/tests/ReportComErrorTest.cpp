@@ -159,6 +159,16 @@ TEST(ReportComError, MethodShell)
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), ComMethod(2));
 }
 
+// A COM error raised with a success code (HRESULT_FROM_WIN32 of a last error of 0) must not
+// turn the failed method into a successful one.
+TEST(ReportComError, ComErrorWithASuccessCodeIsAFailure)
+{
+    for (HRESULT raised : {S_OK, S_FALSE}) {
+        _com_error error(raised);
+        EXPECT_EQ(E_FAIL, ReportComError(&error, IID_Method)) << raised;
+    }
+}
+
 class Owner : public IUnknown, public Handler {
 public:
     ULONG refs = 1;

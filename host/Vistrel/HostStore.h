@@ -100,9 +100,10 @@ public:
     }
 
 private:
-    static std::wstring Where(const wchar_t* method)
+    // Allocates nothing: it is built before ComCall's guard. The object's class names its table.
+    static host::MethodName Where(const wchar_t* method)
     {
-        return std::wstring(TableOf().name) + L"Store::" + method;
+        return host::MethodName(Object::kClassName, L"Store::", method);
     }
     static bool IsOwnClass(_IPersistentObjectPtr& object)
     {

@@ -145,8 +145,9 @@ public:
 
 private:
     HostRecord& Record() { return *static_cast<T*>(this); }
-    // "<Class>::<Method>"; the temporary lives until the ComCall around it has returned.
-    static std::wstring Where(const wchar_t* method) { return std::wstring(T::kClassName) + L"::" + method; }
+    // "<Class>::<Method>", built without allocating before ComCall's guard; the temporary lives
+    // until the ComCall around it has returned.
+    static host::MethodName Where(const wchar_t* method) { return host::MethodName(T::kClassName, L"::", method); }
     HRESULT Zero(const wchar_t* method, long* result)
     {
         return host::ComCall(Where(method).c_str(), IID__IPersistentObject, [&] {

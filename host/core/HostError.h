@@ -16,8 +16,26 @@ namespace host {
 [[noreturn]] void Fail(HRESULT hr, const std::wstring& text);
 
 // Builds the error info for a caught failure and installs it; returns the HRESULT to give.
-HRESULT ReportFailure(const _com_error& error, const wchar_t* where, REFIID iid);
-HRESULT ReportFailure(HRESULT hr, const std::wstring& text, const wchar_t* where, REFIID iid);
+// They run inside ComCall's handlers, so they allocate nothing that could throw there: out of
+// memory, the failure is returned without its text.
+HRESULT ReportFailure(const _com_error& error, const wchar_t* where, REFIID iid) noexcept;
+HRESULT ReportFailure(HRESULT hr, const wchar_t* text, const wchar_t* where, REFIID iid) noexcept;
+HRESULT ReportFailure(HRESULT hr, const char* text, const wchar_t* where, REFIID iid) noexcept;
+inline HRESULT ReportFailure(HRESULT hr, const std::wstring& text, const wchar_t* where, REFIID iid) noexcept
+{
+    return ReportFailure(hr, text.c_str(), where, iid);
+}
+
+// "<Class><separator><Method>" in a buffer of its own: naming the method for ComCall cannot
+// throw before ComCall's handlers are in place. A longer name is cut short.
+class MethodName {
+public:
+    MethodName(const wchar_t* className, const wchar_t* separator, const wchar_t* method) noexcept;
+    const wchar_t* c_str() const noexcept { return m_text; }
+
+private:
+    wchar_t m_text[96];
+};
 
 // Runs one COM method body. `where` names the method ("FieldBag::SetField") and is the
 // error source; `iid` is the interface the method belongs to.
@@ -33,10 +51,7 @@ HRESULT ComCall(const wchar_t* where, REFIID iid, Body&& body) noexcept
     } catch (const std::bad_alloc&) {
         hr = ReportFailure(E_OUTOFMEMORY, L"Out of memory", where, iid);
     } catch (const std::exception& e) {
-        std::wstring text;
-        for (const char* p = e.what(); *p; ++p)
-            text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-        hr = ReportFailure(E_FAIL, text, where, iid);
+        hr = ReportFailure(E_FAIL, e.what(), where, iid);
     } catch (...) {
         hr = ReportFailure(E_UNEXPECTED, L"Unexpected failure", where, iid);
     }

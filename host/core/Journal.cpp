@@ -44,37 +44,34 @@ bool Journal::Enabled()
     return JournalPath(path);
 }
 
-void Journal::Call(const wchar_t* where, HRESULT hr)
+void Journal::Call(const wchar_t* where, HRESULT hr) noexcept
 {
-    if (!Enabled())
-        return;
     wchar_t code[16];
     swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
     try {
-        AppendLine(std::wstring(where ? where : L"?") + L" -> " + code);
+        if (Enabled())
+            AppendLine(std::wstring(where ? where : L"?") + L" -> " + code);
     } catch (...) {
         // The journal never changes what a call does.
     }
 }
 
-void Journal::Failure(const wchar_t* where, HRESULT hr, const std::wstring& text)
+void Journal::Failure(const wchar_t* where, HRESULT hr, const wchar_t* text) noexcept
 {
-    if (!Enabled())
-        return;
     wchar_t code[16];
     swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
     try {
-        AppendLine(std::wstring(where ? where : L"?") + L" -> " + code + L" " + text);
+        if (Enabled())
+            AppendLine(std::wstring(where ? where : L"?") + L" -> " + code + L" " + (text ? text : L""));
     } catch (...) {
     }
 }
 
-void Journal::Note(const std::wstring& text)
+void Journal::Note(const std::wstring& text) noexcept
 {
-    if (!Enabled())
-        return;
     try {
-        AppendLine(L"  " + text);
+        if (Enabled())
+            AppendLine(L"  " + text);
     } catch (...) {
     }
 }

@@ -12,10 +12,11 @@ namespace host {
 class Journal {
 public:
     static bool Enabled();
-    static void Call(const wchar_t* where, HRESULT hr);
+    // These never throw: they run in ComCall's handlers and after its guard.
+    static void Call(const wchar_t* where, HRESULT hr) noexcept;
     // A failed call, with the description its error info carries.
-    static void Failure(const wchar_t* where, HRESULT hr, const std::wstring& text);
-    static void Note(const std::wstring& text);
+    static void Failure(const wchar_t* where, HRESULT hr, const wchar_t* text) noexcept;
+    static void Note(const std::wstring& text) noexcept;
 };
 
 } // namespace host

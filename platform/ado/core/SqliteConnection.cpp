@@ -114,13 +114,21 @@ HRESULT SqliteConnection::Execute(const std::wstring& text, std::shared_ptr<Resu
     }
     // Several statements stand for one: all of them or none.
     sqlite3_exec(m_db, "SAVEPOINT ado_unit", nullptr, nullptr, nullptr);
-    for (const std::string& sql : t.statements) {
-        const HRESULT hr = RunOne(sql, rows);
-        if (FAILED(hr)) {
-            sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
-            return hr;
+    // An exception (out of memory) undoes the unit as a failure does; an open savepoint would
+    // hold every later change uncommitted.
+    try {
+        for (const std::string& sql : t.statements) {
+            const HRESULT hr = RunOne(sql, rows);
+            if (FAILED(hr)) {
+                sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
+                sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
+                return hr;
+            }
         }
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
+        throw;
     }
     const int rc = sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -152,14 +160,21 @@ HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultS
             return Fail(PlainError(kErrorsInCommand, L"Characters found after the end of the statement."));
         }
     }
-    if (sqlite3_column_count(st) > 0) {
-        auto set = std::make_shared<ResultSet>();
-        rc = set->Load(st);
-        if (rc == SQLITE_DONE && rows)
-            *rows = std::move(set);
-    } else {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Out of memory while the rows are read, the statement must not stay open: it would keep
+    // its read lock until the connection closes.
+    try {
+        if (sqlite3_column_count(st) > 0) {
+            auto set = std::make_shared<ResultSet>();
+            rc = set->Load(st);
+            if (rc == SQLITE_DONE && rows)
+                *rows = std::move(set);
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
         }
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
     }
     HRESULT hr = S_OK;
     if (rc != SQLITE_DONE)
