@@ -14,7 +14,7 @@ const int kMaxFailedMoves = 3;
 
 long RowSource(_RecordsetPtr& recordset)
 {
-    return static_cast<long>(recordset->get_Fields()->get_Item(_variant_t("SourceID"))->get_Value());
+    return static_cast<long>(recordset->get_Fields()->get_Item(_variant_t(L"SourceID"))->get_Value());
 }
 
 } // namespace
@@ -48,6 +48,7 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
                                                  const CString& text)
 {
     _CollectionBuilderHolder collection(HostClass::Collection, nullptr, CLSCTX_ALL);
+    AdoTableSchema::LoadScope loading(m_schema);
     if (!recordset->get_EOF())
         BeginRelationshipLoad(Bstr(text));
     int failedMoves = 0;

@@ -42,12 +42,14 @@ bool BstrOrdinalLess::operator()(const _bstr_t& a, const _bstr_t& b) const
 
 AdoTableSchema::AdoTableSchema()
     : m_createText(kCreateTemplate), m_classCLSID(GUID_NULL), m_insertTemplate(kInsertColumns),
-      m_selectTemplate(kSelectValues), m_updateTemplate(kUpdateSet), m_columnCount(5)
+      m_selectTemplate(kSelectValues), m_updateTemplate(kUpdateSet), m_columnCount(5), m_loads(0),
+      m_classObject(nullptr)
 {
 }
 
 AdoTableSchema::~AdoTableSchema()
 {
+    DropClassObject();
     for (RelationshipDefinition* definition : m_relationships)
         delete definition;
 }
@@ -59,7 +61,11 @@ void AdoTableSchema::SetTableName(_bstr_t table)
     m_tableName = Narrow(table);
 }
 
-void AdoTableSchema::SetClassCLSID(GUID clsid) { m_classCLSID = clsid; }
+void AdoTableSchema::SetClassCLSID(GUID clsid)
+{
+    DropClassObject();
+    m_classCLSID = clsid;
+}
 
 GUID AdoTableSchema::GetClassCLSID() const { return m_classCLSID; }
 
@@ -152,7 +158,61 @@ _bstr_t AdoTableSchema::GetCreateTableText()
 
 _IPersistentObjectPtr AdoTableSchema::CreateObject()
 {
-    return _IPersistentObjectPtr(m_classCLSID, nullptr, CLSCTX_ALL);
+    if (m_loads == 0)
+        return _IPersistentObjectPtr(m_classCLSID, nullptr, CLSCTX_ALL);
+    return CreateFromClassObject();
+}
+
+// CoCreateInstance asks the class object (CLSCTX_ALL) for the new object, so the object, its
+// module lock and its identity are the same; only the class object is kept. The rest is the
+// holder's CLSCTX_ALL creation: made as IUnknown, run (OleRun), then asked for
+// _IPersistentObject; a failure other than E_NOINTERFACE raises a COM error, E_NOINTERFACE
+// gives an empty holder.
+_IPersistentObjectPtr AdoTableSchema::CreateFromClassObject()
+{
+    HRESULT hr = S_OK;
+    if (!m_classObject) {
+        void* classObject = nullptr;
+        hr = CoGetClassObject(m_classCLSID, CLSCTX_ALL, nullptr, IID_IClassFactory, &classObject);
+        if (SUCCEEDED(hr))
+            m_classObject = static_cast<IClassFactory*>(classObject);
+    }
+    void* top = nullptr;
+    if (SUCCEEDED(hr)) {
+        IUnknown* unknown = nullptr;
+        hr = m_classObject->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unknown));
+        if (SUCCEEDED(hr)) {
+            hr = OleRun(unknown);
+            if (SUCCEEDED(hr))
+                hr = unknown->QueryInterface(__uuidof(_IPersistentObject), &top);
+            unknown->Release();
+        }
+    }
+    if (FAILED(hr)) {
+        if (hr != E_NOINTERFACE)
+            _com_issue_error(hr);
+        return _IPersistentObjectPtr();
+    }
+    return _IPersistentObjectPtr(static_cast<_IPersistentObject*>(top), false);
+}
+
+void AdoTableSchema::DropClassObject()
+{
+    if (IClassFactory* classObject = m_classObject) {
+        m_classObject = nullptr;
+        classObject->Release();
+    }
+}
+
+AdoTableSchema::LoadScope::LoadScope(AdoTableSchema& schema) : m_schema(schema)
+{
+    ++m_schema.m_loads;
+}
+
+AdoTableSchema::LoadScope::~LoadScope()
+{
+    if (--m_schema.m_loads == 0)
+        m_schema.DropClassObject();
 }
 
 CString AdoTableSchema::GetUpdateText()

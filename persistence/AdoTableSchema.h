@@ -22,6 +22,21 @@ public:
     AdoTableSchema();
     ~AdoTableSchema();
 
+    // For the span of one load the schema keeps the class object, asked for once, and makes
+    // the object of every row with it: under Wine each CoCreateInstance looks the class up in
+    // the registry again, which costs a hundred times more than making the object. Loads may
+    // nest; the class object goes when the outermost one ends.
+    class LoadScope {
+    public:
+        explicit LoadScope(AdoTableSchema& schema);
+        ~LoadScope();
+
+    private:
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+        AdoTableSchema& m_schema;
+    };
+
     void SetDataSource(_bstr_t name);
     void SetTableName(_bstr_t table);
     void SetClassCLSID(GUID clsid);
@@ -52,6 +67,8 @@ private:
     AdoTableSchema& operator=(const AdoTableSchema&) = delete;
 
     CString WithIds(const char* pattern, long id) const;
+    _IPersistentObjectPtr CreateFromClassObject();
+    void DropClassObject();
 
     RelationshipSet m_relationships;
     ColumnMap m_columns;
@@ -63,4 +80,6 @@ private:
     CString m_selectTemplate;
     CString m_updateTemplate;
     long m_columnCount;
+    int m_loads;
+    IClassFactory* m_classObject;
 };

@@ -94,15 +94,17 @@ void SharePersistObj::SetName(_bstr_t name)
 
 long SharePersistObj::ReadFields(_IFieldBagPtr bag)
 {
+    // Wide names: a narrow one is converted through the code page on every call, and
+    // loading reads every field of every row.
     try {
         // A row without a name still loads; its IntOID must not be lost.
-        _variant_t name = bag->GetField(_bstr_t("Name"));
+        _variant_t name = bag->GetField(_bstr_t(L"Name"));
         m_name = (name.vt == VT_NULL || name.vt == VT_EMPTY) ? _bstr_t() : _bstr_t(name);
-        m_intOID = static_cast<long>(bag->GetField(_bstr_t("IntOID")));
-        _variant_t oid = bag->GetField(_bstr_t("OID"));
+        m_intOID = static_cast<long>(bag->GetField(_bstr_t(L"IntOID")));
+        _variant_t oid = bag->GetField(_bstr_t(L"OID"));
         m_OID = oid.vt == VT_NULL ? m_intOID : static_cast<long>(oid);
-        m_pRefCount = static_cast<long>(bag->GetField(_bstr_t("PRefCount")));
-        m_sourceID = static_cast<long>(bag->GetField(_bstr_t("SourceID")));
+        m_pRefCount = static_cast<long>(bag->GetField(_bstr_t(L"PRefCount")));
+        m_sourceID = static_cast<long>(bag->GetField(_bstr_t(L"SourceID")));
         OnPersisted();
         return 0;
     } catch (CException* e) {

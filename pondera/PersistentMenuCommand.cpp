@@ -17,9 +17,9 @@ void PersistentMenuCommand::SetCommandType(long type)
 long PersistentMenuCommand::ReadFields(_IFieldBagPtr bag)
 {
     SharePersistObj::ReadFields(bag);
-    m_commandType = static_cast<long>(bag->GetField(_bstr_t("CommandType")));
-    m_menuPosition = static_cast<long>(bag->GetField(_bstr_t("MenuPosition")));
-    const _bstr_t key(bag->GetField(_bstr_t("CommandID")));
+    m_commandType = static_cast<long>(bag->GetField(_bstr_t(L"CommandType")));
+    m_menuPosition = static_cast<long>(bag->GetField(_bstr_t(L"MenuPosition")));
+    const _bstr_t key(bag->GetField(_bstr_t(L"CommandID")));
     m_commandID = GuidVariant(key.length() ? static_cast<const wchar_t*>(key) : L"").GetGuid();
     return 0;
 }

@@ -10,11 +10,11 @@ PersistentScaleStation::~PersistentScaleStation() {}
 long PersistentScaleStation::ReadFields(_IFieldBagPtr bag)
 {
     PersistentMenuCommand::ReadFields(bag);
-    m_comPort = _bstr_t(bag->GetField(_bstr_t("ComPort")));
+    m_comPort = _bstr_t(bag->GetField(_bstr_t(L"ComPort")));
     // Names are compared exactly by the stations' users ("ScaleMonitor"), so stored blanks go.
     m_comPort = TrimmedText(m_comPort);
     m_name = TrimmedText(m_name);
-    m_bitPerSecont = static_cast<long>(bag->GetField(_bstr_t("BitPerSecont")));
+    m_bitPerSecont = static_cast<long>(bag->GetField(_bstr_t(L"BitPerSecont")));
     return 0;
 }
 

@@ -57,11 +57,12 @@ STDMETHODIMP FieldBag::FillFromFields(IUnknown* recordset)
         FieldValues row;
         FieldsPtr fields = rs->get_Fields();
         long count = fields->get_Count();
+        row.Reserve(count > 0 ? static_cast<size_t>(count) : 0);
         for (long i = 0; i < count; ++i) {
             FieldPtr field = fields->get_Item(_variant_t(i));
             row.Set(FromBstr(field->get_Name()), field->get_Value());
         }
-        m_fields = row;
+        m_fields = std::move(row);
     });
 }
 

@@ -4,25 +4,54 @@
 
 namespace host {
 
-void FieldValues::Set(const std::wstring& name, const VARIANT& value)
+namespace {
+
+// _wcsicmp(a, b) == 0. ASCII letters are compared here, the rest by _wcsicmp: the runtime
+// consults the locale for every character, which made name look-ups the field bag's main cost.
+bool SameName(const wchar_t* a, const wchar_t* b)
+{
+    for (;; ++a, ++b) {
+        wchar_t x = *a, y = *b;
+        if (x == y) {
+            if (x == 0)
+                return true;
+            continue;
+        }
+        if (x >= 0x80 || y >= 0x80)
+            return _wcsicmp(a, b) == 0;
+        if (x >= L'A' && x <= L'Z')
+            x = static_cast<wchar_t>(x + (L'a' - L'A'));
+        if (y >= L'A' && y <= L'Z')
+            y = static_cast<wchar_t>(y + (L'a' - L'A'));
+        if (x != y)
+            return false;
+    }
+}
+
+} // namespace
+
+void FieldValues::Set(std::wstring name, const VARIANT& value)
 {
     _variant_t copy;
     HRESULT hr = VariantCopyInd(&copy, const_cast<VARIANT*>(&value));
     if (FAILED(hr))
         Fail(hr, L"The value of \"" + name + L"\" cannot be copied");
     for (auto& f : m_fields) {
-        if (_wcsicmp(f.first.c_str(), name.c_str()) == 0) {
+        if (SameName(f.first.c_str(), name.c_str())) {
             f.second = copy;
             return;
         }
     }
-    m_fields.emplace_back(name, copy);
+    // The copy moves in; copying it again would duplicate its text.
+    m_fields.emplace_back(std::move(name), _variant_t());
+    VARIANT moved = copy.Detach();
+    m_fields.back().second.Attach(moved);
 }
 
 const VARIANT* FieldValues::Find(const std::wstring& name) const
 {
     for (const auto& f : m_fields)
-        if (_wcsicmp(f.first.c_str(), name.c_str()) == 0)
+        if (SameName(f.first.c_str(), name.c_str()))
             return &f.second;
     return nullptr;
 }

@@ -14,10 +14,12 @@ class FieldValues {
 public:
     // Keeps a copy of the value (a by-reference VARIANT is copied by value); a name that is
     // already there keeps its place and takes the new value.
-    void Set(const std::wstring& name, const VARIANT& value);
+    void Set(std::wstring name, const VARIANT& value);
     // The value of a name, or null when the bag has none.
     const VARIANT* Find(const std::wstring& name) const;
     void Clear() { m_fields.clear(); }
+    // Room for count names, so that filling a row does not copy the values already set.
+    void Reserve(size_t count) { m_fields.reserve(count); }
 
     size_t Count() const { return m_fields.size(); }
     const std::wstring& NameAt(size_t i) const { return m_fields[i].first; }

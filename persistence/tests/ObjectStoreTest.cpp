@@ -177,6 +177,31 @@ TEST_F(StoreTest, ALoadWhoseRecordsetStopsMovingEnds)
     probe->Release();
 }
 
+// A row whose object cannot be made ends the load with the failure of creating it; an object
+// without _IPersistentObject leaves the holder empty, whose first use fails. The class object
+// of a failed load is let go: the next load makes things again.
+TEST_F(StoreTest, ALoadWhoseClassCannotMakeItsObjectsFails)
+{
+    SavedThing("Ζυγαριά");
+    const CLSID unregistered = {0x9C0F3E51, 0x6B2A, 0x4D7E, {0x8A, 0x14, 0x3F, 0x62, 0xB1, 0x0C, 0xD5, 0x97}};
+    struct Case { const CLSID* clsid; HRESULT expected; } cases[] = {
+        {&unregistered, REGDB_E_CLASSNOTREG},
+        {&HostClass::Query, E_POINTER},
+    };
+    for (const Case& c : cases) {
+        Manager().SetClassCLSID(GuidVariant(*c.clsid));
+        HRESULT hr = S_OK;
+        try {
+            Manager().GetAll();
+        } catch (_com_error& e) {
+            hr = e.Error();
+        }
+        EXPECT_EQ(c.expected, hr);
+    }
+    Manager().SetClassCLSID(GuidVariant(CLSID_TestThing));
+    EXPECT_EQ("1 ", IdsOf(Manager().GetAll()));
+}
+
 TEST_F(StoreTest, IdsComeFromTheTableWithoutAnIdService)
 {
     HostJournal journal;

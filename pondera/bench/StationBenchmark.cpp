@@ -134,11 +134,13 @@ double PonderaSave(long count)
     return Now() - start;
 }
 
-// Also gives the part of the time that GetAll takes (creating and filling the objects).
-double PonderaLoad(long* rows, double* getAll)
+// Also gives the part of the time that GetAll takes (creating and filling the objects), and
+// within it the start-up: creating the factory, the process's first use of Pondera.
+double PonderaLoad(long* rows, double* getAll, double* startUp)
 {
     const double start = Now();
     _IObjectContainerPtr factory(CLSID_ScaleStationFactory, nullptr, CLSCTX_ALL);
+    *startUp = Now() - start;
     _IObjectCollectionPtr stations = factory->GetAll();
     *getAll = Now() - start;
     *rows = stations->GetCount();
@@ -197,34 +199,40 @@ int Save(const char* self, long count)
     return static_cast<int>(rc);
 }
 
-// What creating the objects by CLSID alone costs: every loaded row makes one (the manager
-// builds each object before it knows whether the row's object is cached).
-double CreateByClsid(long count)
+// What creating the objects alone costs, made as the manager makes them during a load: the
+// class object once, then one object per row (the manager builds each object before it knows
+// whether the row's object is cached).
+double CreateFromClassObject(long count)
 {
     const double start = Now();
+    IClassFactory* classObject = nullptr;
+    if (FAILED(CoGetClassObject(CLSID_ScaleStation, CLSCTX_ALL, nullptr, IID_IClassFactory,
+                                reinterpret_cast<void**>(&classObject))))
+        return 0;
     for (long i = 0; i < count; ++i) {
         IUnknown* object = nullptr;
-        if (SUCCEEDED(CoCreateInstance(CLSID_ScaleStation, nullptr, CLSCTX_ALL, IID_IUnknown,
-                                       reinterpret_cast<void**>(&object))))
+        if (SUCCEEDED(classObject->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object))))
             object->Release();
     }
+    classObject->Release();
     return Now() - start;
 }
 
 int Load(long count, const std::string& folder)
 {
     long stations = 0, rows = 0;
-    double getAll = 0;
-    const double pondera = PonderaLoad(&stations, &getAll);
+    double getAll = 0, startUp = 0;
+    const double pondera = PonderaLoad(&stations, &getAll, &startUp);
     const double raw = RawLoad(folder, &rows);
     std::printf("Loading in a new process (%ld stations, %ld raw rows, %ld expected)\n", stations, rows, count);
     std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", pondera,
                 pondera * 1e6 / stations, getAll);
     std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", raw, raw * 1e6 / rows);
     std::printf("  ratio                 %8.2fx  (target within 10x)\n", pondera / raw);
-    const double creating = CreateByClsid(stations);
-    std::printf("  of which at least: creating %ld station objects by CLSID %.3f s (%.1f us each)\n", stations,
-                creating, creating * 1e6 / stations);
+    std::printf("  of which: creating the factory (first use in the process) %.3f s\n", startUp);
+    const double creating = CreateFromClassObject(stations);
+    std::printf("  of which at least: creating %ld station objects from the class object %.3f s (%.2f us each)\n",
+                stations, creating, creating * 1e6 / stations);
     return stations == count && rows == count ? 0 : 3;
 }
 

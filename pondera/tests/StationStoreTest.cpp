@@ -101,3 +101,19 @@ TEST(StationStore, LastReleaseSavesAPendingReferenceChange)
     ASSERT_TRUE(unsaved);
     EXPECT_EQ(_bstr_t("COM1"), IScaleStationPtr::QueryFrom(unsaved.GetInterfacePtr())->get_ComPort());
 }
+
+// A load keeps the stations' class object only while it runs: with the loaded stations
+// released, nothing holds the module any more.
+TEST(StationStore, ALoadLeavesNoLockOnTheModule)
+{
+    ShopFolder();
+    AddStation("Ζυγός Ζαχαροπλαστείου", "COM2", 4800);
+    auto canUnloadNow = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(Export("DllCanUnloadNow")));
+    ASSERT_NE(nullptr, canUnloadNow);
+    {
+        auto all = AllStations();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(S_FALSE, canUnloadNow());
+    }
+    EXPECT_EQ(S_OK, canUnloadNow());
+}
