@@ -40,17 +40,18 @@ void AppendLine(const std::wstring& line)
 
 bool Journal::Enabled()
 {
-    std::wstring path;
-    return JournalPath(path);
+    // Asked on every host call, so only the variable's presence is read here.
+    return GetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", nullptr, 0) != 0;
 }
 
 void Journal::Call(const wchar_t* where, HRESULT hr) noexcept
 {
-    wchar_t code[16];
-    swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
     try {
-        if (Enabled())
-            AppendLine(std::wstring(where ? where : L"?") + L" -> " + code);
+        if (!Enabled())
+            return;
+        wchar_t code[16];
+        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+        AppendLine(std::wstring(where ? where : L"?") + L" -> " + code);
     } catch (...) {
         // The journal never changes what a call does.
     }
@@ -58,11 +59,12 @@ void Journal::Call(const wchar_t* where, HRESULT hr) noexcept
 
 void Journal::Failure(const wchar_t* where, HRESULT hr, const wchar_t* text) noexcept
 {
-    wchar_t code[16];
-    swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
     try {
-        if (Enabled())
-            AppendLine(std::wstring(where ? where : L"?") + L" -> " + code + L" " + (text ? text : L""));
+        if (!Enabled())
+            return;
+        wchar_t code[16];
+        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+        AppendLine(std::wstring(where ? where : L"?") + L" -> " + code + L" " + (text ? text : L""));
     } catch (...) {
     }
 }
