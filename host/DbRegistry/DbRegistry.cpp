@@ -1,5 +1,5 @@
 // DbRegistry.dll: the host's database registry and its optional id service.
-#include "HostServer.h"
+#include "AtlServerExports.h"
 #include "DatabaseRegistry.h"
 #include "IdService.h"
 
@@ -8,12 +8,12 @@ BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID_IdService, IdService)
 END_OBJECT_MAP()
 
-_ATL_OBJMAP_ENTRY* HostObjectMap()
+_ATL_OBJMAP_ENTRY* AtlServerObjectMap()
 {
     return ObjectMap;
 }
 
-const GUID* HostLibId()
+const GUID* AtlServerLibId()
 {
     return &LIBID_DBREGISTRYLib;
 }

@@ -1,5 +1,5 @@
 // Durvance.dll, the host's persistence component: its classes and type library.
-#include "HostServer.h"
+#include "AtlServerExports.h"
 #include "FieldBag.h"
 #include "FieldDef.h"
 #include "ObjectCollection.h"
@@ -20,12 +20,12 @@ BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID_FieldDef, FieldDef)
 END_OBJECT_MAP()
 
-_ATL_OBJMAP_ENTRY* HostObjectMap()
+_ATL_OBJMAP_ENTRY* AtlServerObjectMap()
 {
     return ObjectMap;
 }
 
-const GUID* HostLibId()
+const GUID* AtlServerLibId()
 {
     return &LIBID_DURVANCELib;
 }

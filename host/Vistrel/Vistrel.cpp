@@ -1,6 +1,6 @@
 // Vistrel.dll, the host's user-interface hosting component: the menu tree's stores, menus
 // and commands, and its type library.
-#include "HostServer.h"
+#include "AtlServerExports.h"
 #include "CommandStore.h"
 #include "MenuCommand.h"
 #include "MenuStore.h"
@@ -13,12 +13,12 @@ BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID_MenuCommand, MenuCommand)
 END_OBJECT_MAP()
 
-_ATL_OBJMAP_ENTRY* HostObjectMap()
+_ATL_OBJMAP_ENTRY* AtlServerObjectMap()
 {
     return ObjectMap;
 }
 
-const GUID* HostLibId()
+const GUID* AtlServerLibId()
 {
     return &LIBID_VISTRELLib;
 }

@@ -1,51 +1,24 @@
 // AdoSqlite.dll: the module, its class objects and registration, and the test switches'
 // exports. Connection and Recordset are registered under ADO's own CLSIDs.
+#include "AtlServerExports.h"
 #include "AdoConnection.h"
 #include "AdoRecordset.h"
 #include "ComGuard.h"
 #include "TestSwitches.h"
-
-CComModule _Module;
 
 BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID_AdoConnection, AdoConnection)
     OBJECT_ENTRY(CLSID_AdoRecordset, AdoRecordset)
 END_OBJECT_MAP()
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+_ATL_OBJMAP_ENTRY* AtlServerObjectMap()
 {
-    try {
-        if (reason == DLL_PROCESS_ATTACH) {
-            if (FAILED(_Module.Init(ObjectMap, instance, &LIBID_AdoSqliteLib)))
-                return FALSE;
-            DisableThreadLibraryCalls(instance);
-        } else if (reason == DLL_PROCESS_DETACH) {
-            _Module.Term();
-        }
-        return TRUE;
-    } catch (...) {
-        return FALSE;
-    }
+    return ObjectMap;
 }
 
-STDAPI DllCanUnloadNow()
+const GUID* AtlServerLibId()
 {
-    return _Module.DllCanUnloadNow();
-}
-
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
-{
-    return ComGuard([&] { return _Module.GetClassObject(rclsid, riid, ppv); });
-}
-
-STDAPI DllRegisterServer()
-{
-    return ComGuard([] { return _Module.RegisterServer(TRUE); });
-}
-
-STDAPI DllUnregisterServer()
-{
-    return ComGuard([] { return _Module.UnregisterServer(TRUE); });
+    return &LIBID_AdoSqliteLib;
 }
 
 extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times)

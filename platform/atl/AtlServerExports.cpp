@@ -1,16 +1,17 @@
-#include "HostServer.h"
+#include "AtlServerExports.h"
 
 CComModule _Module;
 
 // Nothing may leave these exports as an exception: they are called from Wine's own frames.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     try {
         if (reason == DLL_PROCESS_ATTACH) {
             DisableThreadLibraryCalls(instance);
-            return SUCCEEDED(_Module.Init(HostObjectMap(), instance, HostLibId()));
+            return SUCCEEDED(_Module.Init(AtlServerObjectMap(), instance, AtlServerLibId()));
         }
-        if (reason == DLL_PROCESS_DETACH)
+        // At process exit COM may be gone already: nothing is released then.
+        if (reason == DLL_PROCESS_DETACH && !reserved)
             _Module.Term();
         return TRUE;
     } catch (...) {
