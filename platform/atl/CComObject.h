@@ -96,20 +96,15 @@ public:
     IUnknown* GetControllingUnknown() { return this->m_pOuterUnknown; }
 };
 
-template <class contained>
-class CComAggObject final
+// The outer shell of an object that may be aggregated: it owns the inner object's lifetime
+// and answers the non-delegating IUnknown. The aggregated and the "poly" kinds below differ
+// only in whose IUnknown the inner object delegates to.
+template <class contained, class Derived>
+class CComOwningObject
     : public IUnknown,
       public CComObjectRootEx<typename contained::_ThreadModel::ThreadModelNoCS> {
 public:
     typedef contained _BaseClass;
-
-    CComAggObject(void* pv) : m_contained(pv) { _Module.Lock(); }
-    ~CComAggObject()
-    {
-        this->m_dwRef = 1L;
-        FinalRelease();
-        _Module.Unlock();
-    }
 
     void SetVoid(void* pv) { m_contained.SetVoid(pv); }
     HRESULT FinalConstruct() { return m_contained.FinalConstruct(); }
@@ -120,10 +115,10 @@ public:
     {
         ULONG l = this->InternalRelease();
         if (l == 0)
-            delete this;
+            delete static_cast<Derived*>(this);
         return l;
     }
-    // The non-delegating QueryInterface: only here is IUnknown the inner object's own.
+    // Only here is IUnknown the inner object's own.
     STDMETHOD(QueryInterface)(REFIID iid, void** ppvObject)
     {
         if (!ppvObject)
@@ -138,53 +133,32 @@ public:
     }
 
     CComContainedObject<contained> m_contained;
-};
 
-template <class contained>
-class CComPolyObject final
-    : public IUnknown,
-      public CComObjectRootEx<typename contained::_ThreadModel::ThreadModelNoCS> {
-public:
-    typedef contained _BaseClass;
-
-    // Without an outer object the object is its own outer one.
-    CComPolyObject(void* pv) : m_contained(pv ? pv : static_cast<IUnknown*>(this))
+protected:
+    // With selfWhenAlone, an object created without an outer object is its own outer one.
+    CComOwningObject(void* outer, bool selfWhenAlone)
+        : m_contained(outer || !selfWhenAlone ? outer : static_cast<IUnknown*>(this))
     {
         _Module.Lock();
     }
-    ~CComPolyObject()
+    ~CComOwningObject()
     {
         this->m_dwRef = 1L;
         FinalRelease();
         _Module.Unlock();
     }
+};
 
-    void SetVoid(void* pv) { m_contained.SetVoid(pv); }
-    HRESULT FinalConstruct() { return m_contained.FinalConstruct(); }
-    void FinalRelease() { m_contained.FinalRelease(); }
+template <class contained>
+class CComAggObject final : public CComOwningObject<contained, CComAggObject<contained>> {
+public:
+    CComAggObject(void* pv) : CComOwningObject<contained, CComAggObject<contained>>(pv, false) {}
+};
 
-    STDMETHOD_(ULONG, AddRef)() { return this->InternalAddRef(); }
-    STDMETHOD_(ULONG, Release)()
-    {
-        ULONG l = this->InternalRelease();
-        if (l == 0)
-            delete this;
-        return l;
-    }
-    STDMETHOD(QueryInterface)(REFIID iid, void** ppvObject)
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        *ppvObject = NULL;
-        if (InlineIsEqualUnknown(iid)) {
-            *ppvObject = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return m_contained._InternalQueryInterface(iid, ppvObject);
-    }
-
-    CComContainedObject<contained> m_contained;
+template <class contained>
+class CComPolyObject final : public CComOwningObject<contained, CComPolyObject<contained>> {
+public:
+    CComPolyObject(void* pv) : CComOwningObject<contained, CComPolyObject<contained>>(pv, true) {}
 };
 
 template <class Base>
