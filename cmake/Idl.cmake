@@ -5,11 +5,18 @@
 # it importlibs: they are built first and linked, and TlbImportRefs.py makes this type library
 # refer to their interfaces instead of the copies widl makes of those a coclass lists.
 # Gives ${NAME}_TLB and the interface library idl_${NAME} (headers + GUIDs).
-find_program(WIDL i686-w64-mingw32-widl REQUIRED)
+find_program(WIDL ${TOOLCHAIN_PREFIX}-widl REQUIRED)
 set(WRAPPER_GEN ${CMAKE_CURRENT_LIST_DIR}/WrapperGen.py)
 get_filename_component(HOLDER_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/../common ABSOLUTE)
 set(WINE_IDL_DIR /usr/include/wine/wine/windows CACHE PATH "Wine's IDL files")
-set(WINE_TLB_DIR /usr/lib/i386-linux-gnu/wine/i386-windows CACHE PATH "Where stdole2.tlb is")
+# Type libraries and headers are made for the architecture of the build (win32 or win64 layout).
+if(PROJECT_ARCH STREQUAL "x86_64")
+  set(WIDL_TARGET --win64)
+  set(WINE_TLB_DIR /usr/lib/x86_64-linux-gnu/wine/x86_64-windows CACHE PATH "Where stdole2.tlb is")
+else()
+  set(WIDL_TARGET --win32)
+  set(WINE_TLB_DIR /usr/lib/i386-linux-gnu/wine/i386-windows CACHE PATH "Where stdole2.tlb is")
+endif()
 set(TLB_IMPORT_REFS ${CMAKE_CURRENT_LIST_DIR}/TlbImportRefs.py)
 set(IDL_OUT_DIR ${CMAKE_BINARY_DIR}/idl)
 file(MAKE_DIRECTORY ${IDL_OUT_DIR})
@@ -44,11 +51,11 @@ function(project_idl)
   set(p ${IDL_OUT_DIR}/${base}_ptr.h)
   add_custom_command(
     OUTPUT ${h} ${c}
-    COMMAND ${WIDL} --win32 ${incs} ${libdirs} -h -H ${h} -u -U ${c} ${idl}
+    COMMAND ${WIDL} ${WIDL_TARGET} ${incs} ${libdirs} -h -H ${h} -u -U ${c} ${idl}
     DEPENDS ${idl} ${deps} VERBATIM)
   add_custom_command(
     OUTPUT ${t}
-    COMMAND ${WIDL} --win32 ${incs} ${libdirs} -t -T ${t} ${idl}
+    COMMAND ${WIDL} ${WIDL_TARGET} ${incs} ${libdirs} -t -T ${t} ${idl}
     ${fix_refs}
     DEPENDS ${idl} ${deps} ${TLB_IMPORT_REFS} VERBATIM)
   add_custom_command(

@@ -10,7 +10,7 @@ function(project_defaults target)
 endfunction()
 
 # A test program: GoogleTest with a main that enters a single-threaded COM apartment.
-# Usage: project_test(NAME name SOURCES ... LIBS ... [DEPENDS fixture...])
+# Usage: project_test(NAME name SOURCES ... LIBS ... [FIXTURES fixture...])
 function(project_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -31,4 +31,25 @@ function(project_register_dll fixture dll_target)
   set_tests_properties(register_${dll_target} PROPERTIES
     FIXTURES_SETUP ${fixture}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# A static check of a built module that needs no Wine (objdump): the image format of this
+# tree's architecture, exports at their ordinals under their exact names, and resources.
+# Runs in ctest under the label "static", also where the tree's programs cannot run.
+# Usage: project_pe_check(target EXPORTS Name@ordinal... RESOURCES TYPE[/NAME]...)
+find_program(PROJECT_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump REQUIRED)
+function(project_pe_check target)
+  cmake_parse_arguments(P "" "" "EXPORTS;RESOURCES" ${ARGN})
+  set(args)
+  foreach(e ${P_EXPORTS})
+    list(APPEND args --export ${e})
+  endforeach()
+  foreach(r ${P_RESOURCES})
+    list(APPEND args --resource ${r})
+  endforeach()
+  add_test(NAME pe_check_${target}
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/PeCheck.py
+                   --objdump ${PROJECT_OBJDUMP} --arch ${PROJECT_ARCH}
+                   --file $<TARGET_FILE:${target}> ${args})
+  set_tests_properties(pe_check_${target} PROPERTIES LABELS static)
 endfunction()

@@ -50,9 +50,9 @@ void AdoPersistentObj::SetFactoryCLSID(const VARIANT& clsid)
     m_factoryCLSID = GuidVariant(clsid).GetGuid();
 }
 
-void AdoPersistentObj::SetOwner(long owner) { m_owner = owner; }
+void AdoPersistentObj::SetOwner(LONG_PTR owner) { m_owner = owner; }
 
-long AdoPersistentObj::GetOwner() { return m_owner; }
+LONG_PTR AdoPersistentObj::GetOwner() { return m_owner; }
 
 GUID AdoPersistentObj::GetFactoryCLSID() { return m_factoryCLSID; }
 

@@ -51,7 +51,7 @@ public:
                          _bstr_t endRole) override;
     void SetAssociation(const VARIANT& originIID, const VARIANT& endIID, long typeWord) override;
     void SetFactoryCLSID(const VARIANT& clsid) override;
-    void SetOwner(long owner) override;
+    void SetOwner(LONG_PTR owner) override;
     _IPersistentObjectPtr CreateFromFields(_IFieldBagPtr bag) override;
     IUnknown* GetExtension() override;
     long GetColumnCount() override;
@@ -63,7 +63,7 @@ public:
     void SetText(_bstr_t text) override;
 
     virtual long ReplaceFirst(CString& text, CString find, CString replacement);
-    virtual long GetOwner();
+    virtual LONG_PTR GetOwner();
     virtual GUID GetFactoryCLSID();
 
     // Connection and the class's OrgSource row.
@@ -138,7 +138,7 @@ private:
     GUID m_classID;
     std::map<long, RelationshipDefinition*> m_relationshipIndex;
     GUID m_factoryCLSID;
-    long m_owner;
+    LONG_PTR m_owner;
     _variant_t m_assocOrigin;
     _variant_t m_assocEnd;
     long m_assocType;

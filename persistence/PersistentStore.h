@@ -31,7 +31,7 @@ public:
                                  _bstr_t endRole) = 0;
     virtual void SetAssociation(const VARIANT& originIID, const VARIANT& endIID, long typeWord) = 0;
     virtual void SetFactoryCLSID(const VARIANT& clsid) = 0;
-    virtual void SetOwner(long owner) = 0;
+    virtual void SetOwner(LONG_PTR owner) = 0;
     virtual _IPersistentObjectPtr CreateFromFields(_IFieldBagPtr bag) = 0;
     // The extension object as a new reference; NULL when there is none.
     virtual IUnknown* GetExtension() = 0;

@@ -2,10 +2,11 @@
 #include "SqlLog.h"
 #include "SqlText.h"
 #include "RegistryKey.h"
+#include "TypeLibPlatform.h"
 
 namespace {
 
-const char kComponentTypeLib[] = "TypeLib\\{36EB57D7-C994-11D3-97D9-0000E847A92C}\\1.0\\0\\win32";
+const char kComponentTypeLib[] = "TypeLib\\{36EB57D7-C994-11D3-97D9-0000E847A92C}\\1.0\\0\\" TYPELIB_PLATFORM;
 const char kFallbackPath[] = "c:\\SQLCommands.txt";
 
 } // namespace

@@ -24,7 +24,7 @@ void StationFactory::DefineClass(IUnknown* owner, const ClassDef& definition)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CString dataSource;
     dataSource.LoadString(IDS_MENUDATA);
-    m_manager->SetOwner(reinterpret_cast<long>(owner));
+    m_manager->SetOwner(reinterpret_cast<LONG_PTR>(owner));
     m_manager->SetDataSource(_bstr_t(static_cast<LPCSTR>(dataSource)));
     m_manager->SetClassCLSID(GuidVariant(*definition.objectClass));
     m_manager->SetFactoryCLSID(GuidVariant(*definition.factoryClass));

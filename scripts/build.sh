@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures and builds everything into BUILD_DIR (default: build/).
+# Installs what is missing, then configures and builds the given architectures (i686, x86_64;
+# default both), each in its own tree BUILD_ROOT/<arch> (BUILD_ROOT defaults to build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-export BUILD_DIR=${BUILD_DIR:-$root/build}
+BUILD_ROOT=${BUILD_ROOT:-$root/build}
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$BUILD_DIR" -G "Unix Makefiles" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+archs=("$@")
+[ ${#archs[@]} -gt 0 ] || archs=(i686 x86_64)
+for arch in "${archs[@]}"; do
+  tree="$BUILD_ROOT/$arch"
+  echo "== build: $arch in $tree"
+  cmake -S "$root" -B "$tree" -G "Unix Makefiles" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
+  cmake --build "$tree" -j"$(nproc)"
+done

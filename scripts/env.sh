@@ -1,38 +1,105 @@
 # Sourced by the other scripts: the environment every Wine run of the project uses.
-# BUILD_DIR must be set by the caller.
+# BUILD_DIR names the build tree (one per architecture). The architecture is ARCH when set,
+# otherwise the one the tree was configured for (its wine-arch file), otherwise i686.
 export LC_ALL=el_GR.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win32
-export WINEPREFIX="$BUILD_DIR/wineprefix"
 
-# Windows need an X display; start a private Xvfb when none is set and stop it on exit.
-start_display() {
-  if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 120); do
-      [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      trap stop_display EXIT
-      return 0
-    done
-    echo "env: no free display for Xvfb" >&2
+WINE32_LOADER=/usr/lib/wine/wine
+WINE64_LOADER=/usr/lib/wine/wine64
+
+# True when this machine executes i386 programs: the 32-bit Wine loader is one.
+can_run_i386() {
+  [ -x "$WINE32_LOADER" ] && env -u WINEPREFIX "$WINE32_LOADER" --version >/dev/null 2>&1
+}
+
+# Picks the Wine loader and prefix of an architecture (i686 or x86_64).
+use_arch() {
+  case "$1" in
+    i686)   export WINEARCH=win32 WINE=$WINE32_LOADER ;;
+    x86_64) export WINEARCH=win64 WINE=$WINE64_LOADER ;;
+    *) echo "env: unknown architecture '$1' (i686 or x86_64)" >&2; return 1 ;;
+  esac
+  export PROJECT_ARCH=$1 WINELOADER=$WINE
+  if [ -n "${BUILD_DIR:-}" ]; then
+    export WINEPREFIX="$BUILD_DIR/wineprefix"
+  fi
+}
+
+if [ -n "${ARCH:-}" ]; then
+  use_arch "$ARCH"
+elif [ -n "${BUILD_DIR:-}" ] && [ -f "$BUILD_DIR/wine-arch" ]; then
+  use_arch "$(cat "$BUILD_DIR/wine-arch")"
+else
+  use_arch i686
+fi
+
+display_usable() {
+  [ -n "${1:-}" ] && xdpyinfo -display "$1" >/dev/null 2>&1
+}
+
+# Starts Xvfb on a free display; sets XVFB_DISPLAY once the server accepts clients and
+# XVFB_PID. The server keeps none of the caller's descriptors (ctest waits for its pipes).
+launch_xvfb() {
+  local fifo n
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$fifo" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  XVFB_PID=$!
+  n=$(timeout 20 head -n1 "$fifo" || true)
+  rm -f "$fifo"
+  XVFB_DISPLAY=":$n"
+  if [ -z "$n" ] || ! display_usable "$XVFB_DISPLAY"; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    echo "env: Xvfb did not come up" >&2
     return 1
   fi
+}
+
+# Windows need an X display: keep a usable DISPLAY, otherwise start a private Xvfb that is
+# stopped on exit.
+start_display() {
+  display_usable "${DISPLAY:-}" && return 0
+  launch_xvfb || return 1
+  export DISPLAY=$XVFB_DISPLAY
+  trap stop_display EXIT
 }
 stop_display() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 
-# The prefix lives in the build tree and is made once.
-ensure_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
+# For a test started by ctest on its own: one Xvfb per build tree, started by the first test
+# that finds no usable display and shared by the rest (it outlives the run).
+ensure_shared_display() {
+  display_usable "${DISPLAY:-}" && return 0
+  local file="$BUILD_DIR/.xvfb-display" d=""
+  exec 8>"$BUILD_DIR/.xvfb.lock"
+  flock 8
+  [ -f "$file" ] && d=$(cat "$file")
+  if ! display_usable "$d"; then
+    launch_xvfb || { exec 8>&-; return 1; }
+    d=$XVFB_DISPLAY
+    echo "$d" >"$file"
   fi
+  exec 8>&-
+  export DISPLAY=$d
+}
+
+# The prefix lives in the build tree and is made once; parallel callers wait for the first.
+ensure_prefix() {
+  mkdir -p "$WINEPREFIX"
+  exec 9>"$BUILD_DIR/.wineprefix.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE" wineboot.exe -i >/dev/null 2>&1 || true
+    wineserver -w
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      exec 9>&-
+      echo "env: could not make the Wine prefix $WINEPREFIX ($PROJECT_ARCH)" >&2
+      return 1
+    fi
+  fi
+  exec 9>&-
 }

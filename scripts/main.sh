@@ -1,33 +1,45 @@
 #!/usr/bin/env bash
-# The main job: builds everything, then sets up a demo shop in a fresh Wine prefix and data
-# folder as the host's set-up does, and shows what it left: the host's data connections and
-# menu tree, and Pondera's scale stations.
+# The main job: builds, then sets up a demo shop in a Wine prefix and data folder of its own as
+# the host's set-up does, and shows what it left: the host's data connections and menu tree,
+# and Pondera's scale stations. It runs the product (i686) where this machine executes 32-bit
+# programs, otherwise the x86_64 twin; ARCH chooses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-export BUILD_DIR=${BUILD_DIR:-$root/build}
-bash "$root/scripts/build.sh"
+BUILD_ROOT=${BUILD_ROOT:-$root/build}
+bash "$root/scripts/setup.sh"
 source "$root/scripts/env.sh"
+if [ -n "${ARCH:-}" ]; then
+  arch=$ARCH; why="chosen by ARCH"
+elif can_run_i386; then
+  arch=i686; why="the product; this machine executes 32-bit programs"
+else
+  arch=x86_64; why="the twin; this machine cannot execute 32-bit (i386) programs"
+fi
+bash "$root/scripts/build.sh" "$arch"
+export BUILD_DIR="$BUILD_ROOT/$arch"
+use_arch "$arch"
+echo "== The main job runs the $arch build ($why)"
 
-# A prefix of the demo's own, made anew on every run, with the shop's data folder in it.
+# The demo's own prefix, made once and kept; the shop's data folder is made anew on every run.
 export WINEPREFIX="$BUILD_DIR/demo-prefix"
-rm -rf "$WINEPREFIX"
 start_display
 ensure_prefix
 shop='C:\DemoShop'
+rm -rf "$WINEPREFIX/drive_c/DemoShop"
 mkdir -p "$WINEPREFIX/drive_c/DemoShop"
 cd "$BUILD_DIR/bin"
 
 echo "== Registering the platform and host stand-ins and Pondera"
 for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Pondera; do
-  wine regsvr32 /s "$dll.dll"
+  "$WINE" regsvr32 /s "$dll.dll"
 done
 echo "== Setting up the shop in $shop (Pondera's DllCreateDatabase)"
-wine PonderaTool.exe setup "$shop" "$shop" ACCESS
+"$WINE" PonderaTool.exe setup "$shop" "$shop" ACCESS
 echo "== Adding the scale station ScaleMonitor on COM1"
-wine PonderaTool.exe add ScaleMonitor COM1 9600
+"$WINE" PonderaTool.exe add ScaleMonitor COM1 9600
 echo "== The host's data connections"
-wine hostshow.exe connections
+"$WINE" hostshow.exe connections
 echo "== The host's menu tree"
-wine hostshow.exe menus
+"$WINE" hostshow.exe menus
 echo "== Pondera's scale stations"
-wine PonderaTool.exe list
+"$WINE" PonderaTool.exe list

@@ -1,11 +1,47 @@
 #!/usr/bin/env bash
-# Builds everything, then runs every test program under Wine.
+# Builds, then runs every test program under Wine, for every architecture this machine can
+# run: i686 (the product) and x86_64 (its twin) where 32-bit programs execute, the twin alone
+# where they don't (the i686 build is then built and checked statically). ARCH=i686 or
+# ARCH=x86_64 tests that one alone. Arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-export BUILD_DIR=${BUILD_DIR:-$root/build}
-bash "$root/scripts/build.sh"
+BUILD_ROOT=${BUILD_ROOT:-$root/build}
+bash "$root/scripts/setup.sh"
 source "$root/scripts/env.sh"
+
+static=()
+if [ -n "${ARCH:-}" ]; then
+  run=("$ARCH"); why="chosen by ARCH"
+elif can_run_i386; then
+  run=(i686 x86_64); why="this machine executes 32-bit programs"
+else
+  run=(x86_64); static=(i686)
+  why="this machine cannot execute 32-bit (i386) programs; the i686 build is checked statically"
+fi
+
+t0=$(date +%s)
+bash "$root/scripts/build.sh" "${static[@]}" "${run[@]}"
+t1=$(date +%s)
+
 start_display
-ensure_prefix
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" "$@"
+failed=()
+for arch in "${static[@]}"; do
+  echo "== tests: static checks of the $arch build"
+  (cd "$BUILD_ROOT/$arch" && ctest --output-on-failure -L static) || failed+=("$arch-static")
+done
+for arch in "${run[@]}"; do
+  export BUILD_DIR="$BUILD_ROOT/$arch"
+  use_arch "$arch"
+  echo "== tests: $arch under $(basename "$WINE")"
+  ensure_prefix
+  (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || failed+=("$arch")
+  wineserver -k >/dev/null 2>&1 || true
+done
+t2=$(date +%s)
+
+echo "test.sh: ran the tests on ${run[*]} ($why)"
+echo "test.sh: build $((t1 - t0)) s, tests $((t2 - t1)) s"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test.sh: failures in ${failed[*]}" >&2
+  exit 1
+fi

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <vector>
+#include "TypeLibPlatform.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(HostTypeLibraries, AreRegisteredWithTheirDllPath)
         SCOPED_TRACE(testing::Message() << lib.dll);
         std::wstring dll = DllPath(lib.dll);
         ASSERT_FALSE(dll.empty());
-        std::wstring registered = ClassesDefault(L"TypeLib\\" + std::wstring(lib.libid) + L"\\1.0\\0\\win32");
+        std::wstring registered = ClassesDefault(L"TypeLib\\" + std::wstring(lib.libid) + L"\\1.0\\0\\" TYPELIB_PLATFORM_W);
         CharLowerW(&registered[0]);
         CharLowerW(&dll[0]);
         EXPECT_EQ(dll, registered);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
+#include "TypeLibPlatform.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(PonderaTypeLib, RegisteringWritesOnlyItsOwnInterfaces)
     RegCloseKey(hkey);
     EXPECT_EQ((std::set<std::wstring>{kScaleStation, kScaleStationCol}), interfaces);
     EXPECT_EQ(std::wstring(kPondera), ClassesDefault(L"Interface\\" + std::wstring(kScaleStation) + L"\\TypeLib"));
-    EXPECT_EQ(path, ClassesDefault(L"TypeLib\\" + std::wstring(kPondera) + L"\\1.0\\409\\win32"));
+    EXPECT_EQ(path, ClassesDefault(L"TypeLib\\" + std::wstring(kPondera) + L"\\1.0\\409\\" TYPELIB_PLATFORM_W));
 }
 
 // A library registered for 0x409 alone is found for 0x409 only; registered as the module
@@ -223,7 +224,7 @@ TEST_F(PonderaTypeLib, FoundForEveryLocaleOnceTheNeutralEntryIsWritten)
     }
 
     ASSERT_EQ(S_OK, AtlRegisterTypeLib(GetModuleHandleW(NULL), NULL));
-    EXPECT_EQ(path, ClassesDefault(L"TypeLib\\" + std::wstring(kPondera) + L"\\1.0\\0\\win32"));
+    EXPECT_EQ(path, ClassesDefault(L"TypeLib\\" + std::wstring(kPondera) + L"\\1.0\\0\\" TYPELIB_PLATFORM_W));
     for (const Case& c : cases) {
         Ref<ITypeLib> found;
         EXPECT_EQ(S_OK, LoadRegTypeLib(GuidOf(kPondera), 1, 0, c.lcid, found.Put())) << std::hex << c.lcid;

@@ -1,6 +1,7 @@
 // Saves that the database refuses: the attempts, the message boxes, the SQL command log
 // beside the persistence component, and what the object keeps for its next save.
 #include "StoreTest.h"
+#include "TypeLibPlatform.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(SaveFailureTest, AnUpdateWithoutAConnectionIsAFailure)
 
 TEST(SqlLogPath, BesideTheRegisteredPersistenceComponent)
 {
-    const char* key = "TypeLib\\{36EB57D7-C994-11D3-97D9-0000E847A92C}\\1.0\\0\\win32";
+    const char* key = "TypeLib\\{36EB57D7-C994-11D3-97D9-0000E847A92C}\\1.0\\0\\" TYPELIB_PLATFORM;
     HKEY handle = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_ALL_ACCESS, &handle));
     char saved[MAX_PATH] = "";

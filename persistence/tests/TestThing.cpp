@@ -240,7 +240,7 @@ HRESULT CoThing::GetObjectID(VARIANT* objectID)
 
 CoThingFactory::CoThingFactory(AdoPersistentObj* manager) : m_manager(manager), m_refs(0)
 {
-    m_manager->SetOwner(reinterpret_cast<long>(static_cast<_IObjectContainer*>(this)));
+    m_manager->SetOwner(reinterpret_cast<LONG_PTR>(static_cast<_IObjectContainer*>(this)));
 }
 
 CoThingFactory::~CoThingFactory() { delete m_manager; }
