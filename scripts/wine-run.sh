@@ -4,7 +4,7 @@
 # and finds or starts a display when a test is started on its own.
 # Usage: wine-run.sh BUILD_DIR PROGRAM [ARGS...]
 set -e
-BUILD_DIR=$1; shift
+BUILD_DIR=$(cd "$1" && pwd); shift
 source "$(dirname "$0")/env.sh"
 ensure_shared_display
 ensure_prefix
