@@ -1,5 +1,5 @@
 // Creators: how a class factory makes an instance. Each returns an HRESULT and lets no C++
-// exception out (a failed allocation or construction gives E_OUTOFMEMORY).
+// exception out (a failed construction gives AtlCreationFailure's code).
 #pragma once
 
 #include "CComObject.h"
@@ -17,7 +17,7 @@ public:
         try {
             p = new T1(pv);
         } catch (...) {
-            return E_OUTOFMEMORY;
+            return AtlCreationFailure();
         }
         p->SetVoid(pv);
         // Held at 1, so that the step may take and drop references to itself.
@@ -26,7 +26,7 @@ public:
         try {
             hr = p->FinalConstruct();
         } catch (...) {
-            hr = E_OUTOFMEMORY;
+            hr = AtlCreationFailure();
         }
         p->InternalRelease();
         if (hr == S_OK)

@@ -12,7 +12,23 @@
 
 #include "CComObjectRoot.h"
 
+#include <comdef.h>
 #include <new>
+
+// The result of a creation that ended in the exception being handled: E_OUTOFMEMORY for a
+// failed allocation only, a COM error's own code, E_FAIL for anything else.
+inline HRESULT AtlCreationFailure() noexcept
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const _com_error& e) {
+        return FAILED(e.Error()) ? e.Error() : E_FAIL;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
 
 template <class Base>
 class CComObject final : public Base {
@@ -61,7 +77,7 @@ HRESULT WINAPI CComObject<Base>::CreateInstance(CComObject<Base>** pp)
     try {
         p = new CComObject<Base>();
     } catch (...) {
-        return E_OUTOFMEMORY;
+        return AtlCreationFailure();
     }
     HRESULT hr;
     p->SetVoid(NULL);
@@ -69,7 +85,7 @@ HRESULT WINAPI CComObject<Base>::CreateInstance(CComObject<Base>** pp)
     try {
         hr = p->FinalConstruct();
     } catch (...) {
-        hr = E_OUTOFMEMORY;
+        hr = AtlCreationFailure();
     }
     p->InternalRelease();
     if (hr != S_OK) {

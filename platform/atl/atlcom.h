@@ -1,6 +1,6 @@
 // COM server layer, object part: object roots and COM maps, the CComObject family, creators
-// and class factories, coclasses, IDispatch over type libraries, ISupportErrorInfo and error
-// reporting.
+// and class factories, coclasses, IDispatch over type libraries, ISupportErrorInfo, error
+// reporting, enumerators and connection points.
 #pragma once
 
 #include "atlbase.h"
@@ -9,7 +9,10 @@
 #include "CComClassFactory.h"
 #include "CComCoClass.h"
 #include "CComCreator.h"
+#include "CComEnum.h"
 #include "CComObject.h"
 #include "CComObjectRoot.h"
+#include "IConnectionPointContainerImpl.h"
+#include "IConnectionPointImpl.h"
 #include "IDispatchImpl.h"
 #include "ISupportErrorInfoImpl.h"

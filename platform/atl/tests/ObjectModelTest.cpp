@@ -269,7 +269,7 @@ TEST_F(ObjectModel, FailedCreationsLeaveNothingBehind)
         int destroyed;
     } cases[] = {
         {"final construction fails", E_ACCESSDENIED, false, false, IID_IPersist, E_ACCESSDENIED, 1},
-        {"final construction throws", S_OK, false, true, IID_IPersist, E_OUTOFMEMORY, 1},
+        {"final construction throws", S_OK, false, true, IID_IPersist, E_FAIL, 1},
         {"constructor throws", S_OK, true, false, IID_IPersist, E_OUTOFMEMORY, 0},
         {"interface not answered", S_OK, false, false, IID_IStream, E_NOINTERFACE, 1},
     };
