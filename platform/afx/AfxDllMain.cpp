@@ -4,6 +4,7 @@
 #include "AfxModuleState.h"
 #include "AfxProcessBlock.h"
 #include "CException.h"
+#include "AfxThreadState.h"
 
 namespace {
 bool g_initialized = false;     // InitInstance answered TRUE; ExitInstance is owed
@@ -29,6 +30,10 @@ BOOL AfxDllMain(HINSTANCE, DWORD dwReason, LPVOID lpReserved)
         g_initialized = ok != FALSE;
         return ok;
     }
+    if (dwReason == DLL_THREAD_DETACH) {
+        AfxTermModuleThreadState();
+        return TRUE;
+    }
     if (dwReason == DLL_PROCESS_DETACH) {
         // lpReserved non-NULL: the process is ending; leave COM and the other DLLs alone.
         if (lpReserved)
@@ -44,6 +49,7 @@ BOOL AfxDllMain(HINSTANCE, DWORD dwReason, LPVOID lpReserved)
             } catch (...) {
             }
         }
+        AfxTermModuleThreadState();
         AfxTermProcessBlock();
         AfxTermThreadState();
     }

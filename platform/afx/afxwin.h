@@ -1,7 +1,36 @@
-// The framework as a module includes it: the core plus the application object and
-// message boxes. Windows and dialogs are still to come.
+// The framework as a module includes it: the core, the application object, message boxes,
+// and the window layer (windows, message maps, dialogs, controls, GDI).
 #pragma once
 
 #include "afx.h"
 #include "CWinApp.h"
 #include "AfxMessageBox.h"
+#include <commctrl.h>
+
+#include "CCmdTarget.h"
+#include "CRect.h"
+#include "CGdiObject.h"
+#include "CFont.h"
+#include "CBrush.h"
+#include "CPen.h"
+#include "CBitmap.h"
+#include "CDC.h"
+#include "CWnd.h"
+#include "CPaintDC.h"
+#include "CClientDC.h"
+#include "CWindowDC.h"
+#include "CDataExchange.h"
+#include "CDialog.h"
+#include "CButton.h"
+#include "CEdit.h"
+#include "CStatic.h"
+#include "CComboBox.h"
+#include "CProgressCtrl.h"
+#include "CToolTipCtrl.h"
+#include "CListCtrl.h"
+#include "CStatusBarCtrl.h"
+#include "CWaitCursor.h"
+#include "CUserException.h"
+#include "CResourceException.h"
+#include "AfxResource.h"
+#include "AfxThreadState.h"

@@ -1,0 +1,152 @@
+// The one window procedure of the module's windows and the creation hook. Nothing may leave
+// a window or hook procedure by exception (it would end the process), so both catch all.
+// After a handler returns, the dispatcher touches only the thread state, never the object:
+// a handler may have deleted it.
+#include "CWnd.h"
+#include "CException.h"
+#include "AfxThreadState.h"
+#include "AfxModuleState.h"
+
+namespace {
+
+// Keeps the thread's current message and nesting depth for the span of one dispatch.
+class DispatchScope {
+public:
+    DispatchScope(AFX_MODULE_THREAD_STATE* s, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+        : m_s(s), m_saved(s->m_lastSentMsg)
+    {
+        s->m_lastSentMsg.hwnd = hWnd;
+        s->m_lastSentMsg.message = nMsg;
+        s->m_lastSentMsg.wParam = wParam;
+        s->m_lastSentMsg.lParam = lParam;
+        ++s->m_nDispatchDepth;
+    }
+    ~DispatchScope()
+    {
+        m_s->m_lastSentMsg = m_saved;
+        --m_s->m_nDispatchDepth;
+    }
+
+private:
+    AFX_MODULE_THREAD_STATE* m_s;
+    MSG m_saved;
+};
+
+// The system may make an input-method window of the thread first; it is never ours.
+bool IsInputMethodWindow(HWND hWnd)
+{
+    char name[32] = "";
+    ::GetClassNameA(hWnd, name, sizeof name);
+    return lstrcmpiA(name, "IME") == 0 || lstrcmpiA(name, "MSCTFIME UI") == 0;
+}
+
+} // namespace
+
+// The window is gone: untie it from its object, then give the object its last call.
+void AfxFinishNcDestroy(HWND hWnd)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return;     // deleted by its own handler, or detached
+    WNDPROC super = pWnd->m_pfnSuper;
+    if (super && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == AfxWndProc)
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+    pWnd->Detach();
+    pWnd->PostNcDestroy();
+}
+
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    AFX_MODULE_THREAD_STATE* s = AfxGetModuleThreadState();
+    DispatchScope scope(s, hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_DESTROY)
+        pWnd->m_nFlags |= CWnd::WF_DESTROYING;
+    LRESULT lResult = 0;
+    try {
+        lResult = pWnd->WindowProc(nMsg, wParam, lParam);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    if (nMsg == WM_DESTROY) {
+        // The window's ActiveX controls are closed while their windows still exist.
+        try {
+            if (CWnd* p = CWnd::FromHandlePermanent(hWnd))
+                p->DestroyControlContainer();
+        } catch (...) {
+        }
+    }
+    if (nMsg == WM_NCDESTROY) {
+        try {
+            AfxFinishNcDestroy(hWnd);
+        } catch (CException* e) {
+            e->Delete();
+        } catch (...) {
+        }
+    }
+    return lResult;
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (!pWnd)
+            return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+        return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return 0;
+}
+
+LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    AFX_MODULE_THREAD_STATE* s = nullptr;
+    try {
+        s = AfxGetModuleThreadState();
+        if (code == HCBT_CREATEWND && s->m_pWndInit && !IsInputMethodWindow(reinterpret_cast<HWND>(wParam))) {
+            CWnd* pWnd = s->m_pWndInit;
+            s->m_pWndInit = nullptr;
+            pWnd->SubclassFromHook(reinterpret_cast<HWND>(wParam));
+        }
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return ::CallNextHookEx(s ? s->m_hHookCbt : nullptr, code, wParam, lParam);
+}
+
+void AfxHookWindowCreate(CWnd* pWnd)
+{
+    AFX_MODULE_THREAD_STATE* s = AfxGetModuleThreadState();
+    if (s->m_nHookCount++ == 0)
+        s->m_hHookCbt = ::SetWindowsHookExA(WH_CBT, AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+    s->m_pWndInit = pWnd;
+}
+
+BOOL AfxUnhookWindowCreate()
+{
+    AFX_MODULE_THREAD_STATE* s = AfxGetModuleThreadState();
+    if (--s->m_nHookCount == 0 && s->m_hHookCbt) {
+        ::UnhookWindowsHookEx(s->m_hHookCbt);
+        s->m_hHookCbt = nullptr;
+    }
+    if (s->m_pWndInit) {
+        s->m_pWndInit = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CWnd::SubclassFromHook(HWND hWnd)
+{
+    Attach(hWnd);
+    PreSubclassWindow();
+    WNDPROC old = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    if (old != AfxWndProc)
+        m_pfnSuper = old;
+}

@@ -1,0 +1,9 @@
+// A resource (template, bitmap, window class) could not be found or made.
+#pragma once
+
+#include "CException.h"
+
+class CResourceException : public CException {
+};
+
+[[noreturn]] inline void AfxThrowResourceException() { throw new CResourceException; }
