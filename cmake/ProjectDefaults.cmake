@@ -10,9 +10,12 @@ function(project_defaults target)
 endfunction()
 
 # A test program: GoogleTest with a main that enters a single-threaded COM apartment.
-# Usage: project_test(NAME name SOURCES ... LIBS ... [FIXTURES fixture...])
+# Usage: project_test(NAME name SOURCES ... LIBS ... [FIXTURES fixture...] [SERIAL] [DESKTOP])
+# SERIAL: the program changes what every other test relies on (registrations), so it runs alone.
+# DESKTOP: it drives the display's keyboard, mouse or focus, so it runs alone too (any other
+# program's window could take the pointer or the focus from it).
 function(project_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;DESKTOP" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   project_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testmain)
@@ -29,6 +32,12 @@ function(project_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
   if(T_FIXTURES)
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+  if(T_SERIAL)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(T_DESKTOP)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
 

@@ -1,7 +1,6 @@
 // Registry access for the modules' settings and lookups.
 #include "RegistryKey.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -123,7 +122,6 @@ std::list<CString> RegistryKey::EnumValueNames()
         DWORD size = 16383;
         if (RegEnumValueA(m_key, i, name.data(), &size, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
             continue;
-        std::printf("(%d) %s\n", static_cast<int>(i + 1), name.data());
         names.push_back(CString(name.data()));
     }
     return names;

@@ -33,6 +33,7 @@ AdoPersistentObj::~AdoPersistentObj()
 
 void AdoPersistentObj::AddColumn(_bstr_t name, _bstr_t sqlType, long size)
 {
+    RequirePlainName(name, L"column");
     m_schema.AddColumn(name, sqlType, size);
 }
 
@@ -43,7 +44,11 @@ void AdoPersistentObj::SetClassCLSID(const VARIANT& clsid)
     m_schema.SetClassCLSID(GuidVariant(clsid).GetGuid());
 }
 
-void AdoPersistentObj::SetTableName(_bstr_t table) { m_schema.SetTableName(table); }
+void AdoPersistentObj::SetTableName(_bstr_t table)
+{
+    RequirePlainName(table, L"table");
+    m_schema.SetTableName(table);
+}
 
 void AdoPersistentObj::SetFactoryCLSID(const VARIANT& clsid)
 {
@@ -88,19 +93,21 @@ long AdoPersistentObj::Connect()
         // Set before the steps below, whose statements connect through OpenRecordset.
         m_connected = 1;
         GetSourceID(m_schema.GetTableName());
-        ReadRelationshipDefs();
-        if (m_maintainSchema) {
-            AlterTableAdd();
-            RegisterRelationships();
+        if (ReadRelationshipDefs()) {
+            if (m_maintainSchema) {
+                AlterTableAdd();
+                RegisterRelationships();
+            }
+            return 1;
         }
-        return 1;
     } catch (_com_error&) {
-        return 0;
     } catch (CException* e) {
         e->Delete();
     } catch (...) {
     }
-    return (m_connected && m_connection != 0) ? 1 : 0;
+    // Not connected after all: the next operation connects afresh, relationships included.
+    m_connected = 0;
+    return 0;
 }
 
 long AdoPersistentObj::GetSourceID(_bstr_t table)
@@ -108,7 +115,7 @@ long AdoPersistentObj::GetSourceID(_bstr_t table)
     _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
     const CString tableName = Narrow(table);
     CString statement(kFindSourceByName);
-    ReplaceFirst(statement, "[PSourceName]", SqlLiteral(tableName));
+    ReplaceFirst(statement, "[PSourceName]", QuoteSqlText(tableName).c_str());
     if (OpenRecordset(recordset, Bstr(statement)) == kOpenFailed)
         return 0;
 
@@ -119,7 +126,7 @@ long AdoPersistentObj::GetSourceID(_bstr_t table)
         insert += "'";
         insert += Narrow(GuidVariant(source).ToKeyString());
         insert += "', ";
-        insert += SqlLiteral(tableName);
+        insert += QuoteSqlText(tableName).c_str();
         insert += ", '";
         insert += Narrow(GuidVariant(GetFactoryCLSID()).ToKeyString());
         insert += "')";

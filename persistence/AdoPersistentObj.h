@@ -86,18 +86,22 @@ public:
 
     // Loading.
     long OpenSelectAll(_RecordsetPtr recordset);
+    // Moves to the next row; false when the recordset keeps refusing to move.
+    bool MoveToNextRow(_RecordsetPtr& recordset);
     _IObjectCollectionPtr LoadRows(_RecordsetPtr recordset, _FieldBagSqlHolder bag,
                                    const CString& text);
     AdoTableSchema& GetTableSchema() { return m_schema; }
 
     // Relationships.
     long RegisterRelationships();
-    void ReadRelationshipDefs();
+    // 1 when the RelationshipDef rows were read, 0 when they could not be opened.
+    long ReadRelationshipDefs();
     void BeginRelationshipLoad(_bstr_t queryText);
     long EndRelationshipLoad();
 
 private:
     typedef std::map<long, _IPersistentStatePtr> Cache;
+    class RowsScope;
 
     AdoPersistentObj(const AdoPersistentObj&) = delete;
     AdoPersistentObj& operator=(const AdoPersistentObj&) = delete;

@@ -19,6 +19,61 @@ long RowSource(_RecordsetPtr& recordset)
 
 } // namespace
 
+// However a load of rows ends, the relationship load it began ends and its recordset closes;
+// Finish does both on the normal path, where their failures are the load's own.
+class AdoPersistentObj::RowsScope {
+public:
+    RowsScope(AdoPersistentObj& manager, _RecordsetPtr& recordset)
+        : m_manager(manager), m_recordset(recordset), m_loadBegun(false), m_open(true) {}
+    ~RowsScope()
+    {
+        try {
+            if (m_loadBegun)
+                m_manager.EndRelationshipLoad();
+        } catch (...) {
+        }
+        try {
+            if (m_open)
+                m_recordset->Close();
+        } catch (...) {
+        }
+    }
+    void Begin(const CString& text)
+    {
+        m_manager.BeginRelationshipLoad(Bstr(text));
+        m_loadBegun = true;
+    }
+    void Finish()
+    {
+        m_loadBegun = false;
+        m_manager.EndRelationshipLoad();
+        m_open = false;
+        m_recordset->Close();
+    }
+
+private:
+    RowsScope(const RowsScope&) = delete;
+    RowsScope& operator=(const RowsScope&) = delete;
+    AdoPersistentObj& m_manager;
+    _RecordsetPtr& m_recordset;
+    bool m_loadBegun;
+    bool m_open;
+};
+
+bool AdoPersistentObj::MoveToNextRow(_RecordsetPtr& recordset)
+{
+    // A failed move is tried again, not answered by reading the same row once more.
+    for (int failed = 0; failed < kMaxFailedMoves; ++failed) {
+        try {
+            recordset->MoveNext();
+            return true;
+        } catch (...) {
+            DropProviderError();
+        }
+    }
+    return false;
+}
+
 void AdoPersistentObj::DropProviderError()
 {
     try {
@@ -49,9 +104,9 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
 {
     _CollectionBuilderHolder collection(HostClass::Collection, nullptr, CLSCTX_ALL);
     AdoTableSchema::LoadScope loading(m_schema);
+    RowsScope rows(*this, recordset);
     if (!recordset->get_EOF())
-        BeginRelationshipLoad(Bstr(text));
-    int failedMoves = 0;
+        rows.Begin(text);
     while (!recordset->get_EOF()) {
         _IPersistentStatePtr state;
         _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
@@ -65,17 +120,10 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
             if (entered)
                 state.GetInterfacePtr()->Release();
         }
-        try {
-            recordset->MoveNext();
-            failedMoves = 0;
-        } catch (...) {
-            DropProviderError();
-            if (++failedMoves == kMaxFailedMoves)
-                break;
-        }
+        if (!MoveToNextRow(recordset))
+            break;
     }
-    EndRelationshipLoad();
-    recordset->Close();
+    rows.Finish();
     return _IObjectCollectionPtr::QueryFrom(collection.GetInterfacePtr());
 }
 
@@ -101,8 +149,8 @@ _IObjectCollectionPtr AdoPersistentObj::GetAll()
 
 CString AdoPersistentObj::TranslateDateLiterals(const CString& text)
 {
-    // Only texts with "#" hold date literals for the database to rewrite.
-    if (std::strchr(text, '#') == nullptr)
+    // Only texts with "#" outside their literals hold date literals for the database to rewrite.
+    if (FindOutsideQuotes(text, "#") < 0)
         return text;
     _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
     _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
@@ -141,7 +189,8 @@ _IObjectCollectionPtr AdoPersistentObj::Select(_bstr_t filter)
         rest = rest.Mid(close + 1);
     }
 
-    if (std::strstr(rest, "SELECT") == nullptr) {
+    // A filter is a statement of its own when it says SELECT itself, not when a value does.
+    if (FindOutsideQuotes(rest, "SELECT") < 0) {
         query->SetText(GetSelectAllText());
         source->SetText(Bstr(rest));
         query->SetSource(source);
@@ -149,7 +198,7 @@ _IObjectCollectionPtr AdoPersistentObj::Select(_bstr_t filter)
             ReplaceAllText(prefix, "(", " ");
             ReplaceAllText(prefix, ")", " ");
             CString text = Narrow(query->GetText());
-            ReplaceAllText(text, "SELECT", CString("SELECT ") + prefix);
+            ReplaceOutsideQuotes(text, "SELECT", CString("SELECT ") + prefix);
             // The combined text already holds the filter: it runs as a query of its own,
             // without the source that would add the filter a second time.
             query = _QueryTextHolder(HostClass::Query, nullptr, CLSCTX_ALL);
@@ -202,6 +251,15 @@ _IPersistentObjectPtr AdoPersistentObj::CreateFromFields(_IFieldBagPtr bag)
 void AdoPersistentObj::Uncache(long intOID)
 {
     auto found = m_cache->find(intOID);
+    // An object of this module on its last release leaves its own entry and no other, wherever
+    // its IntOID has gone since it was cached.
+    if (IUnknown* releasing = ReleasingObject::Current()) {
+        if (found == m_cache->end() || static_cast<IUnknown*>(found->second.GetInterfacePtr()) != releasing) {
+            found = m_cache->begin();
+            while (found != m_cache->end() && static_cast<IUnknown*>(found->second.GetInterfacePtr()) != releasing)
+                ++found;
+        }
+    }
     if (found == m_cache->end())
         return;
     // Balances the Release of the entry's holder: the object's count stays as it was.

@@ -35,6 +35,8 @@ long AdoPersistentObj::AddRelationship(const VARIANT& relationID, _bstr_t name,
                                        const VARIANT& originIID, const VARIANT& endIID,
                                        long typeWord, _bstr_t originRole, _bstr_t endRole)
 {
+    // The name is the name of its link table.
+    RequirePlainName(name, L"relationship");
     RelationshipDefinition* definition = new RelationshipDefinition(
         GuidVariant(relationID).GetGuid(), name, GuidVariant(originIID).GetGuid(),
         GuidVariant(endIID).GetGuid(), typeWord, originRole, endRole);
@@ -73,7 +75,7 @@ CString AdoPersistentObj::LinkTableStatement(const RelationshipDefinition& defin
 long AdoPersistentObj::LookUpRelationship(const GUID& relationID, _RecordsetPtr& recordset)
 {
     CString statement(kFindRelationship);
-    ReplaceFirst(statement, "[PType]", SqlLiteral(Key(relationID)));
+    ReplaceFirst(statement, "[PType]", QuoteSqlText(Key(relationID)).c_str());
     recordset = _RecordsetPtr(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
     return OpenRecordset(recordset, Bstr(statement));
 }
@@ -86,7 +88,7 @@ void AdoPersistentObj::InsertRelationshipRow(const CString& name, const GUID& re
     std::snprintf(type, sizeof type, "%d", static_cast<int>(typeWord));
     CString insert("INSERT INTO relationshipdef (relationname, relationid, origintypeid, "
                    "endtypeid, relationshiptype) VALUES (");
-    insert += SqlLiteral(name);
+    insert += QuoteSqlText(name).c_str();
     insert += ", '" + Key(relationID) + "', '" + Key(originIID) + "', '" + Key(endIID) + "', ";
     insert += type;
     insert += ")";
@@ -130,10 +132,11 @@ long AdoPersistentObj::RegisterRelationships()
     return 1;
 }
 
-void AdoPersistentObj::ReadRelationshipDefs()
+long AdoPersistentObj::ReadRelationshipDefs()
 {
     _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
-    OpenRecordset(recordset, _bstr_t(kAllRelationships));
+    if (OpenRecordset(recordset, _bstr_t(kAllRelationships)) != kOpened)
+        return 0;
     while (!recordset->get_EOF()) {
         auto fields = recordset->get_Fields();
         const long type = static_cast<long>(fields->get_Item(_variant_t("RelationshipType"))->get_Value());
@@ -153,6 +156,8 @@ void AdoPersistentObj::ReadRelationshipDefs()
         }
         recordset->MoveNext();
     }
+    recordset->Close();
+    return 1;
 }
 
 void AdoPersistentObj::BeginRelationshipLoad(_bstr_t queryText)

@@ -5,12 +5,23 @@
 
 namespace {
 
+thread_local IUnknown* t_releasing = nullptr;
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 } // namespace
+
+ReleasingObject::ReleasingObject(IUnknown* state) : m_previous(t_releasing)
+{
+    t_releasing = state;
+}
+
+ReleasingObject::~ReleasingObject() { t_releasing = m_previous; }
+
+IUnknown* ReleasingObject::Current() { return t_releasing; }
 
 _bstr_t TrimmedText(const _bstr_t& text)
 {
@@ -39,14 +50,18 @@ _IPersistentObjectPtr SharePersistObj::Self()
 
 long SharePersistObj::Save()
 {
+    HRESULT created = S_OK;
     if (m_store == 0 && m_factoryCLSID) {
-        m_store.CreateInstance(*m_factoryCLSID, nullptr, CLSCTX_ALL);
+        created = m_store.CreateInstance(*m_factoryCLSID, nullptr, CLSCTX_ALL);
         // A never-stored object is always written.
         if (m_store != 0 && m_intOID == 0)
             m_modified = 1;
     }
     if (!m_modified && !m_savePending)
         return 0;
+    // The caller learns why the store could not be made, not merely that there is none.
+    if (m_store == 0)
+        _com_issue_error(FAILED(created) ? created : E_POINTER);
     // The store's update writes only objects that answer IsUnchanged with 0.
     m_modified = 1;
     const long result = m_store->Update(Self());
@@ -189,6 +204,8 @@ void SharePersistObj::FinalRelease()
             } catch (...) {
             }
         }
+        _IPersistentStatePtr self = _IPersistentStatePtr::QueryFrom(GetOwnerUnknown());
+        ReleasingObject releasing(self.GetInterfacePtr());
         m_store->Uncache(m_intOID);
     } catch (CException* e) {
         e->Delete();
@@ -212,7 +229,11 @@ _variant_t PackObjectID(const unsigned char (&bytes)[20])
     if (!array)
         _com_issue_error(E_OUTOFMEMORY);
     void* data = nullptr;
-    SafeArrayAccessData(array, &data);
+    const HRESULT hr = SafeArrayAccessData(array, &data);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        _com_issue_error(hr);
+    }
     std::memcpy(data, bytes, 20);
     SafeArrayUnaccessData(array);
     _variant_t id;

@@ -56,6 +56,23 @@ private:
     SharePersistObj& operator=(const SharePersistObj&) = delete;
 };
 
+// While an object's last release asks its store to drop it from the cache, the object names
+// itself here (its _IPersistentState), so that the manager drops the entry that holds that very
+// object and no other: the store's Uncache carries only an IntOID, which the object may have
+// changed since it was cached, or which another object may hold. One per thread.
+class ReleasingObject {
+public:
+    explicit ReleasingObject(IUnknown* state);
+    ~ReleasingObject();
+    // The releasing object, or NULL outside a last release.
+    static IUnknown* Current();
+
+private:
+    ReleasingObject(const ReleasingObject&) = delete;
+    ReleasingObject& operator=(const ReleasingObject&) = delete;
+    IUnknown* m_previous;
+};
+
 // The text without leading and trailing blanks (space, tab, line feed, vertical tab, form
 // feed, carriage return), trimmed as 8-bit text.
 _bstr_t TrimmedText(const _bstr_t& text);

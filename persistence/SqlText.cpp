@@ -1,4 +1,4 @@
-// Text helpers for the framework's SQL: substitution, the DDL rewrite and literals.
+// Text helpers for the framework's SQL: substitution and the DDL rewrite.
 #include "SqlText.h"
 #include <cstring>
 #include <string>
@@ -40,13 +40,95 @@ long ReplaceFirstText(CString& text, const char* find, const char* replacement)
     return Substitute(text, find, replacement, false);
 }
 
+namespace {
+
+// A character that may be part of a name: ASCII letters, digits and "_", and every byte of
+// the code page's own letters.
+bool IsNameChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x80 || u == '_' || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// Replaces word where it stands as a whole word, never inside a longer name.
+void ReplaceWord(std::string& text, const char* word, const char* replacement)
+{
+    const size_t length = std::strlen(word);
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + length)) {
+        const bool starts = at == 0 || !IsNameChar(text[at - 1]);
+        const bool ends = at + length == text.size() || !IsNameChar(text[at + length]);
+        if (!starts || !ends)
+            continue;
+        out.append(text, from, at - from);
+        out += replacement;
+        from = at + length;
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}
+
+} // namespace
+
 CString RewriteDdl(const char* statement)
 {
-    CString text(statement);
-    text.MakeLower();
-    ReplaceAllText(text, "varchar", "nchar");
-    ReplaceAllText(text, "text", "ntext");
-    return text;
+    CString lower(statement);
+    lower.MakeLower();
+    std::string text(static_cast<const char*>(lower));
+    ReplaceWord(text, "varchar", "nchar");
+    ReplaceWord(text, "text", "ntext");
+    return CString(text.c_str());
+}
+
+int FindOutsideQuotes(const char* text, const char* word, int from)
+{
+    const size_t length = std::strlen(word);
+    char quote = 0;
+    for (size_t i = 0; text[i]; ++i) {
+        const char c = text[i];
+        if (quote) {
+            // A doubled quote inside a literal is part of it; the closing one ends it.
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '[') {
+            quote = ']';
+        } else if (static_cast<int>(i) >= from && std::strncmp(text + i, word, length) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void ReplaceOutsideQuotes(CString& text, const char* word, const char* replacement)
+{
+    const int length = static_cast<int>(std::strlen(word));
+    const int replacementLength = static_cast<int>(std::strlen(replacement));
+    for (int at = FindOutsideQuotes(text, word); at >= 0;
+         at = FindOutsideQuotes(text, word, at + replacementLength))
+        text = text.Left(at) + replacement + text.Mid(at + length);
+}
+
+void RequirePlainName(const _bstr_t& name, const wchar_t* what)
+{
+    const wchar_t* text = name.length() ? static_cast<const wchar_t*>(name) : L"";
+    if (IsPlainSqlName(text, name.length()))
+        return;
+    const std::wstring description = std::wstring(L"\"") + text + L"\" is not a valid " + what +
+                                     L" name (a letter or _, then letters, digits or _, at most 64)";
+    IErrorInfo* info = nullptr;
+    ICreateErrorInfo* create = nullptr;
+    if (SUCCEEDED(CreateErrorInfo(&create))) {
+        create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+        if (FAILED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))))
+            info = nullptr;
+        create->Release();
+    }
+    throw _com_error(E_INVALIDARG, info, false);
 }
 
 CString Narrow(const _bstr_t& text)
@@ -58,16 +140,4 @@ CString Narrow(const _bstr_t& text)
 _bstr_t Bstr(const CString& text)
 {
     return _bstr_t(static_cast<const char*>(text));
-}
-
-CString SqlLiteral(const char* value)
-{
-    std::string out("'");
-    for (const char* p = value; *p; ++p) {
-        if (*p == '\'')
-            out += '\'';
-        out += *p;
-    }
-    out += '\'';
-    return CString(out.c_str());
 }

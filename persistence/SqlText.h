@@ -1,7 +1,9 @@
 // Text helpers for the SQL the persistence framework builds by concatenation: placeholder
-// substitution, the rewrite every generated DDL statement goes through, and string literals.
+// substitution and the rewrite every generated DDL statement goes through. String literals
+// come from QuoteSqlText (SqlLiteral.h).
 #pragma once
 #include "HostInterfaces.h"
+#include "SqlLiteral.h"
 
 // Replaces every occurrence of find, left to right, without searching the inserted text again.
 // Returns 1 when find does not occur (text unchanged), 0 when it was replaced.
@@ -10,14 +12,23 @@ long ReplaceAllText(CString& text, const char* find, const char* replacement);
 // Replaces the first occurrence only. Returns 1 when replaced, 0 when not found.
 long ReplaceFirstText(CString& text, const char* find, const char* replacement);
 
-// The DDL rewrite: lower case, then "varchar" -> "nchar", then "text" -> "ntext".
+// The DDL rewrite: lower case, then the type names "varchar" -> "nchar" and "text" -> "ntext",
+// as whole words only: a name that holds them ("Context") stays as it is.
 CString RewriteDdl(const char* statement);
+
+// The position of the first occurrence of word at or after from that stands outside quoted
+// literals ('...', "..." and [...]), or -1: what a value holds never counts as a keyword.
+int FindOutsideQuotes(const char* text, const char* word, int from = 0);
+
+// Replaces every occurrence of word outside quoted literals.
+void ReplaceOutsideQuotes(CString& text, const char* word, const char* replacement);
+
+// Raises E_INVALIDARG, with a description naming it, unless name is a plain SQL name (see
+// IsPlainSqlName): names of the class definition go into CREATE, ALTER and INSERT as they are.
+void RequirePlainName(const _bstr_t& name, const wchar_t* what);
 
 // 8-bit text of a BSTR string in the ANSI code page; an empty or NULL string gives "".
 CString Narrow(const _bstr_t& text);
 
 // The BSTR string of 8-bit text in the ANSI code page.
 _bstr_t Bstr(const CString& text);
-
-// A string literal for SQL text: the value between single quotes, its own quotes doubled.
-CString SqlLiteral(const char* value);

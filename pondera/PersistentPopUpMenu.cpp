@@ -2,6 +2,7 @@
 #include "PersistentPopUpMenu.h"
 #include "GuidVariant.h"
 #include "HostClasses.h"
+#include "SqlLiteral.h"
 #include "resource.h"
 #include <afxwin.h>
 #include <algorithm>
@@ -21,18 +22,6 @@ long MenuPositionOf(IUnknown* child)
     if (menu != 0)
         return menu->GetMenuPosition();
     return -1;
-}
-
-// The text as an SQL string literal: in single quotes, its own single quotes doubled.
-std::wstring SqlLiteral(const _bstr_t& text)
-{
-    std::wstring literal = L"'";
-    for (const wchar_t* p = text.length() ? static_cast<const wchar_t*>(text) : L""; *p; ++p) {
-        literal += *p;
-        if (*p == L'\'')
-            literal += L'\'';
-    }
-    return literal + L"'";
 }
 
 GUID GuidOfKey(const _variant_t& value)
@@ -105,7 +94,11 @@ long PersistentPopUpMenu::RemoveChild(_IComponentPtr child)
 
 _IMenuCommandPtr PersistentPopUpMenu::FindCommand(_bstr_t name)
 {
-    const std::wstring filter = L"WHERE (Name = " + SqlLiteral(name) + L")";
+    std::wstring literal;
+    const wchar_t* text = name.length() ? static_cast<const wchar_t*>(name) : L"";
+    if (!QuoteSqlText(text, name.length(), literal))
+        _com_issue_error(E_INVALIDARG);
+    const std::wstring filter = L"WHERE (Name = " + literal + L")";
     _IObjectCollectionPtr found = Get()->Select(_bstr_t(filter.c_str()));
     return _IMenuCommandPtr::QueryFrom(found->Item(1));
 }

@@ -30,8 +30,10 @@ _IScalePtr PersistentScaleStation::GetScale()
 {
     if (m_scale == 0) {
         _IScalePtr scale;
-        scale.CreateInstance(CLSID_Scale, nullptr, CLSCTX_ALL);
-        // A facade that cannot be created, or has no set-up interface, fails here with E_POINTER.
+        const HRESULT created = scale.CreateInstance(CLSID_Scale, nullptr, CLSCTX_ALL);
+        if (FAILED(created))
+            _com_issue_error(created);
+        // A facade without the set-up interface fails here with E_POINTER.
         _IScaleSetupPtr setup = _IScaleSetupPtr::QueryFrom(scale.GetInterfacePtr());
         // The constants mean something to the facade only; they go as they are.
         setup->OpenPort(m_comPort, _bstr_t("1"), m_bitPerSecont, 1, 3, 1.0, 1);

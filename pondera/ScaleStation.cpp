@@ -12,9 +12,7 @@ ScaleStation::ScaleStation()
     m_impl.m_factoryCLSID = &CLSID_ScaleStationFactory;
 }
 
-ULONG ScaleStation::InternalRelease()
+void ScaleStation::FinalRelease()
 {
-    if (m_dwRef == 1)
-        m_impl.FinalRelease();
-    return CComObjectRootEx<CComSingleThreadModel>::InternalRelease();
+    m_impl.FinalRelease();
 }

@@ -12,9 +12,7 @@ ScaleStationCol::ScaleStationCol()
     m_impl.m_factoryCLSID = &CLSID_ScaleStationColFactory;
 }
 
-ULONG ScaleStationCol::InternalRelease()
+void ScaleStationCol::FinalRelease()
 {
-    if (m_dwRef == 1)
-        m_impl.FinalRelease();
-    return CComObjectRootEx<CComSingleThreadModel>::InternalRelease();
+    m_impl.FinalRelease();
 }

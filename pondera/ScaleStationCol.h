@@ -44,9 +44,9 @@ public:
 
     ScaleStationCol();
 
-    // The last release saves a pending change and leaves the store's cache first, while the
-    // object is still whole.
-    ULONG InternalRelease();
+    // The last release saves a pending change and leaves the store's cache, while the object
+    // is still whole: every shell runs this, the aggregated one too.
+    void FinalRelease();
 
     CLSID GetObjectCLSID() override { return CLSID_ScaleStationCol; }
 

@@ -3,7 +3,9 @@
 # otherwise the one the tree was configured for (its wine-arch file), otherwise i686.
 export LC_ALL=el_GR.UTF-8
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No first-run installers; no debugger on a crash (it would wait for a person, and keep the
+# prefix and the test runner alive).
+export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe="
 
 WINE32_LOADER=/usr/lib/wine/wine
 WINE64_LOADER=/usr/lib/wine/wine64
@@ -94,6 +96,9 @@ ensure_prefix() {
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE" wineboot.exe -i >/dev/null 2>&1 || true
+    # Windows not managed by a window manager: without one (a bare Xvfb), destroying a
+    # managed top-level window waits two seconds for a reply that never comes.
+    "$WINE" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     wineserver -w
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       exec 9>&-

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds, then sets up a demo shop in a Wine prefix and data folder of its own as
 # the host's set-up does, and shows what it left: the host's data connections and menu tree,
-# and Pondera's scale stations. It runs the product (i686) where this machine executes 32-bit
+# Pondera's scale stations and the demo catalogue. It runs the product (i686) where this machine executes 32-bit
 # programs, otherwise the x86_64 twin; ARCH chooses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,11 +30,13 @@ mkdir -p "$WINEPREFIX/drive_c/DemoShop"
 cd "$BUILD_DIR/bin"
 
 echo "== Registering the platform and host stand-ins and Pondera"
-for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Pondera; do
+for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Retail Barcode Devices Pondera; do
   "$WINE" regsvr32 /s "$dll.dll"
 done
 echo "== Setting up the shop in $shop (Pondera's DllCreateDatabase)"
 "$WINE" PonderaTool.exe setup "$shop" "$shop" ACCESS
+echo "== Seeding the demo catalogue, document types and scale labels"
+"$WINE" shopseed.exe
 echo "== Adding the scale station ScaleMonitor on COM1"
 "$WINE" PonderaTool.exe add ScaleMonitor COM1 9600
 echo "== The host's data connections"
@@ -43,3 +45,5 @@ echo "== The host's menu tree"
 "$WINE" hostshow.exe menus
 echo "== Pondera's scale stations"
 "$WINE" PonderaTool.exe list
+echo "== The shop's catalogue"
+"$WINE" hostshow.exe catalogue

@@ -1,7 +1,10 @@
 // RegistryKey on a scratch key under HKEY_CURRENT_USER.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <io.h>
 #include <string>
+#include <vector>
 
 #include "RegistryKey.h"
 
@@ -88,6 +91,35 @@ TEST_F(RegistryKeyTest, DefaultValueAndLongStrings)
     text = "left over";
     EXPECT_EQ(0, key.ReadString("TooLong", text));
     EXPECT_TRUE(text.IsEmpty());
+}
+
+// The names in their order, and nothing printed: module code writes no trace output.
+TEST_F(RegistryKeyTest, ValueNamesAreListedWithoutOutput)
+{
+    key.WriteDword("First", 1);
+    key.WriteString("Second", "2");
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "rk", 0, path);
+    std::fflush(stdout);
+    const int saved = _dup(_fileno(stdout));
+    FILE* capture = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, capture);
+    _dup2(_fileno(capture), _fileno(stdout));
+    const std::list<CString> names = key.EnumValueNames();
+    std::fflush(stdout);
+    _dup2(saved, _fileno(stdout));
+    _close(saved);
+    std::fclose(capture);
+
+    std::vector<std::string> listed;
+    for (const CString& name : names)
+        listed.push_back(static_cast<const char*>(name));
+    EXPECT_EQ((std::vector<std::string>{"First", "Second"}), listed);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA(path, GetFileExInfoStandard, &data));
+    EXPECT_EQ(0u, data.nFileSizeLow) << "something was printed";
+    DeleteFileA(path);
 }
 
 TEST(RegistryKey, ClosedAndMissingKeysAreHarmless)

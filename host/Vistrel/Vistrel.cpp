@@ -1,12 +1,14 @@
 // Vistrel.dll, the host's user-interface hosting component: the menu tree's stores, menus
-// and commands, and its type library.
+// and commands, the view manager, and its type library.
 #include "AtlServerExports.h"
 #include "CommandStore.h"
 #include "MenuCommand.h"
 #include "MenuStore.h"
 #include "PopUpMenu.h"
+#include "ViewManager.h"
 
 BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID_ViewManager, ViewManager)
     OBJECT_ENTRY(CLSID_MenuStore, MenuStore)
     OBJECT_ENTRY(CLSID_CommandStore, CommandStore)
     OBJECT_ENTRY(CLSID_PopUpMenu, PopUpMenu)

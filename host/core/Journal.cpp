@@ -5,21 +5,35 @@ namespace host {
 
 namespace {
 
-bool JournalPath(std::wstring& path)
+// The journal file named by the environment when the process first asks, or an empty name:
+// asked on every host call, so it is read once, into a buffer of its own (asking must work
+// when no memory is left).
+struct JournalFile {
+    wchar_t path[MAX_PATH];
+    bool on;
+
+    JournalFile() : on(false)
+    {
+        path[0] = L'\0';
+        const DWORD n = GetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", path, MAX_PATH);
+        on = n != 0 && n < MAX_PATH;
+        if (!on)
+            path[0] = L'\0';
+    }
+};
+
+const JournalFile& TheJournalFile()
 {
-    wchar_t buf[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", buf, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return false;
-    path.assign(buf, n);
-    return true;
+    static const JournalFile file;
+    return file;
 }
 
 void AppendLine(const std::wstring& line)
 {
-    std::wstring path;
-    if (!JournalPath(path))
+    const JournalFile& journal = TheJournalFile();
+    if (!journal.on)
         return;
+    const wchar_t* path = journal.path;
     int len = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()),
                                   nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(len), '\0');
@@ -27,7 +41,7 @@ void AppendLine(const std::wstring& line)
                         nullptr, nullptr);
     bytes += "\r\n";
     // Shared append so that several processes of one test can write to the same file.
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
@@ -40,8 +54,7 @@ void AppendLine(const std::wstring& line)
 
 bool Journal::Enabled()
 {
-    // Asked on every host call, so only the variable's presence is read here.
-    return GetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", nullptr, 0) != 0;
+    return TheJournalFile().on;
 }
 
 void Journal::Call(const wchar_t* where, HRESULT hr) noexcept

@@ -1,5 +1,6 @@
 #include "SqlText.h"
 #include "HostError.h"
+#include "SqlLiteral.h"
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,32 +9,15 @@ namespace host {
 
 std::wstring QuoteText(const std::wstring& text)
 {
-    std::wstring out;
-    out.reserve(text.size() + 2);
-    out += L'\'';
-    for (wchar_t c : text) {
-        if (c == L'\0')
-            Fail(E_INVALIDARG, L"A text value holds a NUL character");
-        if (c == L'\'')
-            out += L'\'';
-        out += c;
-    }
-    out += L'\'';
-    return out;
+    std::wstring literal;
+    if (!QuoteSqlText(text.data(), text.size(), literal))
+        Fail(E_INVALIDARG, L"A text value holds a NUL character");
+    return literal;
 }
 
 bool IsPlainIdentifier(const std::wstring& name)
 {
-    if (name.empty() || name.size() > 64)
-        return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        wchar_t c = name[i];
-        bool letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
-        bool digit = c >= L'0' && c <= L'9';
-        if (!(letter || (digit && i > 0)))
-            return false;
-    }
-    return true;
+    return IsPlainSqlName(name.data(), name.size());
 }
 
 void RequireIdentifier(const std::wstring& name)

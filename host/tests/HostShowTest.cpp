@@ -1,5 +1,6 @@
 // What one process saves, another finds: hostshow, run as a program of its own, prints the
 // connections and the menu tree this test wrote.
+#include "ChildProcess.h"
 #include "HostTestSupport.h"
 #include "GuidText.h"
 #include <Durvance_ptr.h>
@@ -9,17 +10,7 @@
 
 using namespace hosttest;
 
-namespace {
-
-std::wstring BuildFolderProgram(const wchar_t* name)
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-} // namespace
+using testsupport::BesideThisProgram;
 
 TEST(HostShow, PrintsInAnotherProcessWhatThisOneSaved)
 {
@@ -43,7 +34,7 @@ TEST(HostShow, PrintsInAnotherProcessWhatThisOneSaved)
     _IPersistentObjectPtr::QueryFrom(loose.GetInterfacePtr())->Save();
 
     DWORD code = 0;
-    std::wstring out = RunProgram(L"\"" + BuildFolderProgram(L"hostshow.exe") + L"\"", &code);
+    std::wstring out = RunProgram(L"\"" + BesideThisProgram(L"hostshow.exe") + L"\"", &code);
     EXPECT_EQ(code, 0u) << out;
     auto has = [&](const std::wstring& text) { return out.find(text) != std::wstring::npos; };
     EXPECT_TRUE(has(L"  menudata  type ACCESS  location \"" + shop.Folder() + L"\\\"  file " + shop.MenuDataFile()))
@@ -54,6 +45,6 @@ TEST(HostShow, PrintsInAnotherProcessWhatThisOneSaved)
     EXPECT_TRUE(has(L"  [menu] ChangePrice  (IntOID ")) << out;
     EXPECT_TRUE(has(L"Commands under no menu:\n  [command] loose  (IntOID ")) << out;
 
-    std::wstring usage = RunProgram(L"\"" + BuildFolderProgram(L"hostshow.exe") + L"\" everything", &code);
+    std::wstring usage = RunProgram(L"\"" + BesideThisProgram(L"hostshow.exe") + L"\" everything", &code);
     EXPECT_EQ(code, 2u);
 }

@@ -1,4 +1,5 @@
 #include "HostTestSupport.h"
+#include "ChildProcess.h"
 #include "DataConnections.h"
 #include "HostSettings.h"
 #include <shellapi.h>
@@ -116,41 +117,13 @@ IdServiceSettings::~IdServiceSettings()
     RegCloseKey(key);
 }
 
-std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode)
+std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode,
+                        const std::vector<std::pair<std::wstring, std::wstring>>& environment)
 {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    CreatePipe(&read, &write, &sa, 0);
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = write;
-    si.hStdError = write;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
-    std::wstring line = commandLine;
-    std::string bytes;
-    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        CloseHandle(write);
-        write = nullptr;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n > 0)
-            bytes.append(buf, n);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
-        if (exitCode)
-            *exitCode = code;
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    } else if (exitCode) {
-        *exitCode = static_cast<DWORD>(-1);
-    }
-    if (write)
-        CloseHandle(write);
-    CloseHandle(read);
+    testsupport::ChildResult child = testsupport::RunChild(commandLine, environment, true);
+    if (exitCode)
+        *exitCode = child.exitCode;
+    const std::string& bytes = child.output;
     int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(len), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);

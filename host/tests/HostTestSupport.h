@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <comdef.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hosttest {
 
@@ -83,7 +85,8 @@ Failure FailureOf(F&& call)
 
 // Runs a program and returns its standard output and error, decoded from UTF-8, lines
 // ending in LF.
-std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr);
+std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr,
+                        const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
 
 std::wstring Text(const _bstr_t& b);
 

@@ -3,11 +3,14 @@
 // Output is UTF-8 text, one item per line, children indented under their menu in the order
 // of their menu positions.
 //
-//   hostshow [all|connections|menus|schema]
+//   hostshow [all|connections|menus|schema|sales|catalogue|receipts|documents]
+//
+// "sales" prints the catalogue, receipts and documents of the shop's main database (SalesShow.h).
 #include "DataConnections.h"
 #include "DataLocation.h"
 #include "GuidText.h"
 #include "HostSettings.h"
+#include "SalesShow.h"
 #include "SchemaCatalog.h"
 #include <Tessery_ptr.h>
 #include <Vistrel_ptr.h>
@@ -212,6 +215,13 @@ int Run(const std::wstring& what)
         ShowMenus();
     if (all || what == L"schema")
         ShowSchema();
+    bool sales = what == L"sales";
+    if (sales || what == L"catalogue")
+        salesshow::ShowCatalogue();
+    if (sales || what == L"receipts")
+        salesshow::ShowReceipts();
+    if (sales || what == L"documents")
+        salesshow::ShowDocuments();
     return 0;
 }
 
@@ -220,8 +230,13 @@ int Run(const std::wstring& what)
 int wmain(int argc, wchar_t** argv)
 {
     std::wstring what = argc > 1 ? argv[1] : L"all";
-    if (argc > 2 || (what != L"all" && what != L"connections" && what != L"menus" && what != L"schema")) {
-        fputs("usage: hostshow [all|connections|menus|schema]\n", stderr);
+    const wchar_t* const known[] = {L"all", L"connections", L"menus", L"schema", L"sales", L"catalogue", L"receipts",
+                                    L"documents"};
+    bool ok = false;
+    for (const wchar_t* k : known)
+        ok = ok || what == k;
+    if (argc > 2 || !ok) {
+        fputs("usage: hostshow [all|connections|menus|schema|sales|catalogue|receipts|documents]\n", stderr);
         return 2;
     }
     if (FAILED(CoInitialize(nullptr)))

@@ -134,12 +134,73 @@ TEST_F(StoreTest, TheCacheHoldsNoReference)
 
 TEST_F(StoreTest, TheLastReleaseSavesAPendingSaveAndUncaches)
 {
-    SavedThing("Ζυγαριά");
-    _IPersistentStatePtr::QueryFrom(Manager().GetItem(1))->AddPersistentRef();
+    _IPersistentObjectPtr saved = SavedThing("Ζυγαριά");
+    EXPECT_EQ(1, Manager().GetCount());
+    saved = 0;
+    // Nothing was pending: released, uncached, the row as it was.
+    EXPECT_EQ(0, CoThing::s_alive);
+    EXPECT_EQ(0, Manager().GetCount());
+    EXPECT_EQ("0\n", Text(m_db.Rows("SELECT PRefCount FROM Things")));
+
+    _IPersistentObjectPtr loaded = Manager().GetItem(1);
+    ASSERT_TRUE(loaded != 0);
+    EXPECT_EQ(1, Manager().GetCount());
+    _IPersistentStatePtr::QueryFrom(loaded)->AddPersistentRef();
+    EXPECT_EQ("0\n", Text(m_db.Rows("SELECT PRefCount FROM Things"))) << "pending until the last release";
+    loaded = 0;
     EXPECT_EQ(0, CoThing::s_alive);
     EXPECT_EQ(0, Manager().GetCount());
     EXPECT_EQ("1\n", Text(m_db.Rows("SELECT PRefCount FROM Things")));
+}
 
+// A released object leaves its own cache entry and no other: not the entry of another object
+// under the IntOID it was given since it was cached, nor the entry of the object it duplicates.
+TEST_F(StoreTest, AReleaseLeavesOnlyItsOwnCacheEntry)
+{
+    _IPersistentObjectPtr first = SavedThing("Πρώτη");
+    _IPersistentObjectPtr second = SavedThing("Δεύτερη");
+    ASSERT_EQ(2, Manager().GetCount());
+
+    // The first one now says it is the second.
+    first->SetIntOID(2);
+    first = 0;
+    EXPECT_EQ(1, CoThing::s_alive);
+    ASSERT_EQ(1, Manager().GetCount()) << "its entry under 1 went with it";
+    EXPECT_EQ(second.GetInterfacePtr(), Manager().GetItem(2).GetInterfacePtr());
+    _IPersistentObjectPtr again = Manager().GetItem(1);
+    ASSERT_TRUE(again != 0);
+    EXPECT_EQ("Πρώτη", Name(again)) << "loaded anew from its row";
+    again = 0;
+
+    // A copy under the second's IntOID that was given the store but never entered.
+    _IPersistentObjectPtr copy = NewThing("Αντίγραφο");
+    copy->SetIntOID(2);
+    Manager().CacheObject(_IPersistentStatePtr::QueryFrom(copy));
+    copy = 0;
+    EXPECT_EQ(1, CoThing::s_alive);
+    ASSERT_EQ(1, Manager().GetCount());
+    EXPECT_EQ(second.GetInterfacePtr(), Manager().GetItem(2).GetInterfacePtr());
+
+    // An outside caller of Uncache still drops the entry of its IntOID.
+    Manager().Uncache(2);
+    EXPECT_EQ(0, Manager().GetCount());
+    EXPECT_EQ(1, CoThing::s_alive);
+}
+
+// A filter's values are values: a name that says SELECT, or holds "#", selects that name.
+TEST_F(StoreTest, KeywordsInsideValuesDoNotChangeTheStatement)
+{
+    SavedThing("SELECT", 1);
+    SavedThing("No #5# here", 2);
+    SavedThing("Other", 3);
+    HostJournal journal;
+    EXPECT_EQ("1 ", IdsOf(Manager().Select(_bstr_t("WHERE (Name = 'SELECT')"))));
+    EXPECT_EQ("1 ", IdsOf(Manager().Select(_bstr_t("(TOP 2) WHERE (Name = 'SELECT')"))));
+    EXPECT_EQ("2 ", IdsOf(Manager().Select(_bstr_t("WHERE (Name = 'No #5# here')"))));
+    EXPECT_EQ(0, journal.Count("DatabaseRegistry::TranslateQuery")) << "no date literal to rewrite";
+    // Keywords and dates outside the values still count.
+    EXPECT_EQ("3 ", IdsOf(Manager().Select(_bstr_t("SELECT Things.* FROM Things WHERE Code = 3"))));
+    EXPECT_EQ("1 2 ", IdsOf(Manager().Select(_bstr_t("(TOP 2) WHERE (Code > 0)"))));
 }
 
 TEST_F(StoreTest, RowsWithoutANameLoadUnderTheirOwnIds)
@@ -171,8 +232,8 @@ TEST_F(StoreTest, ALoadWhoseRecordsetStopsMovingEnds)
 
     _FieldBagSqlHolder bag(HostClass::FieldBag, nullptr, CLSCTX_ALL);
     _IObjectCollectionPtr loaded = Manager().LoadRows(recordset, bag, CString("SELECT"));
-    EXPECT_EQ(3, ProbeRecordsetMoves(probe));
-    EXPECT_EQ("1 1 1 ", IdsOf(loaded)) << "the one row, read again after each failed move";
+    EXPECT_EQ(3, ProbeRecordsetMoves(probe)) << "a failed move is tried again, three times in all";
+    EXPECT_EQ("1 ", IdsOf(loaded)) << "the row is not read again after a failed move";
     recordset = 0;
     probe->Release();
 }

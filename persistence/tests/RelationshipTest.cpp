@@ -1,5 +1,6 @@
 // Relationships at run time: the loads announced to the host's relationship registry, and the
 // holder of an owner's relationship object.
+#include "HostClasses.h"
 #include "RelationshipHolder.h"
 #include "StoreTest.h"
 
@@ -60,4 +61,34 @@ TEST_F(StoreTest, ARelationshipHolderMakesItsObjectOnce)
     EXPECT_EQ(1, journal.Count("RelationshipObject::Initialize")) << journal.Text();
     EXPECT_EQ(0, first->GetCount()) << "a new owner has no children";
     EXPECT_EQ(first.GetUnknown(), holder.GetUnknown());
+}
+
+// A load that fails part way still ends the relationship load it began: the next load of the
+// relationship starts at depth 1, not on top of the failed one.
+TEST_F(StoreTest, AFailedLoadEndsItsRelationshipLoad)
+{
+    SavedThing("Ζυγαριά");
+    const std::string state = Key(__uuidof(_IPersistentState));
+    m_db.Exec(("INSERT INTO RelationshipDef (RelationName, RelationID, OriginTypeID, EndTypeID, RelationshipType) "
+               "VALUES ('ByEnd', '" + Key(Relation(1)) + "', '" + Key(Relation(99)) + "', '" + state + "', 256)")
+                  .c_str());
+    // A row whose source cannot be read ends the load with a COM error.
+    m_db.Exec("INSERT INTO things (OID, SourceID, IntOID, Name, PRefCount, Code) VALUES (2, NULL, 2, 'x', 0, 0)");
+    MakeStore("Things");
+
+    HRESULT hr = S_OK;
+    try {
+        Manager().GetAll();
+    } catch (_com_error& e) {
+        hr = e.Error();
+    }
+    EXPECT_TRUE(FAILED(hr)) << "the load failed";
+
+    _IRelationshipRegistryPtr registry(HostClass::RelationshipRegistry, nullptr, CLSCTX_ALL);
+    registry->SetDataSource(m_db.Name());
+    _IRelationshipInfoPtr info = _IRelationshipInfoPtr::QueryFrom(
+        registry->GetRelationshipInfo(GuidVariant(Relation(1))).GetInterfacePtr());
+    ASSERT_TRUE(info != 0);
+    EXPECT_EQ(1, info->BeginLoad(_bstr_t("Things"), _bstr_t("SELECT"), GuidVariant(__uuidof(_IPersistentState))));
+    info->EndLoad(GuidVariant(__uuidof(_IPersistentState)));
 }

@@ -82,8 +82,7 @@ TEST_F(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
                                            GuidVariant(kMenuMap), 2, _bstr_t("_IPopUpMenu"), _bstr_t("_IMenuMap")));
     EXPECT_EQ(1, Manager().AddRelationship(GuidVariant(kExtras), _bstr_t("Extras"), GuidVariant(kPopUpMenu),
                                            GuidVariant(kMenuMap), 0x10000, _bstr_t("A"), _bstr_t("B")));
-    // A name is a literal in the statements that record it.
-    EXPECT_EQ(2, Manager().AddRelationship(GuidVariant(kOwnedThings), _bstr_t("Owner's Things"),
+    EXPECT_EQ(2, Manager().AddRelationship(GuidVariant(kOwnedThings), _bstr_t("OwnedThings"),
                                            GuidVariant(kMenuMap), GuidVariant(kMenuMap), 2, _bstr_t("A"),
                                            _bstr_t("B")));
     m_ado.Journal(true);
@@ -99,7 +98,7 @@ TEST_F(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
               m_db.Columns("extras"));
     const std::string rows =
         "Extras|" + Key(kExtras) + "|" + Key(kPopUpMenu) + "|" + Key(kMenuMap) + "|65536\n" + "MapedMenu|" +
-        Key(kMapedMenu) + "|" + Key(kPopUpMenu) + "|" + Key(kMenuMap) + "|2\n" + "Owner's Things|" +
+        Key(kMapedMenu) + "|" + Key(kPopUpMenu) + "|" + Key(kMenuMap) + "|2\n" + "OwnedThings|" +
         Key(kOwnedThings) + "|" + Key(kMenuMap) + "|" + Key(kMenuMap) + "|2\n";
     const char* query = "SELECT RelationName, RelationID, OriginTypeID, EndTypeID, RelationshipType "
                         "FROM RelationshipDef ORDER BY 1";
@@ -110,11 +109,64 @@ TEST_F(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
     EXPECT_EQ(rows, Text(m_db.Rows(query)));
 }
 
-TEST_F(StoreTest, TableNamesAreLiteralsInOrgSource)
+// Names of the class definition go into CREATE, ALTER and INSERT as they are: anything but a
+// plain name is refused with a description, and the definition stays as it was.
+TEST_F(StoreTest, NamesThatAreNotPlainAreRefused)
 {
-    MakeStore("Owner's", false);
+    const char* bad[] = {"Owner's", "Name; DROP TABLE Things", "a b", "", "1st", "Ζυγός",
+                         "x123456789x123456789x123456789x123456789x123456789x123456789x1234"};
+    struct Kind {
+        const char* what;
+        void (*define)(AdoPersistentObj&, const _bstr_t&);
+    } kinds[] = {
+        {"table", [](AdoPersistentObj& m, const _bstr_t& n) { m.SetTableName(n); }},
+        {"column", [](AdoPersistentObj& m, const _bstr_t& n) { m.AddColumn(n, _bstr_t("INTEGER"), 0); }},
+        {"relationship", [](AdoPersistentObj& m, const _bstr_t& n) {
+             m.AddRelationship(GuidVariant(kExtras), n, GuidVariant(kPopUpMenu), GuidVariant(kMenuMap), 2,
+                               _bstr_t("A"), _bstr_t("B"));
+         }},
+    };
+    const std::string create(Narrow(Manager().GetTableSchema().GetCreateTableText()));
+    for (const Kind& kind : kinds) {
+        for (const char* name : bad) {
+            SCOPED_TRACE(std::string(kind.what) + " " + name);
+            HRESULT hr = S_OK;
+            std::string description;
+            try {
+                kind.define(Manager(), _bstr_t(name));
+            } catch (_com_error& e) {
+                hr = e.Error();
+                description = Narrow(e.Description());
+            }
+            EXPECT_EQ(E_INVALIDARG, hr);
+            EXPECT_NE(std::string::npos, description.find(std::string("is not a valid ") + kind.what + " name"))
+                << description;
+        }
+    }
+    EXPECT_EQ(create, std::string(Narrow(Manager().GetTableSchema().GetCreateTableText())));
+    EXPECT_TRUE(Manager().GetTableSchema().GetRelationships().empty());
+
+    // Plain names, the longest one included, are taken.
+    Manager().AddColumn(_bstr_t("_Context2"), _bstr_t("INTEGER"), 0);
+    Manager().AddColumn(_bstr_t("x123456789x123456789x123456789x123456789x123456789x123456789x123"),
+                        _bstr_t("INTEGER"), 0);
+    EXPECT_EQ(9, Manager().GetTableSchema().GetColumnCount());
+}
+
+// A connect that could not read the relationship definitions is no connect: the next operation
+// connects again and reads them, instead of working on without them for the rest of the process.
+TEST_F(StoreTest, AFailedConnectIsTriedAgain)
+{
+    SavedThing("Ζυγαριά");
+    MakeStore("Things");
+    m_ado.FailNext(L"FROM RelationshipDef", E_FAIL, 3);
+    EXPECT_EQ(0, Manager().Connect());
+
+    m_ado.Reset();
+    m_ado.Journal(true);
+    EXPECT_EQ("1 ", IdsOf(Manager().GetAll()));
+    EXPECT_EQ(1, Entries(m_ado.JournalEntries(), L"FROM RelationshipDef")) << "connected afresh";
     EXPECT_EQ(1, Manager().Connect());
-    EXPECT_EQ("Owner's\n", Text(m_db.Rows("SELECT SourceName FROM OrgSource")));
 }
 
 TEST_F(StoreTest, OpenRecordsetResults)

@@ -1,6 +1,7 @@
-// The statement texts the framework generates: the DDL rewrite and the texts of a class
-// table's definition.
+// The statement texts the framework generates: the DDL rewrite, keywords outside literals and the
+// texts of a class table's definition.
 #include "AdoPersistentObj.h"
+#include "StoreTest.h"
 #include "TestDatabase.h"
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@ std::string Str(const _bstr_t& text) { return std::string(Narrow(text)); }
 
 } // namespace
 
-TEST(DdlRewrite, LowerCasesThenRenamesCharacterTypes)
+// Every DDL statement the system issues comes out as it always did: lower case, the character
+// types renamed.
+TEST(DdlRewrite, TheSystemsStatementsComeOutAsBefore)
 {
     struct Case {
         const char* in;
@@ -18,18 +21,103 @@ TEST(DdlRewrite, LowerCasesThenRenamesCharacterTypes)
     } cases[] = {
         {"CREATE TABLE OrgSource (SourceID VarCHAR(32) CONSTRAINT ConstrOrgSource PRIMARY KEY ,IntOid  "
          "COUNTER ,SourceName VARCHAR(255), FactoryClass VARCHAR(32))",
-         "create table orgsource (sourceid nchar(32) constraint constrorgsource primary key ,intoid  "
-         "counter ,sourcename nchar(255), factoryclass nchar(32))"},
-        {"CREATE TABLE RelationshipDef(IntOID  COUNTER ,RelationName TEXT)",
-         "create table relationshipdef(intoid  counter ,relationname ntext)"},
-        // Names change too.
-        {"ALTER TABLE Things  ADD Context TEXT", "alter table things  add conntext ntext"},
-        // Each replacement runs once: the "varchar" inside "nvarchar" becomes "nchar".
-        {"X NVARCHAR(10)", "x nnchar(10)"},
+         "create table orgsource (sourceid nchar(32) constraint constrorgsource primary key ,intoid  counter "
+         ",sourcename nchar(255), factoryclass nchar(32))"},
+        {"CREATE TABLE RelationshipDef(IntOID  COUNTER ,RelationName TEXT,RelationID VARCHAR(32) , "
+         "OriginTypeID VARCHAR(32),EndTypeID VARCHAR(32),RelationshipType INTEGER)",
+         "create table relationshipdef(intoid  counter ,relationname ntext,relationid nchar(32) , origintypeid "
+         "nchar(32),endtypeid nchar(32),relationshiptype integer)"},
+        {"CREATE TABLE ScaleStation (OID INTEGER,SourceID INTEGER,IntOID INTEGER CONSTRAINT ConstScaleStation "
+         "PRIMARY KEY , Name VARCHAR(255),PRefCount INTEGER,CommandType INTEGER,MenuPosition INTEGER,CommandID "
+         "VARCHAR(32),ComPort VARCHAR(50),BitPerSecont INTEGER,ResourceID INTEGER)",
+         "create table scalestation (oid integer,sourceid integer,intoid integer constraint constscalestation "
+         "primary key , name nchar(255),prefcount integer,commandtype integer,menuposition integer,commandid "
+         "nchar(32),comport nchar(50),bitpersecont integer,resourceid integer)"},
+        {"CREATE TABLE ScaleStationCol (OID INTEGER,SourceID INTEGER,IntOID INTEGER CONSTRAINT "
+         "ConstScaleStationCol PRIMARY KEY , Name VARCHAR(255),PRefCount INTEGER,MenuType VARCHAR(32),"
+         "MenuPosition INTEGER,ResourceID INTEGER,ModuleID VARCHAR(32))",
+         "create table scalestationcol (oid integer,sourceid integer,intoid integer constraint "
+         "constscalestationcol primary key , name nchar(255),prefcount integer,menutype nchar(32),menuposition "
+         "integer,resourceid integer,moduleid nchar(32))"},
+        {"CREATE TABLE MapedMenu (FirstIntID INTEGER, \t\t \t\t\tSecondIntID INTEGER ,RelationshipType INTEGER, "
+         "CONSTRAINT ConstrMapedMenu PRIMARY KEY(FirstIntID ,SecondIntID))",
+         "create table mapedmenu (firstintid integer, \t\t \t\t\tsecondintid integer ,relationshiptype integer, "
+         "constraint constrmapedmenu primary key(firstintid ,secondintid))"},
+        {"CREATE TABLE CompoundComponents (FirstIntID INTEGER, \t\t \t\t\tSecondIntID INTEGER ,RelationshipType "
+         "INTEGER, Name VARCHAR(255), PRefCount INTEGER,OID INTEGER,SourceID INTEGER,IntOID INTEGER,CONSTRAINT "
+         "ConstrCompoundComponents PRIMARY KEY(FirstIntID ,SecondIntID))",
+         "create table compoundcomponents (firstintid integer, \t\t \t\t\tsecondintid integer ,relationshiptype "
+         "integer, name nchar(255), prefcount integer,oid integer,sourceid integer,intoid integer,constraint "
+         "constrcompoundcomponents primary key(firstintid ,secondintid))"},
+        {"ALTER TABLE ScaleStation  ADD ComPort VARCHAR(50),ResourceID INTEGER",
+         "alter table scalestation  add comport nchar(50),resourceid integer"},
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.out, RewriteDdl(c.in)) << c.in;
+}
+
+// Only the type names are renamed: a name that holds one keeps it, so that a later save,
+// which names the column as the class gave it, still finds it.
+TEST(DdlRewrite, NamesThatHoldATypeNameStayAsTheyAre)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"ALTER TABLE Things  ADD Context TEXT", "alter table things  add context ntext"},
+        {"ALTER TABLE Things  ADD TextColor VARCHAR(9),MyVarchar INTEGER,Text_1 TEXT",
+         "alter table things  add textcolor nchar(9),myvarchar integer,text_1 ntext"},
+        {"CREATE TABLE Texts (OID INTEGER,Subtext VARCHAR(10),Note2text TEXT)",
+         "create table texts (oid integer,subtext nchar(10),note2text ntext)"},
+        // Type names that merely contain the renamed ones are types of their own.
+        {"X NVARCHAR(10), Y NTEXT, Z LONGTEXT", "x nvarchar(10), y ntext, z longtext"},
+        {"text,varchar(1)", "ntext,nchar(1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.out, RewriteDdl(c.in)) << c.in;
+}
+
+// A column whose name holds a type name is created under its own name, and every later save
+// of the class, which names the column as the class gave it, succeeds.
+TEST_F(StoreTest, AColumnNamedLikeATypeKeepsItsName)
+{
+    Manager().GetAll();  // the table as it was
+    MakeStore("Things");
+    Manager().AddColumn(_bstr_t("Context"), _bstr_t("TEXT"), 0);
+    Manager().SetupTables();  // adds the column
+    EXPECT_EQ((std::vector<std::string>{"oid", "sourceid", "intoid", "name", "prefcount", "code", "note",
+                                        "context"}),
+              m_db.Columns("things"));
+
+    AfxMessageBoxRecorder boxes;
+    _IPersistentObjectPtr thing = NewThing("Ζυγαριά", 4);
+    Impl(thing).m_moreFields.emplace_back(_bstr_t("Context"), _variant_t("πάγκος"));
+    EXPECT_EQ(0, thing->Save());
+    EXPECT_EQ(u8"4|πάγκος\n", Text(m_db.Rows("SELECT Code, Context FROM Things")));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(SqlTextHelpers, KeywordsCountOutsideQuotedLiteralsOnly)
+{
+    struct Case {
+        const char* text;
+        const char* word;
+        int at;
+    } cases[] = {
+        {"SELECT * FROM T", "SELECT", 0},
+        {"WHERE (Name = 'SELECT')", "SELECT", -1},
+        {"WHERE (Name = 'it''s SELECT') OR X IN (SELECT 1)", "SELECT", 39},
+        {"WHERE N = \"#1#\" AND [No#] = 1", "#", -1},
+        {"WHERE N = 'a' AND D > #1/2/2024#", "#", 22},
+        {"WHERE N = 'unclosed #", "#", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.at, FindOutsideQuotes(c.text, c.word)) << c.text;
+
+    CString text("SELECT A FROM T WHERE N = 'SELECT'");
+    ReplaceOutsideQuotes(text, "SELECT", "SELECT  TOP 1 ");
+    EXPECT_STREQ("SELECT  TOP 1  A FROM T WHERE N = 'SELECT'", text);
 }
 
 TEST(SqlTextHelpers, ReplaceAllReportsWhetherTheTextOccurred)
@@ -44,13 +132,6 @@ TEST(SqlTextHelpers, ReplaceAllReportsWhetherTheTextOccurred)
     EXPECT_EQ(1, ReplaceFirstText(first, "[PType]", "'A'"));
     EXPECT_STREQ("'A' or [PType]", first);
     EXPECT_EQ(0, ReplaceFirstText(first, "missing", "x"));
-}
-
-TEST(SqlTextHelpers, LiteralsDoubleTheirQuotes)
-{
-    EXPECT_STREQ("'Things'", SqlLiteral("Things"));
-    EXPECT_STREQ("'O''Neil''s'", SqlLiteral("O'Neil's"));
-    EXPECT_STREQ("''", SqlLiteral(""));
 }
 
 TEST(TableSchemaTexts, ClassWithoutExtraColumns)

@@ -76,22 +76,25 @@ IdServiceSetting::IdServiceSetting(bool enabled, bool accepts) { WriteIdService(
 
 IdServiceSetting::~IdServiceSetting() { WriteIdService(false, false); }
 
-HostJournal::HostJournal()
-{
+namespace {
+
+// The host components read the journal switch once, at their first call: this program turns
+// the journal on before any, into a file of its own.
+const std::wstring g_journalFile = [] {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    m_file = std::wstring(temp) + L"persistence_host_journal_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
-    DeleteFileW(m_file.c_str());
-    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", m_file.c_str());
-}
+    const std::wstring file =
+        std::wstring(temp) + L"persistence_host_journal_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    DeleteFileW(file.c_str());
+    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", file.c_str());
+    return file;
+}();
 
-HostJournal::~HostJournal()
-{
-    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", nullptr);
-    DeleteFileW(m_file.c_str());
-}
+} // namespace
 
-std::string HostJournal::Text() const { return ReadFileBytes(m_file); }
+HostJournal::HostJournal() : m_start(ReadFileBytes(g_journalFile).size()) {}
+
+std::string HostJournal::Text() const { return ReadFileBytes(g_journalFile).substr(m_start); }
 
 int HostJournal::Count(const char* call) const
 {

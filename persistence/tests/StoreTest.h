@@ -41,17 +41,16 @@ public:
     ~IdServiceSetting();
 };
 
-// The host components' call journal for the span of a test.
+// What the host components' call journal records during the life of this object.
 class HostJournal {
 public:
     HostJournal();
-    ~HostJournal();
     // How often the journal names a call ("IdService::NewID").
     int Count(const char* call) const;
     std::string Text() const;
 
 private:
-    std::wstring m_file;
+    size_t m_start;
 };
 
 std::string ReadFileBytes(const std::wstring& file);

@@ -94,6 +94,8 @@ long PersistentThing::WriteFields(_IFieldBagPtr bag)
     SharePersistObj::WriteFields(bag);
     bag->SetField(_bstr_t("Code"), _variant_t(m_code));
     bag->SetField(_bstr_t("Note"), _variant_t(m_note));
+    for (const auto& field : m_moreFields)
+        bag->SetField(field.first, field.second);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // forwards to a persistence manager. Both classes are registered in this process only.
 #pragma once
 #include "AdoPersistentObj.h"
+#include <utility>
+#include <vector>
 
 extern const CLSID CLSID_TestThing;
 extern const CLSID CLSID_TestThingFactory;
@@ -18,6 +20,8 @@ public:
     int m_persistedCalls = 0;
     // Makes WriteFields fail with a COM error of its own, as an object can.
     bool m_refuseWrites = false;
+    // Fields a test adds to what the thing writes, as a class with more columns would.
+    std::vector<std::pair<_bstr_t, _variant_t>> m_moreFields;
 };
 
 // Holds the methods of IDispatch that no test calls.

@@ -88,6 +88,9 @@ STDMETHODIMP AdoConnection::Execute(BSTR CommandText, VARIANT* RecordsAffected, 
     return ComGuard([&]() -> HRESULT {
         if (ppiRset)
             *ppiRset = nullptr;
+        // An [out] value: what the caller's VARIANT held is not ours to clear.
+        if (RecordsAffected)
+            VariantInit(RecordsAffected);
         if (!m_core->IsOpen())
             return Failure(kConnectionClosed);
         std::wstring text = Text(CommandText);
@@ -99,7 +102,6 @@ STDMETHODIMP AdoConnection::Execute(BSTR CommandText, VARIANT* RecordsAffected, 
         if (FAILED(hr))
             return ProviderFailure(CLSID_AdoConnection, IID__Connection, hr, *m_core->Errors());
         if (RecordsAffected) {
-            VariantClear(RecordsAffected);
             V_VT(RecordsAffected) = VT_I4;
             V_I4(RecordsAffected) = affected;
         }

@@ -9,7 +9,10 @@
 // factory (one INSERT each, autocommit). Raw: the same rows with one prepared INSERT run per
 // row in autocommit, into a table of the same columns in a database file of its own.
 // Loading: the factory's GetAll in a new process (the cache empty), reading every station's
-// name and port. Raw: SELECT of every row, reading the same two columns.
+// name and port; cold is the process's first load (its start-up included), warm the second
+// one after the first one's stations were released. Raw: SELECT of every row, reading the same
+// two columns, cold and warm alike in the same process. Ratios compare runs of one process on
+// one architecture, which it prints.
 #include "Pondera_ptr.h"
 #include <sqlite3.h>
 #include <cstdio>
@@ -140,7 +143,8 @@ double PonderaLoad(long* rows, double* getAll, double* startUp)
 {
     const double start = Now();
     _IObjectContainerPtr factory(CLSID_ScaleStationFactory, nullptr, CLSCTX_ALL);
-    *startUp = Now() - start;
+    if (startUp)
+        *startUp = Now() - start;
     _IObjectCollectionPtr stations = factory->GetAll();
     *getAll = Now() - start;
     *rows = stations->GetCount();
@@ -174,6 +178,11 @@ std::string NewShop()
 int Save(const char* self, long count)
 {
     const std::string folder = NewShop();
+#ifdef _WIN64
+    std::printf("Architecture x86_64\n");
+#else
+    std::printf("Architecture i686\n");
+#endif
     std::printf("Saving %ld stations (shop %s)\n", count, folder.c_str());
     const double pondera = PonderaSave(count);
     const double raw = RawSave(folder, count);
@@ -220,20 +229,29 @@ double CreateFromClassObject(long count)
 
 int Load(long count, const std::string& folder)
 {
-    long stations = 0, rows = 0;
-    double getAll = 0, startUp = 0;
+    long stations = 0, rows = 0, warmStations = 0, warmRows = 0;
+    double getAll = 0, startUp = 0, warmGetAll = 0;
     const double pondera = PonderaLoad(&stations, &getAll, &startUp);
     const double raw = RawLoad(folder, &rows);
+    // The first load's stations are gone by now: the second one builds them all again.
+    const double warm = PonderaLoad(&warmStations, &warmGetAll, nullptr);
+    const double warmRaw = RawLoad(folder, &warmRows);
     std::printf("Loading in a new process (%ld stations, %ld raw rows, %ld expected)\n", stations, rows, count);
+    std::printf("  cold: the process's first load\n");
     std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", pondera,
                 pondera * 1e6 / stations, getAll);
     std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", raw, raw * 1e6 / rows);
     std::printf("  ratio                 %8.2fx  (target within 10x)\n", pondera / raw);
-    std::printf("  of which: creating the factory (first use in the process) %.3f s\n", startUp);
+    std::printf("  warm: the second load in the same process\n");
+    std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", warm,
+                warm * 1e6 / warmStations, warmGetAll);
+    std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", warmRaw, warmRaw * 1e6 / warmRows);
+    std::printf("  ratio                 %8.2fx  (target within 10x)\n", warm / warmRaw);
+    std::printf("  of the cold load: creating the factory (first use in the process) %.3f s\n", startUp);
     const double creating = CreateFromClassObject(stations);
     std::printf("  of which at least: creating %ld station objects from the class object %.3f s (%.2f us each)\n",
                 stations, creating, creating * 1e6 / stations);
-    return stations == count && rows == count ? 0 : 3;
+    return stations == count && rows == count && warmStations == count && warmRows == count ? 0 : 3;
 }
 
 } // namespace

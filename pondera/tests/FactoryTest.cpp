@@ -1,7 +1,9 @@
 // The two station factories: process-wide singletons whose references count in the module's
 // lock, reached as _IObjectContainer, _IPersistentFactory and _IClassDefinition only.
+#include "DbRegistry_ptr.h"
 #include "PonderaTestSupport.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 using namespace pondera_test;
 
@@ -124,3 +126,42 @@ TEST_P(Factories, AnswersWithoutContent)
 
 INSTANTIATE_TEST_SUITE_P(Pondera, Factories, ::testing::ValuesIn(kFactories),
                          [](const ::testing::TestParamInfo<FactoryCase>& info) { return info.param.name; });
+
+// A factory whose construction fails says why: the failure of what it could not make, not
+// "out of memory". Nothing of it remains, so the next request builds it anew. The class object
+// is made once per process, so this runs in a process of its own.
+TEST(FactoryConstruction, AFailureIsReportedAsItsOwnCause)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    RunResult child = RunProgram(self, "--gtest_filter=FactoryConstructionChild.*",
+                                 {{"PONDERA_FACTORY_CHILD", "1"}});
+    EXPECT_EQ(0u, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+}
+
+// Runs only when the test above starts this program again. Asks the module itself: COM would
+// go on to look for a server of another kind.
+TEST(FactoryConstructionChild, FailsWithTheCauseThenSucceeds)
+{
+    if (!std::getenv("PONDERA_FACTORY_CHILD"))
+        GTEST_SKIP() << "run by FactoryConstruction.AFailureIsReportedAsItsOwnCause";
+    auto getClassObject = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
+        reinterpret_cast<void*>(Export("DllGetClassObject")));
+    ASSERT_NE(nullptr, getClassObject);
+    IClassFactory* classObject = reinterpret_cast<IClassFactory*>(1);
+    {
+        // The class definition needs the host's database registry.
+        FailingClass registry(CLSID_DatabaseRegistry, E_ACCESSDENIED);
+        EXPECT_EQ(E_ACCESSDENIED, getClassObject(CLSID_ScaleStationFactory, IID_IClassFactory,
+                                                 reinterpret_cast<void**>(&classObject)));
+        EXPECT_EQ(nullptr, classObject);
+    }
+    ShopFolder();
+    ASSERT_EQ(S_OK, getClassObject(CLSID_ScaleStationFactory, IID_IClassFactory, reinterpret_cast<void**>(&classObject)));
+    IUnknown* factory = nullptr;
+    EXPECT_EQ(S_OK, classObject->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&factory)));
+    if (factory)
+        factory->Release();
+    classObject->Release();
+}

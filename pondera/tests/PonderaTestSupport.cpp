@@ -1,9 +1,11 @@
 // Shared helpers of Pondera's tests.
 #include "PonderaTestSupport.h"
+#include "ChildProcess.h"
 #include "ScaleSwitches.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace pondera_test {
 
@@ -49,22 +51,35 @@ const std::string& ShopFolder()
     return folder;
 }
 
-Journal::Journal()
+namespace {
+
+// The host components read the journal switch once, at their first call: the program turns
+// the journal on before any, into a file of its own.
+const std::string g_journalFile = [] {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "pondera_host_journal_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(file.c_str());
+    SetEnvironmentVariableA("PARVANEL_HOST_JOURNAL", file.c_str());
+    return file;
+}();
+
+std::string JournalText()
 {
-    const std::string folder = NewFolder("PonderaJournal");
-    m_path = std::wstring(folder.begin(), folder.end()) + L"\\journal.txt";
-    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", m_path.c_str());
+    std::ifstream in(g_journalFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-Journal::~Journal()
-{
-    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", nullptr);
-}
+} // namespace
+
+Journal::Journal() : m_start(JournalText().size()) {}
 
 std::vector<std::string> Journal::Lines(const std::string& prefix) const
 {
     std::vector<std::string> lines;
-    std::ifstream in(std::string(m_path.begin(), m_path.end()));
+    std::istringstream in(JournalText().substr(m_start));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -95,43 +110,55 @@ ScaleFailure::~ScaleFailure()
     }
 }
 
+FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(0)
+{
+    EXPECT_EQ(S_OK, CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
+}
+
+FailingClass::~FailingClass()
+{
+    CoRevokeClassObject(m_cookie);
+}
+
+STDMETHODIMP FailingClass::QueryInterface(REFIID iid, void** p)
+{
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+        *p = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP FailingClass::CreateInstance(IUnknown*, REFIID, void** p)
+{
+    *p = nullptr;
+    return m_hr;
+}
+
+namespace {
+
+// Narrow texts of the tests are in the ANSI code page, as the programs' command lines are.
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(static_cast<const wchar_t*>(_bstr_t(text.c_str())));
+}
+
+} // namespace
+
 RunResult RunProgram(const std::string& program, const std::string& arguments,
                      const std::vector<std::pair<std::string, std::string>>& environment)
 {
-    RunResult result = {DWORD(-1), std::string()};
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return result;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::vector<std::pair<std::wstring, std::wstring>> variables;
+    for (const auto& variable : environment)
+        variables.emplace_back(Wide(variable.first), Wide(variable.second));
+    testsupport::ChildResult child = testsupport::RunChild(Wide("\"" + program + "\" " + arguments), variables);
+    return RunResult{child.exitCode, child.output};
+}
 
-    for (const auto& variable : environment)
-        SetEnvironmentVariableA(variable.first.c_str(), variable.second.c_str());
-    STARTUPINFOA si;
-    ZeroMemory(&si, sizeof(si));
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi;
-    std::string command = "\"" + program + "\" " + arguments;
-    const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    for (const auto& variable : environment)
-        SetEnvironmentVariableA(variable.first.c_str(), nullptr);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read)
-            result.output.append(buffer, read);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(readEnd);
-    return result;
+std::string ToolPath()
+{
+    return Narrow(_bstr_t(testsupport::BesideThisProgram(L"PonderaTool.exe").c_str()));
 }
 
 _IPersistentObjectPtr AddStation(const char* name, const char* port, long bitRate)

@@ -26,16 +26,15 @@ std::string NewFolder(const char* prefix);
 // so one process works in one shop.
 const std::string& ShopFolder();
 
-// The host's call journal in a file of its own while the object lives.
+// What the host's call journal records while the object lives.
 class Journal {
 public:
     Journal();
-    ~Journal();
-    // The lines written so far that start with prefix.
+    // The lines written since its construction that start with prefix.
     std::vector<std::string> Lines(const std::string& prefix) const;
 
 private:
-    std::wstring m_path;
+    size_t m_start;
 };
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
@@ -45,6 +44,23 @@ public:
     ~ScaleFailure();
 };
 
+// While it lives, every request in this process to create clsid fails with hr, as a class
+// that is not registered or cannot be made does.
+class FailingClass : public IClassFactory {
+public:
+    FailingClass(const CLSID& clsid, HRESULT hr);
+    ~FailingClass();
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override;
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+    HRESULT m_hr;
+    DWORD m_cookie;
+};
+
 // Runs a program of the build's bin folder with arguments; its standard output and exit code.
 struct RunResult {
     DWORD exitCode;
@@ -52,6 +68,8 @@ struct RunResult {
 };
 RunResult RunProgram(const std::string& program, const std::string& arguments,
                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+// PonderaTool.exe of the build.
+std::string ToolPath();
 
 // A new station, saved through its factory.
 _IPersistentObjectPtr AddStation(const char* name, const char* port, long bitRate);

@@ -67,28 +67,6 @@ void ExpectOneNodeUnderBothMenus()
     }
 }
 
-// Answers every request for the database registry as an unregistered class would.
-class UnregisteredClass : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *p = this;
-            return S_OK;
-        }
-        *p = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override
-    {
-        *p = nullptr;
-        return REGDB_E_CLASSNOTREG;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
 } // namespace
 
 TEST(PonderaSetup, FirstRunAndRerunFindTheSameRows)
@@ -155,10 +133,16 @@ TEST(PonderaSetup, FailuresComeBackAsCodes)
     // A type the host's registry does not know ends the set-up at the first connection.
     EXPECT_EQ(E_INVALIDARG, CreateDatabase(folder.c_str(), folder.c_str(), nullptr));
 
-    UnregisteredClass unregistered;
-    DWORD cookie = 0;
-    ASSERT_EQ(S_OK, CoRegisterClassObject(CLSID_DatabaseRegistry, &unregistered, CLSCTX_INPROC_SERVER,
-                                          REGCLS_MULTIPLEUSE, &cookie));
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, CreateDatabase(folder.c_str(), folder.c_str(), "ACCESS"));
-    CoRevokeClassObject(cookie);
+    {
+        FailingClass unregistered(CLSID_DatabaseRegistry, REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(REGDB_E_CLASSNOTREG, CreateDatabase(folder.c_str(), folder.c_str(), "ACCESS"));
+    }
+
+    // An object the set-up cannot make is reported as that failure, not as a missing object.
+    {
+        FailingClass tables(CLSID_ScaleStationColFactory, E_ACCESSDENIED);
+        EXPECT_EQ(E_ACCESSDENIED, CreateDatabase(folder.c_str(), folder.c_str(), "ACCESS"));
+    }
+    // Back to the process's shop for what follows.
+    EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
 }

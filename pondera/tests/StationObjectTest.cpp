@@ -293,3 +293,92 @@ TEST(ScaleStationObject, LocksTheModuleWhileAlive)
     }
     EXPECT_EQ(S_OK, canUnloadNow());
 }
+
+namespace {
+
+// An outer object that aggregates a station or collection: it answers IUnknown itself, asks
+// the inner object for the rest and never destroys itself.
+class Outer : public IUnknown {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown)) {
+            *p = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return inner ? inner->QueryInterface(iid, p) : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
+
+    long refs = 1;
+    IUnknown* inner = nullptr;
+};
+
+} // namespace
+
+// An aggregated object's last release saves what is pending and takes it out of its factory's
+// cache, as a stand-alone one's does: a later load of its IntOID gets a new object from the row.
+TEST(StationAggregation, TheLastReleaseSavesAndLeavesTheCache)
+{
+    ShopFolder();
+    struct Case {
+        const char* name;
+        const CLSID* clsid;
+        const CLSID* factory;
+    } cases[] = {
+        {"ScaleStation", &CLSID_ScaleStation, &CLSID_ScaleStationFactory},
+        {"ScaleStationCol", &CLSID_ScaleStationCol, &CLSID_ScaleStationColFactory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outer outer;
+        ASSERT_EQ(S_OK, CoCreateInstance(*c.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                         reinterpret_cast<void**>(&outer.inner)));
+        _IObjectContainerPtr factory(*c.factory, nullptr, CLSCTX_ALL);
+        const long cachedBefore = factory->GetCount();
+        long id = 0;
+        {
+            _IPersistentObjectPtr object = _IPersistentObjectPtr::QueryFrom(&outer);
+            ASSERT_TRUE(object);
+            object->SetName(_bstr_t("Aggregated"));
+            EXPECT_EQ(0, object->Save());
+            id = object->GetIntOID();
+            ASSERT_NE(0, id);
+            EXPECT_EQ(cachedBefore + 1, factory->GetCount());
+            // A change that only the last release writes.
+            _IPersistentStatePtr::QueryFrom(object.GetInterfacePtr())->AddPersistentRef();
+        }
+        outer.inner->Release();
+        outer.inner = nullptr;
+        ASSERT_EQ(cachedBefore, factory->GetCount()) << "the released object left the cache";
+
+        _IPersistentObjectPtr reloaded = factory->GetItem(id);
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(_bstr_t("Aggregated"), reloaded->GetName());
+        EXPECT_EQ(0, _IPersistentStatePtr::QueryFrom(reloaded.GetInterfacePtr())->IsUnreferenced())
+            << "the pending reference was saved";
+        EXPECT_EQ(1, outer.refs);
+    }
+}
+
+// A class that cannot be made is reported as its own failure, not as the E_POINTER of an
+// empty holder used next: the scales facade of a station, the store of a never-saved object.
+TEST(ScaleStationObject, ClassesThatCannotBeMadeAreReportedAsThemselves)
+{
+    IScaleStationPtr station(CLSID_ScaleStation, nullptr, CLSCTX_ALL);
+    station->put_ComPort(_bstr_t(L"COM5"));
+    {
+        FailingClass facade(CLSID_Scale, E_ACCESSDENIED);
+        _IScale* scale = reinterpret_cast<_IScale*>(1);
+        EXPECT_EQ(E_ACCESSDENIED, station.GetInterfacePtr()->get_TheScale(&scale));
+        EXPECT_EQ(nullptr, scale);
+    }
+    {
+        FailingClass store(CLSID_ScaleStationFactory, CO_E_SERVER_EXEC_FAILURE);
+        _IPersistentObjectPtr object = _IPersistentObjectPtr::QueryFrom(station.GetInterfacePtr());
+        long result = -1;
+        EXPECT_EQ(CO_E_SERVER_EXEC_FAILURE, object.GetInterfacePtr()->Save(&result));
+    }
+}

@@ -7,17 +7,9 @@ using namespace pondera_test;
 
 namespace {
 
-std::string Program(const char* name)
-{
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
-}
-
 std::string ListInNewProcess()
 {
-    RunResult run = RunProgram(Program("PonderaTool.exe"), "list");
+    RunResult run = RunProgram(ToolPath(), "list");
     EXPECT_EQ(0u, run.exitCode) << run.output;
     return run.output;
 }
@@ -74,6 +66,18 @@ TEST(StationStore, StoredTextsAreTrimmedAndDefaultsLoad)
     _IMenuCommandPtr command = _IMenuCommandPtr::QueryFrom(loaded.GetInterfacePtr());
     EXPECT_TRUE(IsEqualGUID(GUID_NULL, command->GetCommandID()));
     EXPECT_EQ(0, command->GetMenuPosition());
+}
+
+// What the tool prints is UTF-8 like everything else it prints, whatever the code page its
+// arguments came in.
+TEST(StationStore, TheToolEchoesANewStationInUtf8)
+{
+    ShopFolder();
+    RunResult run = RunProgram(ToolPath(), "add \"Ζυγός Νέος\" COM7 4800");
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_EQ(0u, run.output.find("added ")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(u8" Ζυγός Νέος")) << run.output;
+    EXPECT_NE(std::string::npos, ListInNewProcess().find(u8"Ζυγός Νέος  port COM7  4800 bit/s"));
 }
 
 // The last release saves a station whose persistent reference count changed, and only then.

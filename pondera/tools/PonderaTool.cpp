@@ -54,7 +54,7 @@ void Add(const char* name, const char* port, long bitRate)
     scale->put_ComPort(FromArgument(port));
     scale->put_BitPerSecont(bitRate);
     station->Save();
-    std::printf("added %ld %s\n", station->GetIntOID(), name);
+    std::printf("added %ld %s\n", station->GetIntOID(), Utf8(station->GetName()).c_str());
 }
 
 void List()

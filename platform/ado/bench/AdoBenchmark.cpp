@@ -173,6 +173,11 @@ int main()
         for (const std::wstring& w : wide)
             utf8.push_back(Utf8(w));
 
+#ifdef _WIN64
+        std::printf("architecture x86_64\n");
+#else
+        std::printf("architecture i686\n");
+#endif
         std::printf("%d single-row INSERTs, then one SELECT of all rows read field by field\n", kRows);
         std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio\n");
         Figures bestRaw{1e300, 1e300, 0}, bestAdo{1e300, 1e300, 0};

@@ -25,31 +25,51 @@ TEST(AdoConcurrency, TwoConnectionsInterleaveReadsAndWrites)
     EXPECT_EQ(101L, static_cast<long>(Value(count, L"m")));
 }
 
+// The writer waits for the other program's transaction instead of failing with "database is
+// locked": its insert returns only after the other one committed, and lands after its row.
 TEST(AdoConcurrency, AWriterWaitsForAnotherWritersTransaction)
 {
     const std::wstring path = FreshDatabase(L"ado_busy.db");
     _ConnectionPtr c = OpenConnection(path);
     Exec(c, L"CREATE TABLE t (a INTEGER)");
 
-    // Another program holds the write lock for a while, then commits.
-    std::atomic<bool> locked{false};
+    // Another program takes the write lock, holds it while this one writes, then commits.
+    HANDLE locked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE written = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    int begin = -1;
+    bool writtenWhileLocked = false;
+    std::atomic<bool> committed{false};
     std::thread other([&] {
         char utf8[MAX_PATH * 3];
         WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
         sqlite3* db = nullptr;
         sqlite3_open(utf8, &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
-        locked = true;
-        Sleep(300);
+        begin = sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+        SetEvent(locked);
+        // However long this lasts, the writer must not get through while the lock is held.
+        writtenWhileLocked = WaitForSingleObject(written, 300) == WAIT_OBJECT_0;
+        committed = true;
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     });
-    while (!locked)
-        Sleep(1);
+    WaitForSingleObject(locked, INFINITE);
     const Outcome out = Try([&] { Exec(c, L"INSERT INTO t VALUES (2)"); });
+    const bool afterCommit = committed;
+    SetEvent(written);
     other.join();
+    CloseHandle(locked);
+    CloseHandle(written);
+
+    ASSERT_EQ(SQLITE_OK, begin) << "the other program holds the lock";
     EXPECT_EQ(S_OK, out.hr) << out.description;
-    EXPECT_EQ(2L, static_cast<long>(Value(Query(c, L"SELECT count(*) AS n FROM t"), L"n")));
+    EXPECT_FALSE(writtenWhileLocked);
+    EXPECT_TRUE(afterCommit) << "the insert returned before the lock was given up";
+    _RecordsetPtr rows = Query(c, L"SELECT a FROM t ORDER BY rowid");
+    ASSERT_FALSE(rows->get_EOF());
+    EXPECT_EQ(1L, static_cast<long>(Value(rows, L"a")));
+    rows->MoveNext();
+    ASSERT_FALSE(rows->get_EOF());
+    EXPECT_EQ(2L, static_cast<long>(Value(rows, L"a")));
 }
 
 TEST(AdoConcurrency, CommittedRowsAreInTheFileWhileConnectionsStayOpen)

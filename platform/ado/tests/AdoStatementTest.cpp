@@ -163,3 +163,49 @@ TEST(AdoStatements, RecordsetOpensTablesTextsAndExecuteResults)
     EXPECT_EQ(0L, c->Execute(_bstr_t(L"UPDATE ScaleStation SET Name = 'b'"), nullptr, 1)->get_State());
     EXPECT_EQ(-1L, Affected(c, L"CREATE TABLE other (a INTEGER)"));
 }
+
+namespace {
+
+// Counts the releases it receives; never destroyed by them.
+class CountedObject : public IUnknown {
+public:
+    STDMETHODIMP QueryInterface(REFIID, void** p) override
+    {
+        *p = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        ++releases;
+        return 1;
+    }
+    int releases = 0;
+};
+
+} // namespace
+
+// RecordsAffected is an [out] value: whatever the caller's VARIANT held before is not the
+// callee's to free, on success or on failure.
+TEST(AdoStatements, ExecuteOnlyWritesRecordsAffected)
+{
+    _ConnectionPtr c = OpenConnection(FreshDatabase(L"ado_records_affected.db"));
+    Exec(c, L"CREATE TABLE t (a INTEGER)");
+    for (const wchar_t* sql : {L"INSERT INTO t VALUES (1)", L"INSERT INTO nowhere VALUES (1)"}) {
+        CountedObject held;
+        VARIANT affected;
+        V_VT(&affected) = VT_UNKNOWN;
+        V_UNKNOWN(&affected) = &held;
+        _Recordset* rs = nullptr;
+        const HRESULT hr = c.GetInterfacePtr()->Execute(_bstr_t(sql), &affected, -1, &rs);
+        if (rs)
+            rs->Release();
+        EXPECT_EQ(0, held.releases) << sql;
+        if (SUCCEEDED(hr)) {
+            EXPECT_EQ(VT_I4, V_VT(&affected));
+            EXPECT_EQ(1, V_I4(&affected));
+        } else {
+            EXPECT_EQ(VT_EMPTY, V_VT(&affected)) << "a failure leaves an empty value";
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#include "SetupConnections.h"
+#include "DbRegistry_ptr.h"
+
+namespace {
+
+std::string TextOrEmpty(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
+} // namespace
+
+SetupConnections::SetupConnections(const char* mainPath, const char* localPath, const char* databaseType)
+    : m_mainPath(TextOrEmpty(mainPath)), m_localPath(TextOrEmpty(localPath)), m_databaseType(TextOrEmpty(databaseType))
+{
+}
+
+std::string SetupConnections::MainDataPath(const std::string& path, const std::string& databaseType)
+{
+    if (databaseType == "MSSQL" || (!path.empty() && path.back() == '\\'))
+        return path;
+    return path + "\\";
+}
+
+void SetupConnections::Register() const
+{
+    _IDatabaseRegistryPtr registry(CLSID_DatabaseRegistry, nullptr, CLSCTX_ALL);
+    const _bstr_t none("");
+    const _bstr_t local(m_localPath.c_str());
+    registry->RegisterDatabase(_bstr_t("Quelbrook"), _bstr_t(MainDataPath(m_mainPath, m_databaseType).c_str()), none,
+                               none, _bstr_t(m_databaseType.c_str()));
+    registry->RegisterDatabase(_bstr_t("kestrune"), local, none, none, _bstr_t("ACCESS"));
+    registry->RegisterDatabase(_bstr_t("menudata"), local, none, none, _bstr_t("ACCESS"));
+}

@@ -1,0 +1,391 @@
+// The object list control as the modules' dialogs use it: created by CLSID in a container
+// window, loaded from the templates' stored properties, filled with columns and rows through
+// the holders and wrappers, redrawn through its HideEvent sink, selected by calls and clicks.
+#include "ControlTestSupport.h"
+#include "ObjectListCtrl.h"
+#include "Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <Controls_ptr.h>
+
+CComModule _Module;
+
+namespace {
+
+const CLSID ObjectListClsid = {0x95189F02, 0x3E30, 0x412A, {0xB6, 0x8B, 0xDC, 0xDA, 0x19, 0xAA, 0x17, 0x99}};
+
+typedef _Intrf_Ptr<_ObjectListEventPTR<Shared<_IObjectListRowPtr>>, _IObjectListEvent> RowHolder;
+
+// A row object of a test: any object the list can hold, compared by identity.
+CComPtr<IUnknown> NewObject(const wchar_t* name)
+{
+    CComPtr<CComObject<TestNode>> node = TestNode::Make(name);
+    return IdentityOf(static_cast<_IComponent*>(node.p));
+}
+
+class ObjectList : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_window = new TestWindow;
+        static _ATL_OBJMAP_ENTRY none[] = {{NULL, NULL, NULL, NULL, NULL, NULL}};
+        _Module.Init(none, GetModuleHandleW(NULL), &LIBID_CONTROLSLib);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_window;
+        s_window = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(NULL, GetWindow(s_window->hwnd(), GW_CHILD)) << "a control window left behind";
+    }
+
+    // Embeds a list loaded from the receipt screen's stored properties.
+    void Embed(IUnknown* made = nullptr)
+    {
+        StoredProperties p;
+        p.strings = {L"{0960A9DD-DF82-457F-BF38-F8E02B764026}", L""};
+        if (made)
+            ASSERT_EQ(S_OK, container.Embed(made, DIID__DObjectListEvents, PropertyStream(p)));
+        else
+            ASSERT_EQ(S_OK, container.Create(ObjectListClsid, PropertyStream(p)));
+        list = _IObjectListCtrlPtr::QueryFrom(container.control);
+        ASSERT_TRUE(list != 0);
+        CComQIPtr<_IObjectListSink> sinkSide(container.control);
+        ASSERT_TRUE(sinkSide);
+        ASSERT_EQ(S_OK, sinkSide->SetEventSink(&sink));
+    }
+
+    HWND ListView() const { return GetWindow(container.hwnd, GW_CHILD); }
+
+    // The receipt's three columns and a row per (quantity, name, price).
+    void ReceiptColumns()
+    {
+        list->AddColumn(L"Π ", L"Amount", 0, VT_R8, 0, 1, -1);
+        list->AddColumn(L"Προιόντα", L"Name", 0, VT_BSTR, 0, 1, -1);
+        list->AddColumn(L"Τιμή", L"Price", 0, VT_R8, 0, 1, -1);
+    }
+    RowHolder AddLine(double quantity, const wchar_t* name, double price, IUnknown* object)
+    {
+        RowHolder row = RowHolder::QueryFrom(list->AddRow(_variant_t(quantity), -1, -1));
+        row->SetAlignment(DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        if (object)
+            row->SetObject(object);
+        row->SetStyle(-1);
+        row->GetCell(1)->SetValue(_variant_t(name));
+        row->SetStyle(-1);
+        row->GetCell(2)->SetValue(_variant_t(price));
+        return row;
+    }
+    std::wstring Cell(long row, long column) { return std::wstring(list->GetCellText(row, column)); }
+
+    static TestWindow* s_window;
+    RECT position = {10, 10, 300, 200};
+    EmbeddedControl container{s_window->hwnd(), position};
+    _IObjectListCtrlPtr list;
+    RecordingSink sink;
+};
+
+TestWindow* ObjectList::s_window = nullptr;
+
+TEST_F(ObjectList, IsRegisteredAsAControlWithItsEventSource)
+{
+    CLSID byProgId;
+    ASSERT_EQ(S_OK, CLSIDFromProgID(L"Controls.ObjectList", &byProgId));
+    EXPECT_TRUE(InlineIsEqualGUID(byProgId, ObjectListClsid));
+    CComPtr<IProvideClassInfo2> info;
+    ASSERT_EQ(S_OK, info.CoCreateInstance(ObjectListClsid));
+    GUID source;
+    ASSERT_EQ(S_OK, info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source));
+    EXPECT_TRUE(InlineIsEqualGUID(source, DIID__DObjectListEvents));
+    CComPtr<ITypeInfo> coclass;
+    EXPECT_EQ(S_OK, info->GetClassInfo(&coclass));
+
+    // Late bound, as a script reaches it: dispatch ids are the methods' places.
+    CComQIPtr<IDispatch> dispatch(info);
+    ASSERT_TRUE(dispatch);
+    LPOLESTR name = const_cast<LPOLESTR>(L"GetRowCount");
+    DISPID id = 0;
+    ASSERT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+    EXPECT_EQ(19, id);
+    DISPPARAMS none = {};
+    CComVariant count;
+    EXPECT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &count,
+                                     NULL, NULL));
+    EXPECT_EQ(VT_I4, count.vt);
+}
+
+TEST_F(ObjectList, LoadsTheTemplatesStoredProperties)
+{
+    const struct {
+        const char* what;
+        StoredProperties p;
+        HRESULT hr;
+        const wchar_t* dataClass;
+        const wchar_t* tableName;
+        LONG cx;
+    } cases[] = {
+        {"receipt lines, 0x300", {0x300, true, 5927, 5239, {L"{0960A9DD-DF82-457F-BF38-F8E02B764026}", L""}},
+         S_OK, L"{0960A9DD-DF82-457F-BF38-F8E02B764026}", L"", 5927},
+        {"tellers, 0x300", {0x300, true, 10795, 5715, {L"{C72A13D0-F6C5-47C4-AA60-0B8A18F5B4E9}", L""}},
+         S_OK, L"{C72A13D0-F6C5-47C4-AA60-0B8A18F5B4E9}", L"", 10795},
+        {"teller orders, 0x800",
+         {0x800, true, 19288, 8784, {L"{00492BF6-CB63-473C-B7FD-12104F6DB6F2}", L"TellersOrdersList"}}, S_OK,
+         L"{00492BF6-CB63-473C-B7FD-12104F6DB6F2}", L"TellersOrdersList", 19288},
+        {"unknown version", {0x500, true, 100, 100, {L"x", L"y"}}, E_FAIL, L"old", L"kept", 2000},
+        {"short stream", {0x800, true, 100, 100, {L"x", L"y"}, 8, 3}, E_FAIL, L"old", L"kept", 2000},
+        {"not a string", {0x300, true, 100, 100, {L"x", L"y"}, 3}, E_FAIL, L"old", L"kept", 2000},
+    };
+    for (const auto& c : cases) {
+        _IObjectListCtrlPtr fresh(ObjectListClsid);
+        ASSERT_TRUE(fresh != 0);
+        fresh->SetDataClass(L"old");
+        fresh->SetTableName(L"kept");
+        CComQIPtr<IOleObject> object(fresh.GetInterfacePtr());
+        SIZEL extent = {2000, 2000};
+        object->SetExtent(DVASPECT_CONTENT, &extent);
+        CComQIPtr<IPersistStreamInit> persist(fresh.GetInterfacePtr());
+        EXPECT_EQ(c.hr, persist->Load(PropertyStream(c.p))) << c.what;
+        EXPECT_EQ(std::wstring(c.dataClass), std::wstring(fresh->GetDataClass())) << c.what;
+        EXPECT_EQ(std::wstring(c.tableName), std::wstring(fresh->GetTableName())) << c.what;
+        object->GetExtent(DVASPECT_CONTENT, &extent);
+        EXPECT_EQ(c.cx, extent.cx) << c.what;
+    }
+}
+
+TEST_F(ObjectList, SavesWhatItLoads)
+{
+    StoredProperties p;
+    p.version = 0x800;
+    p.cx = 19288;
+    p.cy = 8784;
+    p.strings = {L"{00492BF6-CB63-473C-B7FD-12104F6DB6F2}", L"TellersOrdersList"};
+    CComPtr<IPersistStreamInit> persist;
+    ASSERT_EQ(S_OK, persist.CoCreateInstance(ObjectListClsid));
+    ASSERT_EQ(S_OK, persist->Load(PropertyStream(p)));
+    CComPtr<IStream> saved;
+    CreateStreamOnHGlobal(NULL, TRUE, &saved);
+    ASSERT_EQ(S_OK, persist->Save(saved, TRUE));
+    EXPECT_EQ(StreamBytes(PropertyStream(p)), StreamBytes(saved));
+}
+
+TEST_F(ObjectList, ShowsColumnsAndRowsOfObjects)
+{
+    Embed();
+    EXPECT_EQ(0, list->GetFlags());
+    ReceiptColumns();
+    ASSERT_EQ(3, list->GetColumnCount());
+    _IObjectListColumnPtr name = list->GetColumn(1);
+    EXPECT_EQ(std::wstring(L"Name"), std::wstring(name->GetName()));
+    EXPECT_EQ(VT_BSTR, name->GetTypeCode());
+    EXPECT_EQ(std::wstring(L"Προιόντα"), std::wstring(name->GetTitle()));
+
+    CComPtr<IUnknown> cafe = NewObject(L"cafe"), tea = NewObject(L"tea");
+    sink.calls.clear();
+    AddLine(2, L"CAFE", 6.2, cafe);
+    AddLine(1, L"TEA", 5, tea);
+    AddLine(3, L"no object", 1, nullptr);
+    ASSERT_EQ(3, list->GetRowCount());
+    // The user's locale (Greek) writes the numbers.
+    EXPECT_EQ(L"2", Cell(0, 0));
+    EXPECT_EQ(L"CAFE", Cell(0, 1));
+    EXPECT_EQ(L"6,2", Cell(0, 2));
+    RowHolder second = RowHolder::QueryFrom(list->GetRow(1));
+    EXPECT_EQ(IdentityOf(tea), IdentityOf(second->GetObject().GetInterfacePtr()));
+    EXPECT_EQ(1, second->GetRowIndex());
+    EXPECT_EQ(DT_RIGHT | DT_VCENTER | DT_SINGLELINE, second->GetAlignment());
+    EXPECT_THROW(second->GetCell(3), _com_error) << "three columns, three cells";
+    EXPECT_THROW(list->GetRow(3), _com_error);
+    EXPECT_EQ(3, ListView_GetItemCount(ListView()));
+
+    // The list view shows the rows as they are.
+    list->Refresh();
+    HWND view = ListView();
+    RECT rc;
+    ListView_GetItemRect(view, 0, &rc, LVIR_BOUNDS);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), PixelAt(view, rc.right - 2, (rc.top + rc.bottom) / 2));
+
+    // RemoveRow takes the object's row out and tells the dialog.
+    EXPECT_EQ(S_OK, list->RemoveRow(cafe.p));
+    EXPECT_EQ(2, list->GetRowCount());
+    EXPECT_EQ(L"TEA", Cell(0, 1));
+    EXPECT_EQ(S_FALSE, list->RemoveRow(cafe.p)) << "no row of it any more";
+    EXPECT_EQ(0, second->GetRowIndex());
+    EXPECT_EQ((std::vector<std::string>{"removed its object from the list"}), sink.calls);
+
+    sink.calls.clear();
+    list->Clear();
+    EXPECT_EQ(0, list->GetRowCount());
+    EXPECT_EQ(0, ListView_GetItemCount(ListView()));
+    EXPECT_EQ(-1, second->GetRowIndex()) << "a row that left the list says so";
+    EXPECT_EQ(3, list->GetColumnCount()) << "Clear keeps the columns";
+    EXPECT_EQ((std::vector<std::string>{"cleared"}), sink.calls);
+}
+
+TEST_F(ObjectList, ColumnsFollowTheirSettings)
+{
+    Embed();
+    list->AddColumn(L"Name", L"Name", 0, VT_BSTR, 0, 1, -1);
+    list->AddColumn(L"Price", L"Price", 0, VT_R8, DT_RIGHT, 1, -1);
+    RowHolder row = RowHolder::QueryFrom(list->AddRow(_variant_t(L"tea"), -1, -1));
+    row->GetCell(1)->SetValue(_variant_t(3.5));
+    HWND view = ListView();
+    int fitted = ListView_GetColumnWidth(view, 0);
+
+    // A column put in front moves the values with their columns.
+    list->AddColumn(L"Code", L"Code", 50, VT_I4, 0, 1, 0);
+    ASSERT_EQ(3, list->GetColumnCount());
+    EXPECT_EQ(std::wstring(L"Code"), std::wstring(list->GetColumn(0)->GetName()));
+    EXPECT_EQ(2, list->GetColumn(2)->GetIndex());
+    EXPECT_EQ(L"", Cell(0, 0));
+    EXPECT_EQ(L"tea", Cell(0, 1));
+    EXPECT_EQ(L"3,5", Cell(0, 2));
+    EXPECT_EQ(50, ListView_GetColumnWidth(view, 0)) << "a given width stays";
+
+    // Width 0 fits the column to its longest text at the next refresh; hidden ones take none.
+    row->GetCell(1)->SetValue(_variant_t(L"a much longer product name than before"));
+    list->Refresh();
+    EXPECT_GT(ListView_GetColumnWidth(view, 1), fitted);
+    list->AddColumn(L"Hidden", L"Hidden", 80, VT_BSTR, 0, 0, -1);
+    EXPECT_EQ(0, ListView_GetColumnWidth(view, 3));
+
+    // Numbers sit to the right unless a cell says otherwise.
+    EXPECT_EQ(DT_RIGHT, RowHolder::QueryFrom(list->GetRow(0))->GetCell(2)->GetAlignment() & DT_RIGHT);
+
+    // More than one row can be selected only when the flags say so.
+    EXPECT_TRUE(GetWindowLongPtrW(view, GWL_STYLE) & LVS_SINGLESEL);
+    list->SetFlags(ObjectListMultiSelect | ObjectListGridLines);
+    EXPECT_EQ(ObjectListMultiSelect | ObjectListGridLines, list->GetFlags());
+    EXPECT_FALSE(GetWindowLongPtrW(view, GWL_STYLE) & LVS_SINGLESEL);
+
+    list->RemoveAllColumns();
+    EXPECT_EQ(0, list->GetColumnCount());
+    EXPECT_EQ(1, row->GetCellCount()) << "a row without columns keeps only its own cell";
+    EXPECT_THROW(row->GetCell(1), _com_error);
+}
+
+TEST_F(ObjectList, RedrawRefillsEveryRowOfAnObjectThroughTheSink)
+{
+    Embed();
+    ReceiptColumns();
+    CComPtr<IUnknown> cafe = NewObject(L"cafe"), tea = NewObject(L"tea");
+    AddLine(2, L"CAFE", 5, cafe);
+    AddLine(1, L"free text", 0, nullptr);
+    AddLine(1, L"TEA", 3, tea);
+    // The dialog refills a row from its object: here the quantity of each goes up by one.
+    sink.onRow = [](HideEventRow& row) {
+        double quantity = row->GetValue();
+        row->SetValue(_variant_t(quantity + 1));
+    };
+    EXPECT_EQ(S_OK, list->Redraw());
+    EXPECT_EQ((std::vector<std::string>{"row", "row"}), sink.calls) << "rows without an object are not asked";
+    EXPECT_EQ(L"3", Cell(0, 0));
+    EXPECT_EQ(L"1", Cell(1, 0));
+    EXPECT_EQ(L"2", Cell(2, 0));
+
+    // A dialog that clears the list from its callback ends the redraw cleanly.
+    sink.calls.clear();
+    sink.onRow = [this](HideEventRow&) { list->Clear(); };
+    EXPECT_EQ(S_OK, list->Redraw());
+    EXPECT_EQ((std::vector<std::string>{"row", "cleared"}), sink.calls);
+
+    // Without a sink, and after the container let the control go, nobody is called.
+    AddLine(2, L"CAFE", 5, cafe);
+    sink.calls.clear();
+    CComQIPtr<_IObjectListSink> sinkSide(container.control);
+    EXPECT_EQ(S_OK, sinkSide->SetEventSink(NULL));
+    EXPECT_EQ(S_OK, list->Redraw());
+    EXPECT_EQ(S_OK, sinkSide->SetEventSink(&sink));
+    container.Unembed();
+    EXPECT_EQ(S_OK, list->Redraw());
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST_F(ObjectList, SurvivesASinkThatThrows)
+{
+    // The control made in this module: an exception can only come back within one module.
+    CComObject<ObjectListCtrl>* made = nullptr;
+    ASSERT_EQ(S_OK, CComObject<ObjectListCtrl>::CreateInstance(&made));
+    CComPtr<IUnknown> hold(made->GetUnknown());
+    Embed(hold);
+    ReceiptColumns();
+    CComPtr<IUnknown> cafe = NewObject(L"cafe");
+    AddLine(2, L"CAFE", 5, cafe);
+    AddLine(1, L"TEA", 3, NewObject(L"tea"));
+    sink.throwing = true;
+    EXPECT_EQ(S_OK, list->Redraw());
+    EXPECT_EQ(2u, sink.calls.size()) << "every row is asked although the first call threw";
+    EXPECT_EQ(S_OK, list->SelectRow(1));
+    EXPECT_EQ(S_OK, list->RemoveRow(cafe.p));
+    EXPECT_EQ(S_OK, list->Clear());
+    EXPECT_EQ(0, list->GetRowCount());
+    AddLine(4, L"after", 1, nullptr);
+    EXPECT_EQ(L"4", Cell(0, 0));
+}
+
+TEST_F(ObjectList, SelectsRowsByCallAndByClick)
+{
+    Embed();
+    ReceiptColumns();
+    CComPtr<IUnknown> cafe = NewObject(L"cafe"), tea = NewObject(L"tea");
+    EXPECT_EQ(S_FALSE, list->SelectRow(0)) << "the first row of an empty list";
+    AddLine(2, L"CAFE", 5, cafe);
+    AddLine(1, L"TEA", 3, tea);
+    list->Refresh();
+    EXPECT_EQ(-1, list->GetSelectedIndex());
+    EXPECT_EQ(0, list->GetSelectedRows()->GetCount());
+
+    EXPECT_EQ(S_OK, list->SelectRow(1));
+    EXPECT_EQ(1, list->GetSelectedIndex());
+    _IItemCollectionPtr selected = list->GetSelectedRows();
+    ASSERT_EQ(1, selected->GetCount());
+    EXPECT_EQ(IdentityOf(tea), IdentityOf(selected->Item(1).GetInterfacePtr()));
+    EXPECT_TRUE(selected->Item(2) == 0) << "past the end: no object, no error";
+    EXPECT_EQ((std::vector<std::string>{"selected 1"}), sink.calls);
+    ASSERT_EQ(1u, container.events->m_events.size());
+    EXPECT_EQ(1, container.events->m_events[0].dispid);
+    EXPECT_EQ(S_FALSE, list->SelectRow(2));
+    EXPECT_EQ(1, list->GetSelectedIndex());
+
+    // The selected row shows in the highlight colour, the other one does not.
+    HWND view = ListView();
+    RECT first, second;
+    ListView_GetItemRect(view, 0, &first, LVIR_BOUNDS);
+    ListView_GetItemRect(view, 1, &second, LVIR_BOUNDS);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), PixelAt(view, second.right - 3, second.top + 2));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), PixelAt(view, first.right - 3, first.top + 2));
+
+    // A click on the first row's name selects it and tells the dialog where it was.
+    sink.calls.clear();
+    container.events->m_events.clear();
+    RECT nameCell;
+    ListView_GetSubItemRect(view, 0, 1, LVIR_BOUNDS, &nameCell);
+    LPARAM at = MAKELPARAM(nameCell.left + 5, (nameCell.top + nameCell.bottom) / 2);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(view, WM_LBUTTONUP, 0, at);
+    PumpMessages();
+    EXPECT_EQ(0, list->GetSelectedIndex());
+    EXPECT_EQ((std::vector<std::string>{"click 0 1", "selected 0"}), sink.calls);
+    EXPECT_EQ(1u, container.events->m_events.size()) << "one event for the change";
+
+    // The keyboard moves the selection too; a double click reports its row.
+    sink.calls.clear();
+    SetFocus(view);
+    PostMessageW(view, WM_KEYDOWN, VK_DOWN, 0);
+    PumpMessages();
+    EXPECT_EQ(1, list->GetSelectedIndex());
+    EXPECT_EQ((std::vector<std::string>{"key 40", "selected 1"}), sink.calls);
+    sink.calls.clear();
+    PostMessageW(view, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(view, WM_LBUTTONUP, 0, at);
+    PumpMessages();
+    ASSERT_FALSE(sink.calls.empty());
+    EXPECT_EQ("double 0", sink.calls.back());
+
+    WriteWindowPng(s_window->hwnd(), L"object_list");
+}
+
+}  // namespace

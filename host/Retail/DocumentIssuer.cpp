@@ -1,0 +1,111 @@
+#include "DocumentIssuer.h"
+#include "DocumentDialog.h"
+#include "DocumentSeries.h"
+#include "DocumentType.h"
+#include "ReceiptLine.h"
+#include "SalesDocument.h"
+#include <Devices_ptr.h>
+
+using namespace host;
+using namespace shop;
+
+namespace {
+
+const int kCounterAttempts = 5;
+
+CComPtr<DocumentType> TypeOf(SalesDocument& document)
+{
+    GUID dialog = DocumentDialog::OfKind(document.Long(L"Kind"))->Key(L"DialogCLSID");
+    auto types = SelectObjects<DocumentType>(L"InvDialCLSID = " + QuoteText(KeyText(dialog)) +
+                                             L" AND ForSale = " + std::to_wstring(document.Long(L"ForSale")));
+    if (types.empty())
+        Fail(E_INVALIDARG, L"The shop has no document type for this document");
+    return DocumentType::Own(types.front());
+}
+
+// The preferred series of the type, else its last one.
+CComPtr<DocumentSeries> SeriesOf(DocumentType& type)
+{
+    auto all = type.Series();
+    if (all.empty())
+        Fail(E_INVALIDARG, L"The document type \"" + type.Name() + L"\" has no numbering series");
+    for (auto& s : all)
+        if (DocumentSeries::Own(s)->Long(L"Preferred") == 1)
+            return DocumentSeries::Own(s);
+    return DocumentSeries::Own(all.back());
+}
+
+// The next number of the series, confirmed by reading the counter back.
+long TakeNumber(DocumentSeries& series)
+{
+    for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
+        series.ShopRecord::Reload();
+        long number = series.Long(L"Counter") + 1;
+        series.WriteCounter(number);
+        series.ShopRecord::Reload();
+        if (series.Long(L"Counter") == number)
+            return number;
+    }
+    Fail(E_FAIL, L"The counter of the series \"" + series.Text(L"SeriesText") + L"\" could not be confirmed");
+}
+
+void Print(SalesDocument& document, DocumentType& type, const std::wstring& title)
+{
+    std::wstring printer = type.Text(L"PrinterName");
+    if (printer.empty())
+        return;
+    _IObjectContainerPtr devices(CLSID_PrintDeviceStore, nullptr, CLSCTX_ALL);
+    if (devices == 0)
+        Fail(REGDB_E_CLASSNOTREG, L"The printing devices are not installed");
+    _IObjectCollectionPtr found = devices->Select(_bstr_t((L"WHERE Name = " + QuoteText(printer)).c_str()));
+    _IPrintDevicePtr device;
+    if (found->GetCount() > 0)
+        device = _IPrintDevicePtr::QueryFrom(found->Item(1));
+    if (device == 0)
+        Fail(E_INVALIDARG, L"The printing device \"" + printer + L"\" does not exist");
+    _IDeviceDriverPtr driver = _IDeviceDriverPtr::QueryFrom(device->GetDriver());
+    if (driver == 0)
+        Fail(E_NOINTERFACE, L"The printing device \"" + printer + L"\" has no driver");
+    driver->Begin(title.c_str());
+    for (auto& unknown : document.Lines()) {
+        CComPtr<ReceiptLine> line = ReceiptLine::Own(unknown);
+        double vat = 1.0 + line->Real(L"VatRate") / 100.0;
+        driver->PrintLine(line->Name().c_str(), line->Real(L"Quantity"), line->Real(L"Price") * vat,
+                          line->Long(L"Kind"), line->Real(L"DiscountPercent"), line->Real(L"DiscountValue") * vat,
+                          line->Text(L"Comment").c_str());
+    }
+    driver->Close(0);
+}
+
+} // namespace
+
+STDMETHODIMP DocumentIssuer::Reserved1()
+{
+    return ShopCall(L"DocumentIssuer::Reserved1", IID__IDocumentIssuer, [] { NotImplemented(); });
+}
+
+STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
+{
+    return ShopCall(L"DocumentIssuer::Issue", IID__IDocumentIssuer, [&] {
+        CheckOut(number);
+        CComPtr<SalesDocument> d = SalesDocument::Own(document);
+        if (!d)
+            Fail(E_INVALIDARG, L"Only sales documents of the shop are issued");
+        if (!d->IsStored())
+            Fail(E_INVALIDARG, L"The document has not been saved yet");
+        if (d->Long(L"Status") == SalesDocument::Issued)
+            Fail(kAlreadyIssued, L"The document has been issued already, as number " +
+                                     std::to_wstring(d->Long(L"Number")));
+        CComPtr<DocumentType> type = TypeOf(*d);
+        CComPtr<DocumentSeries> series = SeriesOf(*type);
+        long n = TakeNumber(*series);
+        std::wstring seriesText = series->Text(L"SeriesText");
+        Print(*d, *type, type->Name() + L" " + seriesText + L" " + std::to_wstring(n));
+        d->Put(L"Number", _variant_t(n));
+        d->Put(L"SeriesText", _variant_t(seriesText.c_str()));
+        d->Put(L"Status", _variant_t(static_cast<long>(SalesDocument::Issued)));
+        d->Put(L"Total", _variant_t(d->LinesTotal()));
+        d->ShopRecord::Save();
+        *number = n;
+    });
+}

@@ -1,0 +1,29 @@
+// Issues a sales document once: takes the next number of the preferred series of the
+// document's type (confirming the series' counter, as another till may take numbers at the
+// same time), prints the document on the type's printing device when it names one, then
+// stores the number and marks the document issued. A document issued before is refused
+// (kAlreadyIssued), so one sale never gets two numbers.
+#pragma once
+#include <Retail.h>
+#include <RetailRegistrar.h>
+#include <atlbase.h>
+#include <atlcom.h>
+
+// The HRESULT of a second Issue of the same document.
+constexpr HRESULT kAlreadyIssued = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201);
+
+class ATL_NO_VTABLE DocumentIssuer : public CComObjectRootEx<CComSingleThreadModel>,
+                                     public CComCoClass<DocumentIssuer, &CLSID_DocumentIssuer>,
+                                     public IDispatchImpl<_IDocumentIssuer, &IID__IDocumentIssuer, &LIBID_RETAILLib, 1, 0>,
+                                     public ISupportErrorInfoImpl<&IID__IDocumentIssuer> {
+public:
+    DECLARE_REGISTRY_RESOURCEID(IDR_DocumentIssuer)
+    BEGIN_COM_MAP(DocumentIssuer)
+        COM_INTERFACE_ENTRY(_IDocumentIssuer)
+        COM_INTERFACE_ENTRY(IDispatch)
+        COM_INTERFACE_ENTRY(ISupportErrorInfo)
+    END_COM_MAP()
+
+    STDMETHOD(Reserved1)() override;
+    STDMETHOD(Issue)(IUnknown* document, long option, long* number) override;
+};

@@ -1,0 +1,158 @@
+#include "RetailReceipt.h"
+#include "Money.h"
+#include "ReceiptLine.h"
+
+using namespace host;
+using namespace shop;
+
+double DateOf(const VARIANT& date)
+{
+    _variant_t d;
+    if (FAILED(VariantChangeType(&d, const_cast<VARIANT*>(&date), 0, VT_DATE)))
+        Fail(DISP_E_TYPEMISMATCH, L"The date is not a date");
+    return d.date;
+}
+
+std::vector<CComPtr<IUnknown>> RetailReceipt::Lines()
+{
+    if (!IsStored())
+        return {};
+    return SelectObjects<ReceiptLine>(L"ReceiptID = " + std::to_wstring(IntOID()), L"Position, IntOID");
+}
+
+ReceiptTotals RetailReceipt::Totals()
+{
+    ReceiptTotals t;
+    double net = 0.0;
+    for (auto& unknown : Lines()) {
+        LineAmounts a = ReceiptLine::Own(unknown)->Amounts();
+        t.lines += a.gross;
+        net += a.net;
+    }
+    t.lines = RoundCents(t.lines);
+    t.discount = RoundCents(RoundCents(t.lines * Real(L"DiscountPercent") / 100.0) + Real(L"DiscountAmount"));
+    t.payable = RoundCents(t.lines - t.discount);
+    t.net = t.lines != 0.0 ? RoundCents(net * t.payable / t.lines) : 0.0;
+    t.vat = RoundCents(t.payable - t.net);
+    return t;
+}
+
+// The line goes into the receipt at once (the receipt is saved first when it is new): the
+// till saves a receipt only before its first line.
+STDMETHODIMP RetailReceipt::AddLine(IUnknown* line, long* position)
+{
+    return ShopCall(Where(L"AddLine").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(position);
+        CComPtr<ReceiptLine> own = ReceiptLine::Own(line);
+        if (!own)
+            Fail(E_INVALIDARG, L"Only receipt lines of the shop go into a receipt");
+        if (own->Long(L"DocumentID") != 0 || (own->Long(L"ReceiptID") != 0 && own->Long(L"ReceiptID") != IntOID()))
+            Fail(E_INVALIDARG, L"The line belongs to another receipt or document");
+        if (!IsStored())
+            ShopRecord::Save();
+        if (own->Long(L"ReceiptID") == IntOID() && own->IsStored()) {
+            *position = own->Long(L"Position");
+            return;  // already in this receipt
+        }
+        long last = 0;
+        for (auto& unknown : Lines())
+            last = std::max(last, ReceiptLine::Own(unknown)->Long(L"Position"));
+        own->Put(L"ReceiptID", _variant_t(IntOID()));
+        own->Put(L"Position", _variant_t(last + 1));
+        own->ShopRecord::Save();
+        *position = last + 1;
+    });
+}
+
+STDMETHODIMP RetailReceipt::RemoveLine(IUnknown* line, long* removed)
+{
+    return ShopCall(Where(L"RemoveLine").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(removed);
+        *removed = 0;
+        CComPtr<ReceiptLine> own = ReceiptLine::Own(line);
+        if (own && IsStored() && own->IsStored() && own->Long(L"ReceiptID") == IntOID()) {
+            own->ShopRecord::Delete();
+            own->Put(L"ReceiptID", _variant_t(0L));
+            *removed = 1;
+        }
+    });
+}
+
+STDMETHODIMP RetailReceipt::GetLines(_IObjectCollection** lines)
+{
+    return ShopCall(Where(L"GetLines").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(lines);
+        *lines = nullptr;
+        PutInterface(lines, MakeCollection(Lines()).GetInterfacePtr());
+    });
+}
+
+// Kind 1: what the customer pays; kind 0: the lines before the receipt's discount.
+STDMETHODIMP RetailReceipt::GetTotal(long kind, double* total)
+{
+    return ShopCall(Where(L"GetTotal").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(total);
+        if (kind != 0 && kind != 1)
+            Fail(E_INVALIDARG, L"GetTotal knows kind 1 (payable) and kind 0 (before the discount)");
+        ReceiptTotals t = Totals();
+        *total = kind == 1 ? t.payable : t.lines;
+    });
+}
+
+STDMETHODIMP RetailReceipt::GetLineCount(long* count)
+{
+    return ShopCall(Where(L"GetLineCount").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(count);
+        *count = static_cast<long>(Lines().size());
+    });
+}
+
+// The shop rounds every amount to the cent, so there is no cash rounding to add.
+STDMETHODIMP RetailReceipt::GetAdjustment(double* adjustment)
+{
+    return ShopCall(Where(L"GetAdjustment").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(adjustment);
+        *adjustment = 0.0;
+    });
+}
+
+STDMETHODIMP RetailReceipt::GetDate(VARIANT* date)
+{
+    return ShopCall(Where(L"GetDate").c_str(), IID__IRetailReceipt, [&] {
+        CheckOut(date);
+        VariantInit(date);
+        V_VT(date) = VT_DATE;
+        V_DATE(date) = Real(L"ReceiptDate");
+    });
+}
+
+STDMETHODIMP RetailReceipt::SetDate(VARIANT date)
+{
+    return ShopCall(Where(L"SetDate").c_str(), IID__IRetailReceipt, [&] { Put(L"ReceiptDate", _variant_t(DateOf(date))); });
+}
+
+STDMETHODIMP RetailReceipt::GetNetTotal(double* total)
+{
+    return ShopCall(Where(L"GetNetTotal").c_str(), IID__IRetailReceiptObject, [&] {
+        CheckOut(total);
+        *total = Totals().net;
+    });
+}
+
+STDMETHODIMP RetailReceipt::GetVatTotal(double* total)
+{
+    return ShopCall(Where(L"GetVatTotal").c_str(), IID__IRetailReceiptObject, [&] {
+        CheckOut(total);
+        *total = Totals().vat;
+    });
+}
+
+// A deleted receipt takes its lines with it.
+void RetailReceipt::BeforeDelete(HostDatabase&)
+{
+    for (auto& unknown : Lines()) {
+        CComPtr<ReceiptLine> line = ReceiptLine::Own(unknown);
+        line->ShopRecord::Delete();
+        line->Put(L"ReceiptID", _variant_t(0L));
+    }
+}

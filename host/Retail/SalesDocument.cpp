@@ -1,0 +1,150 @@
+#include "SalesDocument.h"
+#include "Money.h"
+#include "ReceiptLine.h"
+#include "RetailLinks.h"
+#include "RetailReceipt.h"
+
+using namespace host;
+using namespace shop;
+
+SalesDocument::SalesDocument() : ShopObject(Table())
+{
+    Put(L"ForSale", _variant_t(1L));
+    Put(L"WithPrice", _variant_t(1L));
+}
+
+std::vector<CComPtr<IUnknown>> SalesDocument::Lines()
+{
+    std::vector<CComPtr<IUnknown>> lines;
+    if (IsStored())
+        lines = SelectObjects<ReceiptLine>(L"DocumentID = " + std::to_wstring(IntOID()), L"Position, IntOID");
+    for (auto& line : m_pending)
+        lines.emplace_back(line->GetUnknown());
+    return lines;
+}
+
+double SalesDocument::LinesTotal()
+{
+    double total = 0.0;
+    for (auto& unknown : Lines())
+        total += ReceiptLine::Own(unknown)->Amounts().gross;
+    return RoundCents(total);
+}
+
+void SalesDocument::StoreLine(ReceiptLine& line, long position)
+{
+    line.Put(L"DocumentID", _variant_t(IntOID()));
+    line.Put(L"Position", _variant_t(position));
+    line.ShopRecord::Save();
+}
+
+void SalesDocument::SetStatus(Status status)
+{
+    if (Long(L"Status") < status)
+        Put(L"Status", _variant_t(static_cast<long>(status)));
+    Put(L"Total", _variant_t(LinesTotal()));
+}
+
+STDMETHODIMP SalesDocument::AddLine(IUnknown* line, long* position)
+{
+    return ShopCall(Where(L"AddLine").c_str(), IID__ISalesDocument, [&] {
+        CheckOut(position);
+        CComPtr<ReceiptLine> source = ReceiptLine::Own(line);
+        if (!source)
+            Fail(E_INVALIDARG, L"Only receipt lines of the shop go into a sales document");
+        if (Long(L"Status") == Issued)
+            Fail(E_ACCESSDENIED, L"The document has been issued; it takes no more lines");
+        CComPtr<ReceiptLine> copy = ReceiptLine::Create();
+        copy->CopyFrom(*source);
+        long next = static_cast<long>(Lines().size()) + 1;
+        if (IsStored())
+            StoreLine(*copy, next);
+        else
+            m_pending.push_back(copy);
+        *position = next;
+    });
+}
+
+STDMETHODIMP SalesDocument::GetLines(_IObjectCollection** lines)
+{
+    return ShopCall(Where(L"GetLines").c_str(), IID__ISalesDocument, [&] {
+        CheckOut(lines);
+        *lines = nullptr;
+        PutInterface(lines, MakeCollection(Lines()).GetInterfacePtr());
+    });
+}
+
+STDMETHODIMP SalesDocument::GetTotal(double* total)
+{
+    return ShopCall(Where(L"GetTotal").c_str(), IID__ISalesDocument, [&] {
+        CheckOut(total);
+        *total = LinesTotal();
+    });
+}
+
+STDMETHODIMP SalesDocument::GetParty(IUnknown** party)
+{
+    return ShopCall(Where(L"GetParty").c_str(), IID__ISalesDocument, [&] {
+        CheckOut(party);
+        *party = nullptr;
+        long id = Long(L"PartyID");
+        if (id != 0) {
+            _IPersistentObjectPtr p(CLSID_Party, nullptr, CLSCTX_ALL);
+            if (p == 0)
+                Fail(REGDB_E_CLASSNOTREG, L"The party class is not installed");
+            p->SetIntOID(id);
+            p->Reload();
+            PutInterface(party, p.GetInterfacePtr());
+        }
+    });
+}
+
+STDMETHODIMP SalesDocument::SetParty(IUnknown* party)
+{
+    return ShopCall(Where(L"SetParty").c_str(), IID__ISalesDocument,
+                    [&] { Put(L"PartyID", _variant_t(retail::StoredIdOf(party, L"party"))); });
+}
+
+STDMETHODIMP SalesDocument::Complete()
+{
+    return ShopCall(Where(L"Complete").c_str(), IID__ISalesDocument, [&] { SetStatus(Completed); });
+}
+
+STDMETHODIMP SalesDocument::Prepare()
+{
+    return ShopCall(Where(L"Prepare").c_str(), IID__ISalesDocument, [&] { SetStatus(Prepared); });
+}
+
+STDMETHODIMP SalesDocument::GetDate(VARIANT* date)
+{
+    return ShopCall(Where(L"GetDate").c_str(), IID__ISalesDocument, [&] {
+        CheckOut(date);
+        VariantInit(date);
+        V_VT(date) = VT_DATE;
+        V_DATE(date) = Real(L"DocDate");
+    });
+}
+
+STDMETHODIMP SalesDocument::SetDate(VARIANT date)
+{
+    return ShopCall(Where(L"SetDate").c_str(), IID__ISalesDocument, [&] { Put(L"DocDate", _variant_t(DateOf(date))); });
+}
+
+void SalesDocument::AfterSave(HostDatabase&, bool inserted)
+{
+    if (!inserted)
+        return;
+    std::vector<CComPtr<ReceiptLine>> pending;
+    pending.swap(m_pending);
+    long position = 0;
+    for (auto& line : pending)
+        StoreLine(*line, ++position);
+}
+
+// A deleted document takes its lines with it.
+void SalesDocument::BeforeDelete(HostDatabase&)
+{
+    for (auto& unknown : Lines())
+        ReceiptLine::Own(unknown)->ShopRecord::Delete();
+    m_pending.clear();
+}

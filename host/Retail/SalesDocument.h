@@ -1,0 +1,97 @@
+// A sales document: its kind, date, number in its series, status and lines. AddLine copies
+// the given line into the document: the copy is stored at once once the document is stored,
+// before that with the document's first save. Status: 0 new, 1 prepared, 2 completed,
+// 3 issued (by the document issuer, once).
+#pragma once
+#include <Retail.h>
+#include <RetailRegistrar.h>
+#include "RetailTables.h"
+#include "ShopAccessors.h"
+#include "ShopObject.h"
+#include "ShopStore.h"
+#include <vector>
+
+class ReceiptLine;
+
+class ATL_NO_VTABLE SalesDocument
+    : public shop::ShopObject<SalesDocument, _ISalesDocumentExtra, &IID__ISalesDocumentExtra, &LIBID_RETAILLib,
+                              &CLSID_SalesDocument>,
+      public ISupportErrorInfoImpl<&IID__ISalesDocumentExtra, &IID__ISalesDocument, &IID__IPersistentObject,
+                                   &IID__IPersistentState> {
+public:
+    static constexpr const wchar_t* kClassName = L"SalesDocument";
+    static const shop::ShopTable& Table() { return retail::SalesDocumentTable(); }
+    enum Status { New = 0, Prepared = 1, Completed = 2, Issued = 3 };
+    SalesDocument();
+
+    DECLARE_REGISTRY_RESOURCEID(IDR_SalesDocument)
+    BEGIN_COM_MAP(SalesDocument)
+        COM_INTERFACE_ENTRY(_ISalesDocumentExtra)
+        COM_INTERFACE_ENTRY_IID(IID__ISalesDocument, _ISalesDocumentExtra)
+        COM_INTERFACE_ENTRY_IID(IID__IPersistentObject, _ISalesDocumentExtra)
+        COM_INTERFACE_ENTRY(_IPersistentState)
+        COM_INTERFACE_ENTRY2(IDispatch, _ISalesDocumentExtra)
+        COM_INTERFACE_ENTRY(ISupportErrorInfo)
+    END_COM_MAP()
+
+    std::vector<CComPtr<IUnknown>> Lines();
+    double LinesTotal();
+
+    SHOP_RESERVED(Reserved11, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved12, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved14, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved16, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved18, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved30, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved31, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved32, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved33, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved34, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved35, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved36, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved37, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved38, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved39, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved40, IID__ISalesDocument)
+    SHOP_RESERVED(Reserved45, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved46, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved47, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved48, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved49, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved50, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved53, IID__ISalesDocumentExtra)
+    SHOP_RESERVED(Reserved54, IID__ISalesDocumentExtra)
+    STDMETHOD(AddLine)(IUnknown* line, long* position) override;
+    STDMETHOD(GetLines)(_IObjectCollection** lines) override;
+    STDMETHOD(GetTotal)(double* total) override;
+    STDMETHOD(GetParty)(IUnknown** party) override;
+    STDMETHOD(SetParty)(IUnknown* party) override;
+    STDMETHOD(Complete)() override;
+    SHOP_GET_LONG(GetStatus, IID__ISalesDocument, L"Status")
+    STDMETHOD(Prepare)() override;
+    STDMETHOD(GetDate)(VARIANT* date) override;
+    STDMETHOD(SetDate)(VARIANT date) override;
+    SHOP_GET_LONG(GetNumber, IID__ISalesDocument, L"Number")
+    SHOP_SET_LONG(SetNumber, IID__ISalesDocument, L"Number")
+    SHOP_GET_TEXT(GetSeriesText, IID__ISalesDocument, L"SeriesText")
+    SHOP_SET_TEXT(SetSeriesText, IID__ISalesDocument, L"SeriesText")
+    SHOP_SET_LONG(SetForSale, IID__ISalesDocument, L"ForSale")
+    SHOP_GET_LONG(GetForSale, IID__ISalesDocument, L"ForSale")
+    SHOP_SET_LONG(SetKind, IID__ISalesDocument, L"Kind")
+    SHOP_GET_LONG(GetKind, IID__ISalesDocument, L"Kind")
+    SHOP_SET_TEXT(SetDeliveryPlace, IID__ISalesDocumentExtra, L"DeliveryPlace")
+    SHOP_GET_TEXT(GetDeliveryPlace, IID__ISalesDocumentExtra, L"DeliveryPlace")
+    SHOP_SET_LONG(SetWithPrice, IID__ISalesDocumentExtra, L"WithPrice")
+    SHOP_GET_LONG(GetWithPrice, IID__ISalesDocumentExtra, L"WithPrice")
+
+protected:
+    void AfterSave(host::HostDatabase& db, bool inserted) override;
+    void BeforeDelete(host::HostDatabase& db) override;
+
+private:
+    void StoreLine(ReceiptLine& line, long position);
+    void SetStatus(Status status);
+    std::vector<CComPtr<ReceiptLine>> m_pending;  // added before the first save
+};
+
+SHOP_STORE_CLASS(SalesDocumentStore, SalesDocument, CLSID_SalesDocumentStore, CLSID_SalesDocument);

@@ -1,0 +1,186 @@
+// The catalogue, settings, label decoders and session as the receipt screen reaches them,
+// on the demo shop the host's set-up makes.
+#include "DemoShop.h"
+#include "SalesTestSupport.h"
+
+using namespace salestest;
+
+namespace {
+
+class CatalogueTest : public ShopTest {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        ASSERT_TRUE(demoshop::Seed());
+        auto sources = New<_IObjectContainerPtr>(CLSID_ItemSourceStore);
+        source = _IItemSourcePtr::QueryFrom(sources->GetAll()->Item(1));
+        ASSERT_TRUE(source != 0);
+    }
+    std::vector<std::wstring> NamesFound(const std::wstring& filter)
+    {
+        std::vector<std::wstring> names;
+        _IObjectCollectionPtr found = source->Select(filter.c_str());
+        for (long i = 1; i <= found->GetCount(); ++i)
+            names.push_back(Text(found->Item(i)->GetName()));
+        return names;
+    }
+    static std::wstring ByCodeOrBarcode(const std::wstring& code)
+    {
+        std::wstring literal = L"'";
+        for (wchar_t c : code)
+            literal += c == L'\'' ? std::wstring(L"''") : std::wstring(1, c);
+        literal += L"'";
+        return L"WHERE (Code = " + literal + L") OR (BarCode = " + literal + L")";
+    }
+    _IItemSourcePtr source;
+};
+
+TEST_F(CatalogueTest, TheDemoShopIsSeededOnce)
+{
+    EXPECT_FALSE(demoshop::Seed());
+    EXPECT_EQ(10, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
+    _IComponentPtr root = _IComponentPtr::QueryFrom(source->GetCategoryRoot());
+    ASSERT_TRUE(root != 0);
+    _IObjectCollectionPtr categories = root->GetChildren();
+    ASSERT_EQ(5, categories->GetCount());
+    EXPECT_EQ(L"Καφέδες", Text(categories->Item(1)->GetName()));
+    _IItemCollectionPtr coffees = _ICategoryNodePtr::QueryFrom(categories->Item(1))->GetItems();
+    ASSERT_EQ(3, coffees->GetCount());
+    _IItemPtr first = _IItemPtr::QueryFrom(coffees->Item(1));
+    EXPECT_EQ(L"101", Text(first->GetCode()));
+    EXPECT_DOUBLE_EQ(2.42, first->GetPrice());
+    _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(first->GetVatCategory());
+    EXPECT_DOUBLE_EQ(24.0, vat->GetRate());
+    EXPECT_EQ(1, vat->GetCode());
+    EXPECT_EQ(0, _IItemUnitPtr::QueryFrom(first->GetUnit())->GetDecimals());
+    EXPECT_TRUE(coffees->Item(4) == 0);  // past the end: nothing, no error
+    EXPECT_TRUE(coffees->Item(0) == 0);
+}
+
+TEST_F(CatalogueTest, TheCategoryTreeStaysATree)
+{
+    _IComponentPtr root = _IComponentPtr::QueryFrom(source->GetCategoryRoot());
+    _IComponentPtr coffees = _IComponentPtr::QueryFrom(root->GetChildren()->Item(1));
+    auto sweet = New<_IComponentPtr>(CLSID_CategoryNode);
+    sweet->SetName(L"Γλυκά");
+    coffees->Add(sweet);
+    EXPECT_EQ(1, coffees->GetChildren()->GetCount());
+    for (_IComponentPtr* ancestor : {&root, &coffees, &sweet})
+        EXPECT_EQ(E_INVALIDARG, FailureOf([&] { sweet->Add(*ancestor); }).hr);
+    EXPECT_EQ(5, root->GetChildren()->GetCount());
+}
+
+TEST_F(CatalogueTest, SelectFindsProductsByCodeOrBarcode)
+{
+    // A product whose code holds a quote, and one with a Greek code.
+    auto odd = New<_IItemPtr>(CLSID_Item);
+    odd->SetCode(L"O'1");
+    _IPersistentObjectPtr::QueryFrom(odd)->SetName(L"Με απόστροφο");
+    _IPersistentObjectPtr::QueryFrom(odd)->Save();
+    auto greek = New<_IItemPtr>(CLSID_Item);
+    greek->SetCode(L"ΚΑΦ");
+    _IPersistentObjectPtr::QueryFrom(greek)->SetName(L"Ελληνικός κωδικός");
+    _IPersistentObjectPtr::QueryFrom(greek)->Save();
+
+    const struct { const wchar_t* code; std::vector<std::wstring> names; } cases[] = {
+        {L"101", {L"Ελληνικός καφές"}},
+        {L"5201234003019", {L"Ντομάτες"}},   // by barcode only
+        {L"301", {L"Ντομάτες"}},             // what the weighed label decodes to
+        {L"O'1", {L"Με απόστροφο"}},
+        {L"ΚΑΦ", {L"Ελληνικός κωδικός"}},
+        {L"' OR '1'='1", {}},                 // stays a literal
+        {L"999", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.names, NamesFound(ByCodeOrBarcode(c.code))) << c.code;
+}
+
+TEST_F(CatalogueTest, SelectRefusesOtherFiltersWithErrorInfo)
+{
+    for (const wchar_t* filter : {L"WHERE Price > 0", L"WHERE Code = '1'; DELETE FROM Item", L"1=1"}) {
+        Failure f = FailureOf([&] { source->Select(filter); });
+        EXPECT_EQ(E_INVALIDARG, f.hr) << filter;
+        EXPECT_NE(std::wstring::npos, f.text.find(L"is refused")) << filter << L": " << f.text;
+    }
+    EXPECT_EQ(10, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
+}
+
+TEST_F(CatalogueTest, DecodersReadTheDemoLabels)
+{
+    _IObjectCollectionPtr all = New<_IObjectContainerPtr>(CLSID_DecoderStore)->GetAll();
+    ASSERT_EQ(2, all->GetCount());
+    _IBarcodeDecoderPtr weighed = _IBarcodeDecoderPtr::QueryFrom(all->Item(1));
+    _IBarcodeDecoderPtr priced = _IBarcodeDecoderPtr::QueryFrom(all->Item(2));
+    auto labels = demoshop::Labels();
+    const struct { _IBarcodeDecoderPtr* decoder; std::wstring code, decoded; double quantity, amount; } cases[] = {
+        {&weighed, labels[0].code, L"301", 0.750, 0.0},
+        {&weighed, labels[1].code, L"302", 1.250, 0.0},
+        {&weighed, labels[2].code, labels[2].code, 0.0, 0.0},  // a priced label is not a weighed one
+        {&priced, labels[2].code, L"303", 0.0, 6.37},
+        {&priced, labels[0].code, labels[0].code, 0.0, 0.0},
+        {&weighed, L"5201234001015", L"5201234001015", 0.0, 0.0},
+        {&weighed, L"2100301007506", L"2100301007506", 0.0, 0.0},  // wrong check digit
+        {&weighed, L"21", L"21", 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        _bstr_t code(c.code.c_str());
+        EXPECT_EQ(c.decoded, Text((*c.decoder)->Decode(code))) << c.code;
+        EXPECT_DOUBLE_EQ(c.quantity, (*c.decoder)->GetQuantity(code)) << c.code;
+        EXPECT_DOUBLE_EQ(c.amount, (*c.decoder)->GetAmount(code)) << c.code;
+    }
+    // The decoded code finds its product.
+    EXPECT_EQ(std::vector<std::wstring>{L"Φέτα"}, NamesFound(ByCodeOrBarcode(Text(priced->Decode(labels[2].code.c_str())))));
+}
+
+TEST_F(CatalogueTest, SettingsLeadToTheScanner)
+{
+    _IObjectCollectionPtr all = New<_IObjectContainerPtr>(CLSID_RetailSettingsStore)->GetAll();
+    ASSERT_EQ(1, all->GetCount());
+    _IRetailSettingsPtr settings = _IRetailSettingsPtr::QueryFrom(all->Item(1));
+    EXPECT_EQ(L"Κατηγορίες", Text(settings->GetCategoryRootName()));
+    EXPECT_EQ(0, settings->GetShowSecondAmount());
+    _IBarcodeSettingsPtr barcode = _IBarcodeSettingsPtr::QueryFrom(settings->GetBarcodeSettings());
+    ASSERT_TRUE(barcode != 0);
+    _IBarcodeSourcePtr scanner = _IBarcodeSourcePtr::QueryFrom(barcode->GetBarcodeSource());
+    ASSERT_TRUE(scanner != 0);
+    // One scanner per process.
+    auto again = New<_IBarcodeSourcePtr>(CLSID_BarcodeSource);
+    EXPECT_TRUE(SameComObject(scanner.GetInterfacePtr(), again.GetInterfacePtr()));
+
+    settings->SetBarcodeEnabled(0);
+    EXPECT_TRUE(settings->GetBarcodeSettings() == 0);
+}
+
+TEST_F(CatalogueTest, TheSessionNamesTheCurrentUser)
+{
+    auto session = New<_ISessionPtr>(CLSID_Session);
+    _IUserPtr user = session->GetCurrentUser();
+    EXPECT_EQ(L"Administrator", Text(_IPersistentObjectPtr::QueryFrom(user)->GetName()));
+    EXPECT_EQ(1, user->IsAdministrator());
+    session->SetCurrentUser(L"Μαρία");
+    user = session->GetCurrentUser();
+    EXPECT_EQ(L"Μαρία", Text(_IPersistentObjectPtr::QueryFrom(user)->GetName()));
+    EXPECT_EQ(0, user->IsAdministrator());
+    session->SetCurrentUser(L"Administrator");
+}
+
+class EmptyShopTest : public ShopTest {};
+
+TEST_F(EmptyShopTest, AnEmptySettingsStoreIsAnsweredWithNothing)
+{
+    auto store = New<_IObjectContainerPtr>(CLSID_RetailSettingsStore);
+    EXPECT_EQ(0, store->GetCount());
+    _IObjectCollectionPtr all = store->GetAll();
+    EXPECT_EQ(0, all->GetCount());
+    EXPECT_TRUE(all->Item(1) == 0);
+    // A new shop still has its catalogue's root and item source, and a line's second amount is 0.
+    auto sources = New<_IObjectContainerPtr>(CLSID_ItemSourceStore);
+    _IItemSourcePtr source = _IItemSourcePtr::QueryFrom(sources->GetAll()->Item(1));
+    ASSERT_TRUE(source != 0);
+    EXPECT_TRUE(source->GetCategoryRoot() != 0);
+    EXPECT_EQ(0, source->Select(L"WHERE (Code = 'x') OR (BarCode = 'x')")->GetCount());
+    EXPECT_DOUBLE_EQ(0.0, MakeLine(L"x", 1, 1, 0)->GetSecondAmount(0));
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// Sales documents made from a receipt as the receipt screen makes them, found types, and the
+// issuer: numbers in the preferred series, prints on the type's device, issues once.
+#include "DemoShop.h"
+#include "SalesTestSupport.h"
+#include "GuidText.h"
+
+using namespace salestest;
+
+namespace {
+
+const HRESULT kAlreadyIssued = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0201);
+
+class DocumentTest : public ShopTest {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        ASSERT_TRUE(demoshop::Seed());
+    }
+    // The steps of the receipt screen: a document of kind 1 from the receipt's lines, named
+    // after its type, prepared, completed and saved.
+    _ISalesDocumentPtr DocumentOf(_IRetailReceiptObjectPtr receipt)
+    {
+        auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
+        d->SetKind(1);
+        _IPersistentObjectPtr::QueryFrom(d)->Save();
+        _IObjectCollectionPtr lines = receipt->GetLines();
+        for (long i = 1; i <= lines->GetCount(); ++i)
+            d->AddLine(UnknownHolder(lines->Item(i).GetInterfacePtr()));
+        d->SetDate(_variant_t(46007.5));
+        auto map = New<_IDocumentDialogMapPtr>(CLSID_DocumentDialogMap);
+        _IDocumentDialogPtr dialog = _IDocumentDialogPtr::QueryFrom(map->GetDocumentDialog(UnknownHolder(d.GetInterfacePtr())));
+        std::wstring filter = L"WHERE InvDialCLSID = '" + host::KeyText(dialog->GetDialogCLSID()) +
+                              L"' AND ForSale = " + std::to_wstring(d->GetForSale());
+        _IObjectCollectionPtr types = New<_IObjectContainerPtr>(CLSID_DocumentTypeStore)->Select(filter.c_str());
+        if (types->GetCount() > 0)
+            _IPersistentObjectPtr::QueryFrom(d)->SetName(types->Item(1)->GetName());
+        d->Prepare();
+        d->Complete();
+        _IPersistentObjectPtr::QueryFrom(d)->Save();
+        return d;
+    }
+    _IRetailReceiptObjectPtr Sale()
+    {
+        auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+        receipt->AddLine(UnknownHolder(MakeLine(L"Ελληνικός καφές", 2, 2.42, 24).GetInterfacePtr()));
+        receipt->AddLine(UnknownHolder(MakeLine(L"Τυρόπιτα", 1, 1.77, 13).GetInterfacePtr()));
+        return receipt;
+    }
+    long Issue(_ISalesDocumentPtr d)
+    {
+        return New<_IDocumentIssuerPtr>(CLSID_DocumentIssuer)->Issue(UnknownHolder(d.GetInterfacePtr()), 0);
+    }
+    std::vector<std::wstring> Printed() { return FileTexts(Folder() + L"\\Printed", L"*.txt"); }
+};
+
+TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
+{
+    auto receipt = Sale();
+    _ISalesDocumentPtr d = DocumentOf(receipt);
+    EXPECT_EQ(L"Απόδειξη Λιανικής Πώλησης", Text(_IPersistentObjectPtr::QueryFrom(d)->GetName()));
+    EXPECT_EQ(2, d->GetLines()->GetCount());
+    EXPECT_DOUBLE_EQ(8.0, d->GetTotal());
+    EXPECT_EQ(2, d->GetStatus());
+    EXPECT_EQ(2, receipt->GetLineCount());  // the receipt keeps its own lines
+
+    EXPECT_EQ(1, Issue(d));
+    EXPECT_EQ(3, d->GetStatus());
+    EXPECT_EQ(1, d->GetNumber());
+    EXPECT_EQ(L"ΑΛΠ", Text(d->GetSeriesText()));
+    Failure again = FailureOf([&] { Issue(d); });
+    EXPECT_EQ(kAlreadyIssued, again.hr);
+    EXPECT_NE(std::wstring::npos, again.text.find(L"issued already")) << again.text;
+    EXPECT_EQ(1, d->GetNumber());
+
+    EXPECT_EQ(2, Issue(DocumentOf(Sale())));
+    auto printed = Printed();
+    ASSERT_EQ(2u, printed.size());
+    EXPECT_NE(std::wstring::npos, printed[0].find(L"Απόδειξη Λιανικής Πώλησης ΑΛΠ 1")) << printed[0];
+    EXPECT_NE(std::wstring::npos, printed[0].find(L"Ελληνικός καφές  2.000 x 3.00 = 6.00")) << printed[0];
+    EXPECT_NE(std::wstring::npos, printed[0].find(L"ΣΥΝΟΛΟ 8.00")) << printed[0];
+
+    std::wstring shown = RunTool(L"hostshow.exe documents");
+    EXPECT_NE(std::wstring::npos, shown.find(L"Απόδειξη Λιανικής Πώλησης  2025-12-16 12:00  issued  ΑΛΠ 1")) << shown;
+    EXPECT_NE(std::wstring::npos, shown.find(L"total 8.00")) << shown;
+}
+
+TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
+{
+    auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
+    d->SetKind(1);
+    _IObjectCollectionPtr lines = Sale()->GetLines();
+    d->AddLine(UnknownHolder(lines->Item(1).GetInterfacePtr()));
+    EXPECT_EQ(1, d->GetLines()->GetCount());
+    _IPersistentObjectPtr::QueryFrom(d)->Save();
+    d->AddLine(UnknownHolder(lines->Item(2).GetInterfacePtr()));
+    _IObjectCollectionPtr stored = New<_IObjectContainerPtr>(CLSID_SalesDocumentStore)->GetAll();
+    ASSERT_EQ(1, stored->GetCount());
+    EXPECT_EQ(2, _ISalesDocumentPtr::QueryFrom(stored->Item(1))->GetLines()->GetCount());
+}
+
+TEST_F(DocumentTest, AFailingPrinterOrAnUnconfirmedCounterIssuesNothing)
+{
+    const struct { const wchar_t* name; DWORD value; HRESULT hr; } switches[] = {
+        {L"DeviceDriver::Close", static_cast<DWORD>(E_ACCESSDENIED), E_ACCESSDENIED},
+        {L"DeviceDriver::PrintLine", static_cast<DWORD>(E_FAIL), E_FAIL},
+        {L"UnconfirmedCounter", 1, E_FAIL},
+    };
+    for (const auto& s : switches) {
+        _ISalesDocumentPtr d = DocumentOf(Sale());
+        SetSwitch(s.name, s.value);
+        Failure f = FailureOf([&] { Issue(d); });
+        SetSwitch(s.name, 0);
+        EXPECT_EQ(s.hr, f.hr) << s.name;
+        EXPECT_FALSE(f.text.empty()) << s.name;
+        EXPECT_EQ(2, d->GetStatus()) << s.name;
+        EXPECT_EQ(0, d->GetNumber()) << s.name;
+        EXPECT_GT(Issue(d), 0) << s.name;  // once the device works again
+    }
+    EXPECT_EQ(3u, Printed().size());
+}
+
+TEST_F(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
+{
+    auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
+    d->SetKind(7);
+    Failure unsaved = FailureOf([&] { Issue(d); });
+    EXPECT_EQ(E_INVALIDARG, unsaved.hr);
+    _IPersistentObjectPtr::QueryFrom(d)->Save();
+    Failure f = FailureOf([&] { Issue(d); });
+    EXPECT_EQ(E_INVALIDARG, f.hr);
+    EXPECT_NE(std::wstring::npos, f.text.find(L"kind 7")) << f.text;
+}
+
+// The report engine as tax-document printing feeds it: objects under keys, the document's
+// item with its fields, then the output written into the shop's folder.
+TEST_F(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
+{
+    _ISalesDocumentPtr d = DocumentOf(Sale());
+    auto engine = New<_IReportEnginePtr>(CLSID_ReportEngine);
+    auto builder = New<_ICollectionBuilderPtr>(CLSID_ObjectCollection);
+    _IObjectCollectionPtr lines = d->GetLines();
+    for (long i = 1; i <= lines->GetCount(); ++i) {
+        _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(lines->Item(i));
+        auto print = New<_IPrintLinePtr>(CLSID_PrintLine);
+        print->SetQuantity(line->GetQuantity());
+        print->SetAmount(line->GetAmount(0));
+        print->SetNetAmount(line->GetNetAmount(0));
+        print->SetVatAmount(line->GetAmount(0) - print->GetNetAmount());
+        _IPersistentObjectPtr::QueryFrom(print)->SetName(_IPersistentObjectPtr::QueryFrom(line)->GetName());
+        builder->Add(_IPersistentStatePtr::QueryFrom(print));
+    }
+    GUID linesKey = {0x3BA18B4F, 0xE645, 0x45B3, {0x86, 0x85, 0x14, 0xCC, 0xC8, 0xC4, 0xF3, 0xEF}};
+    engine->AddCollection(linesKey, _IObjectCollectionPtr::QueryFrom(builder));
+    UnknownHolder item = engine->AddObject(CLSID_SalesDocument, UnknownHolder(d.GetInterfacePtr()), 1);
+    _IFieldBagPtr fields = _IFieldBagPtr::QueryFrom(item);
+    ASSERT_TRUE(fields != 0);
+    fields->SetField(L"WithPrice", _variant_t(1L));
+    fields->SetField(L"CurrencyDecPoint", _variant_t(2L));
+    _IReportItemPtr::QueryFrom(item)->Prepare();
+    engine->SetText(L"ΑΛΠ");
+
+    SetSwitch(L"ReportEngine::Print", static_cast<DWORD>(E_FAIL));
+    EXPECT_EQ(E_FAIL, FailureOf([&] { engine->Print(L"Ταμειακή"); }).hr);
+    SetSwitch(L"ReportEngine::Print", 0);
+    engine->Print(L"Ταμειακή");
+    auto reports = FileTexts(Folder() + L"\\Reports", L"*.txt");
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_NE(std::wstring::npos, reports[0].find(L"Report \"ΑΛΠ\" for printer \"Ταμειακή\"")) << reports[0];
+    EXPECT_NE(std::wstring::npos, reports[0].find(L"\"Ελληνικός καφές\" Quantity=2.00")) << reports[0];
+    EXPECT_NE(std::wstring::npos, reports[0].find(L"VatAmount=1.16")) << reports[0];
+    EXPECT_NE(std::wstring::npos, reports[0].find(L"field CurrencyDecPoint = 2")) << reports[0];
+}
+
+class DevicesTest : public ShopTest {};
+
+TEST_F(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
+{
+    auto scale = New<_IScaleDriverPtr>(CLSID_ScaleDriver);
+    scale->SetPort(L"COM1");
+    EXPECT_EQ(E_UNEXPECTED, FailureOf([&] { scale->GetWeight(); }).hr);
+    scale->Open();
+    EXPECT_DOUBLE_EQ(0.0, scale->GetWeight());
+    New<_IScaleDriverPtr>(CLSID_ScaleDriver)->SetWeight(1.25);  // the shell puts goods on it
+    EXPECT_DOUBLE_EQ(1.25, scale->GetWeight());
+    EXPECT_EQ(E_INVALIDARG, FailureOf([&] { scale->SetWeight(-1); }).hr);
+
+    SetSwitch(L"ScaleDriver::Open", static_cast<DWORD>(E_ACCESSDENIED));
+    Failure f = FailureOf([&] { New<_IScaleDriverPtr>(CLSID_ScaleDriver)->Open(); });
+    EXPECT_EQ(E_ACCESSDENIED, f.hr);
+    EXPECT_NE(std::wstring::npos, f.text.find(L"ScaleDriver::Open")) << f.text;
+}
+
+TEST_F(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
+{
+    auto pole = New<_ICustomerDisplayPtr>(CLSID_CustomerDisplay);
+    const struct { const wchar_t* text; const wchar_t* shown; } cases[] = {
+        {L"2XCAFE           3,5        ΜΕΡΙΚΟ: 12,4", L"2XCAFE           3,5\n        ΜΕΡΙΚΟ: 12,4"},
+        {L"short", L"short               \n                    "},
+        {L"123456789012345678901234567890123456789012345", L"12345678901234567890\n12345678901234567890"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, Text(pole->ShowText(c.text))) << c.text;
+        std::wstring kept = Text(New<_ICustomerDisplayPtr>(CLSID_CustomerDisplay)->GetText());
+        EXPECT_EQ(40u, kept.size());
+    }
+}
+
+// With the journal on, the pole text, the scanned codes and a switched failure are written
+// down for the test, with the calls.
+TEST_F(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
+{
+    std::wstring journal = Folder() + L"\\journal.txt";
+    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", journal.c_str());
+    New<_ICustomerDisplayPtr>(CLSID_CustomerDisplay)->ShowText(L"1XΦΡΑΠΕ");
+    New<_IBarcodeSourcePtr>(CLSID_BarcodeSource)->Scan(L"101");
+    SetSwitch(L"ScaleDriver::SetPort", static_cast<DWORD>(E_FAIL));
+    FailureOf([&] { New<_IScaleDriverPtr>(CLSID_ScaleDriver)->SetPort(L"COM2"); });
+    SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", nullptr);
+    auto texts = FileTexts(Folder(), L"journal.txt");
+    ASSERT_EQ(1u, texts.size());
+    const std::wstring& text = texts[0];
+    EXPECT_NE(std::wstring::npos, text.find(L"pole [1XΦΡΑΠΕ ")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"CustomerDisplay::ShowText -> 0x00000000")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"scanned 101")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"ScaleDriver::SetPort")) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"0x80004005")) << text;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Receipts and their lines as the receipt screen uses them: totals with VAT and the receipt's
+// discount, to the cent; lines kept in the order they were added, stored at once, and read
+// back by another process.
+#include "SalesTestSupport.h"
+
+using namespace salestest;
+
+namespace {
+
+class ReceiptTest : public ShopTest {};
+
+struct LineSpec {
+    double quantity, price, vat;
+};
+
+TEST_F(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
+{
+    const struct {
+        std::vector<LineSpec> lines;
+        double percent, amount;
+        double lines_total, payable;
+    } cases[] = {
+        {{{1, 2.42, 24}}, 0, 0, 3.00, 3.00},                              // 3.0008
+        {{{2, 2.42, 24}}, 0, 0, 6.00, 6.00},                              // 6.0016
+        {{{3, 0.62, 13}}, 0, 0, 2.10, 2.10},                              // 2.1018
+        {{{0.750, 1.51, 13}}, 0, 0, 1.28, 1.28},                          // 1.279725
+        {{{1, 0.125, 0}}, 0, 0, 0.13, 0.13},                              // a half cent goes up
+        {{{-1, 2.42, 24}}, 0, 0, -3.00, -3.00},                           // a returned item
+        {{{1, 12.4 / 1.24, 24}}, 0, 0, 12.40, 12.40},                     // price typed with VAT
+        {{{1, 2.42, 24}, {3, 0.62, 13}, {0.750, 1.51, 13}}, 10, 0, 6.38, 5.74},  // 10% of 6.38 = 0.638
+        {{{1, 2.42, 24}, {3, 0.62, 13}, {0.750, 1.51, 13}}, 0, 2, 6.38, 4.38},
+        {{{1, 2.42, 24}, {3, 0.62, 13}, {0.750, 1.51, 13}}, 10, 1, 6.38, 4.74},
+        {{{1, 0.05, 0}}, 10, 0, 0.05, 0.04},                              // 0.005 of discount is a cent
+        {{}, 10, 0, 0.00, 0.00},
+    };
+    for (const auto& c : cases) {
+        auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+        _IPersistentObjectPtr::QueryFrom(receipt)->Save();
+        for (const LineSpec& l : c.lines)
+            receipt->AddLine(UnknownHolder(MakeLine(L"x", l.quantity, l.price, l.vat).GetInterfacePtr()));
+        receipt->SetDiscountPercent(c.percent);
+        receipt->SetDiscountAmount(c.amount);
+        EXPECT_DOUBLE_EQ(c.lines_total, receipt->GetTotal(0)) << c.lines.size() << " lines, payable " << c.payable;
+        EXPECT_DOUBLE_EQ(c.payable, receipt->GetTotal(1)) << c.lines.size() << " lines, total " << c.lines_total;
+        EXPECT_DOUBLE_EQ(0.0, receipt->GetAdjustment());
+        EXPECT_NEAR(c.payable, receipt->GetNetTotal() + receipt->GetVatTotal(), 1e-9);
+    }
+}
+
+TEST_F(ReceiptTest, LineAmountsAndTheSecondCurrency)
+{
+    auto line = MakeLine(L"Ελληνικός καφές", 2, 2.42, 24);
+    EXPECT_DOUBLE_EQ(6.00, line->GetAmount(0));
+    EXPECT_DOUBLE_EQ(4.84, line->GetNetAmount(0));
+    EXPECT_DOUBLE_EQ(6.00, line->GetPoleAmount(2));
+    EXPECT_DOUBLE_EQ(0.0, line->GetSecondAmount(0));  // no settings: no second currency
+
+    auto settings = New<_IRetailSettingsPtr>(CLSID_RetailSettings);
+    settings->SetSecondCurrencyRate(340.75);
+    _IPersistentObjectPtr::QueryFrom(settings)->Save();
+    EXPECT_DOUBLE_EQ(2044.5, line->GetSecondAmount(0));
+}
+
+TEST_F(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    std::vector<_IReceiptLineObjectPtr> lines = {MakeLine(L"a", 1, 1, 0), MakeLine(L"b", 2, 1, 0), MakeLine(L"c", 3, 1, 0)};
+    long position = 0;
+    for (auto& l : lines)
+        EXPECT_EQ(++position, receipt->AddLine(UnknownHolder(l.GetInterfacePtr())));
+    EXPECT_NE(0, _IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID());  // AddLine saved the new receipt
+    EXPECT_NE(0, _IPersistentObjectPtr::QueryFrom(lines[0])->GetIntOID());
+
+    _IObjectCollectionPtr got = receipt->GetLines();
+    ASSERT_EQ(3, got->GetCount());
+    for (long i = 1; i <= 3; ++i) {
+        _IReceiptLineObjectPtr same = _IReceiptLineObjectPtr::QueryFrom(got->Item(i));
+        EXPECT_EQ(lines[static_cast<size_t>(i - 1)].GetInterfacePtr(), same.GetInterfacePtr()) << i;
+    }
+
+    // A changed and saved quantity counts; a removed line does not.
+    lines[0]->SetQuantity(5);
+    EXPECT_DOUBLE_EQ(10.0, receipt->GetTotal(1));
+    EXPECT_EQ(1, receipt->RemoveLine(UnknownHolder(lines[1].GetInterfacePtr())));
+    EXPECT_EQ(0, receipt->RemoveLine(UnknownHolder(lines[1].GetInterfacePtr())));
+    EXPECT_EQ(2, receipt->GetLineCount());
+    EXPECT_DOUBLE_EQ(8.0, receipt->GetTotal(1));
+
+    // Deleting the receipt deletes its lines.
+    _IPersistentObjectPtr::QueryFrom(receipt)->Delete(0);
+    EXPECT_EQ(0, New<_IObjectContainerPtr>(CLSID_ReceiptLineStore)->GetCount());
+    EXPECT_EQ(0, New<_IObjectContainerPtr>(CLSID_RetailReceiptStore)->GetCount());
+}
+
+TEST_F(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    receipt->SetDate(_variant_t(46007.5));  // 2025-12-16 12:00, as VT_R8 like the till gives it
+    _IPersistentObjectPtr::QueryFrom(receipt)->Save();
+    receipt->AddLine(UnknownHolder(MakeLine(L"Ελληνικός καφές", 2, 2.42, 24).GetInterfacePtr()));
+    receipt->AddLine(UnknownHolder(MakeLine(L"Τυρόπιτα", 1, 1.77, 13).GetInterfacePtr()));
+    receipt->SetDiscountPercent(10);  // no Save: a stored receipt writes its changes at once
+
+    DWORD code = 1;
+    std::wstring out = RunTool(L"hostshow.exe receipts", &code);
+    EXPECT_EQ(0u, code) << out;
+    EXPECT_NE(std::wstring::npos, out.find(L"2025-12-16 12:00  discount 10.00%")) << out;
+    size_t first = out.find(L"1. 2.000 x Ελληνικός καφές  2.42 + ΦΠΑ 24%  = 6.00");
+    size_t second = out.find(L"2. 1.000 x Τυρόπιτα  1.77 + ΦΠΑ 13%  = 2.00");
+    EXPECT_NE(std::wstring::npos, first) << out;
+    EXPECT_NE(std::wstring::npos, second) << out;
+    EXPECT_LT(first, second);
+    EXPECT_NE(std::wstring::npos, out.find(L"total 7.20 (lines 8.00, net")) << out;
+}
+
+// The object id links to a receipt resolve by: its class's source GUID, then its OID.
+TEST_F(ReceiptTest, AStoredReceiptHasItsObjectId)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(receipt);
+    EXPECT_EQ(E_UNEXPECTED, FailureOf([&] { state->GetObjectID(); }).hr);
+    _IPersistentObjectPtr::QueryFrom(receipt)->Save();
+    _variant_t id = state->GetObjectID();
+    ASSERT_EQ(VT_ARRAY | VT_UI1, id.vt);
+    ASSERT_EQ(20u, id.parray->rgsabound[0].cElements);
+    const BYTE* bytes = static_cast<const BYTE*>(id.parray->pvData);
+    GUID source;
+    long oid;
+    memcpy(&source, bytes, 16);
+    memcpy(&oid, bytes + 16, 4);
+    EXPECT_FALSE(InlineIsEqualGUID(source, GUID_NULL));
+    EXPECT_EQ(_IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID(), oid);
+}
+
+TEST_F(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    auto settings = New<_IRetailSettingsPtr>(CLSID_RetailSettings);
+    Failure f = FailureOf([&] { receipt->AddLine(UnknownHolder(settings.GetInterfacePtr())); });
+    EXPECT_EQ(E_INVALIDARG, f.hr);
+    EXPECT_NE(std::wstring::npos, f.text.find(L"receipt lines")) << f.text;
+    f = FailureOf([&] { receipt->GetTotal(7); });
+    EXPECT_EQ(E_INVALIDARG, f.hr);
+}
+
+} // namespace

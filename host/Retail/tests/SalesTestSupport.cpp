@@ -1,0 +1,159 @@
+#include "SalesTestSupport.h"
+#include "ChildProcess.h"
+#include "DataConnections.h"
+#include "HostSettings.h"
+#include <shellapi.h>
+#include <cstdio>
+
+namespace salestest {
+
+namespace {
+
+const wchar_t kShop[] = L"Quelbrook";
+const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
+const wchar_t kDevices[] = L"Software\\ToskelSoftware\\Parvanel\\Devices";
+
+void RemoveFolder(const std::wstring& path)
+{
+    std::wstring from = path + L'\0';
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+}
+
+std::wstring FromUtf8(const std::string& bytes)
+{
+    int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(len), L'\0');
+    if (len)
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
+    std::wstring lines;
+    for (wchar_t c : text)
+        if (c != L'\r')
+            lines += c;
+    return lines;
+}
+
+} // namespace
+
+std::wstring Text(const _bstr_t& b)
+{
+    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
+}
+
+void ShopTest::SetUp()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int counter = 0;
+    wchar_t name[64];
+    swprintf(name, 64, L"salestest-%lu-%d", GetCurrentProcessId(), ++counter);
+    m_folder = std::wstring(temp) + name;
+    CreateDirectoryW(m_folder.c_str(), nullptr);
+    if (host::DataConnections::Exists(kShop)) {
+        host::DataConnection c = host::DataConnections::Find(kShop);
+        m_hadConnection = true;
+        m_location = c.location;
+        m_type = c.type;
+    }
+    host::DataConnection c;
+    c.name = kShop;
+    c.location = m_folder + L"\\";
+    c.type = L"ACCESS";
+    host::DataConnections::Register(c);
+    host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
+    host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
+}
+
+void ShopTest::TearDown()
+{
+    host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
+    host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
+    try {
+        host::DataConnections::Remove(kShop);
+        if (m_hadConnection) {
+            host::DataConnection c;
+            c.name = kShop;
+            c.location = m_location;
+            c.type = m_type;
+            host::DataConnections::Register(c);
+        }
+    } catch (...) {
+    }
+    CoFreeUnusedLibraries();
+    RemoveFolder(m_folder);
+}
+
+void ShopTest::SetSwitch(const wchar_t* name, DWORD value)
+{
+    host::RegKey key;
+    key.Create(HKEY_CURRENT_USER, kSwitches);
+    key.WriteDword(name, value);
+}
+
+std::wstring RunTool(const std::wstring& nameAndArguments, DWORD* exitCode)
+{
+    size_t space = nameAndArguments.find(L' ');
+    std::wstring name = nameAndArguments.substr(0, space);
+    std::wstring args = space == std::wstring::npos ? L"" : nameAndArguments.substr(space);
+    testsupport::ChildResult child =
+        testsupport::RunChild(L"\"" + testsupport::BesideThisProgram(name.c_str()) + L"\"" + args, {}, true);
+    if (exitCode)
+        *exitCode = child.exitCode;
+    return FromUtf8(child.output);
+}
+
+std::vector<std::wstring> FileTexts(const std::wstring& folder, const wchar_t* pattern)
+{
+    std::vector<std::wstring> texts;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return texts;
+    do {
+        FILE* f = _wfopen((folder + L"\\" + found.cFileName).c_str(), L"rb");
+        if (!f)
+            continue;
+        std::string bytes;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.append(buf, n);
+        fclose(f);
+        texts.push_back(FromUtf8(bytes));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return texts;
+}
+
+bool SameComObject(IUnknown* a, IUnknown* b)
+{
+    IUnknown* ia = nullptr;
+    IUnknown* ib = nullptr;
+    if (a)
+        a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ia));
+    if (b)
+        b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ib));
+    bool same = ia == ib;
+    if (ia)
+        ia->Release();
+    if (ib)
+        ib->Release();
+    return same;
+}
+
+_IReceiptLineObjectPtr MakeLine(const wchar_t* name, double quantity, double price, double vatRate)
+{
+    auto line = New<_IReceiptLineObjectPtr>(CLSID_ReceiptLine);
+    _IPersistentObjectPtr::QueryFrom(line)->SetName(name);
+    line->SetQuantity(quantity);
+    line->SetPrice(price);
+    line->SetVatRate(vatRate);
+    line->SetKind(1);
+    line->SetGroup(-1);
+    return line;
+}
+
+} // namespace salestest

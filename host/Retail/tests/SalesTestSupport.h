@@ -1,0 +1,76 @@
+// What the tests of the sales floor's stand-ins share: a fresh main database for the shop
+// ("Quelbrook" registered into a temporary folder for the test's span), the test switches
+// cleared before and after, new host objects by CLSID, failures read back as HRESULT and
+// text, and the output of the host's tools.
+#pragma once
+#include <windows.h>
+#include <comdef.h>
+#include <Barcode_ptr.h>
+#include <Devices_ptr.h>
+#include <Retail_ptr.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace salestest {
+
+typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
+
+// A test with its own shop: the main database in a fresh folder, no switches set, nothing on
+// the scale; everything put back afterwards.
+class ShopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    const std::wstring& Folder() const { return m_folder; }
+
+    // Sets a test switch (ShopSwitches.h) for the rest of the test.
+    static void SetSwitch(const wchar_t* name, DWORD value);
+
+private:
+    std::wstring m_folder;
+    bool m_hadConnection = false;
+    std::wstring m_location, m_type;
+};
+
+template <class Holder>
+Holder New(const CLSID& clsid)
+{
+    Holder h(clsid, nullptr, CLSCTX_ALL);
+    if (h == 0)
+        throw _com_error(REGDB_E_CLASSNOTREG);
+    return h;
+}
+
+struct Failure {
+    HRESULT hr = S_OK;
+    std::wstring text;
+};
+
+template <class F>
+Failure FailureOf(F&& call)
+{
+    Failure f;
+    try {
+        call();
+    } catch (const _com_error& e) {
+        f.hr = e.Error();
+        _bstr_t d = e.Description();
+        if (d.length())
+            f.text = static_cast<const wchar_t*>(d);
+    }
+    return f;
+}
+
+std::wstring Text(const _bstr_t& b);
+// Runs a program beside the test program; its standard output from UTF-8, lines ending in LF.
+std::wstring RunTool(const std::wstring& nameAndArguments, DWORD* exitCode = nullptr);
+// The files of a folder matching a pattern ("*.txt"), their contents from UTF-8.
+std::vector<std::wstring> FileTexts(const std::wstring& folder, const wchar_t* pattern);
+
+// True when both point to the same COM object.
+bool SameComObject(IUnknown* a, IUnknown* b);
+
+// A new line of a product-less sale: quantity x net price at a VAT rate.
+_IReceiptLineObjectPtr MakeLine(const wchar_t* name, double quantity, double price, double vatRate);
+
+} // namespace salestest

@@ -1,0 +1,93 @@
+#include "GuestSlot.h"
+
+namespace shell {
+
+void GuestSlot::Open(_IDialogPtr dialog, IUnknown* context)
+{
+    Release();
+    m_dialog = dialog;
+    m_view = _IGuestViewPtr::QueryFrom(dialog.GetInterfacePtr());
+    try {
+        // Window handles are 32-bit values on every architecture; the interface carries a long.
+        m_dialog->Show(context, static_cast<long>(reinterpret_cast<LONG_PTR>(m_container)), 0);
+        RECT r;
+        GetClientRect(m_container, &r);
+        Resize(r.right, r.bottom);
+        ReadCaption();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void GuestSlot::Close()
+{
+    if (!IsOpen())
+        return;
+    HWND window = Window();
+    if (m_view == 0 || !window) {
+        Release();
+        return;
+    }
+    try {
+        m_view->Close();
+    } catch (const _com_error&) {
+        Release();
+    }
+}
+
+void GuestSlot::Release()
+{
+    m_view = _IGuestViewPtr();
+    m_dialog = _IDialogPtr();
+    m_caption.clear();
+    // A guest that keeps its window after its object went is not the host's any more.
+    if (HWND left = GetWindow(m_container, GW_CHILD))
+        DestroyWindow(left);
+}
+
+HWND GuestSlot::Window() const
+{
+    return m_dialog != 0 ? GetWindow(m_container, GW_CHILD) : nullptr;
+}
+
+bool GuestSlot::Owns(HWND hwnd) const
+{
+    HWND window = Window();
+    return window && hwnd && (hwnd == window || IsChild(window, hwnd));
+}
+
+std::wstring GuestSlot::ReadCaption()
+{
+    if (m_view == 0)
+        return m_caption;
+    try {
+        _bstr_t caption = m_view->GetCaption();
+        m_caption = caption.length() ? std::wstring(static_cast<const wchar_t*>(caption), caption.length()) : L"";
+    } catch (const _com_error&) {
+    }
+    return m_caption;
+}
+
+bool GuestSlot::KeyDown(WPARAM key, LPARAM flags)
+{
+    if (m_view == 0)
+        return false;
+    try {
+        m_view->KeyDown(static_cast<long>(key), static_cast<long>(LOWORD(flags)), static_cast<long>(HIWORD(flags)));
+    } catch (const _com_error&) {
+    }
+    return true;
+}
+
+void GuestSlot::Resize(int cx, int cy)
+{
+    if (m_view == 0)
+        return;
+    try {
+        m_view->Resize(cx, cy);
+    } catch (const _com_error&) {
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,170 @@
+#include "ShopRecord.h"
+#include "GuidText.h"
+#include "HostError.h"
+
+using namespace host;
+
+namespace shop {
+
+namespace {
+
+const wchar_t* const kCommon[] = {L"OID", L"SourceID", L"IntOID", L"Name", L"PRefCount"};
+
+_variant_t DefaultOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Number: return _variant_t(0L);
+    case ColumnKind::Real: return _variant_t(0.0);
+    default: return _variant_t(L"");
+    }
+}
+
+} // namespace
+
+ShopRecord::ShopRecord(const ShopTable& table) : m_table(table)
+{
+    m_values.Reserve(5 + table.columns.size());
+    for (const wchar_t* c : kCommon)
+        m_values.Set(c, c == kCommon[3] ? _variant_t(L"") : _variant_t(0L));
+    for (const ShopColumn& c : table.columns)
+        m_values.Set(c.name, DefaultOf(c.kind));
+}
+
+const VARIANT* ShopRecord::Value(const wchar_t* column) const
+{
+    const VARIANT* v = m_values.Find(column);
+    if (!v)
+        Fail(E_INVALIDARG, std::wstring(L"The table ") + m_table.name + L" has no column " + column);
+    return v;
+}
+
+long ShopRecord::Long(const wchar_t* column) const
+{
+    const VARIANT* v = Value(column);
+    if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
+        return 0;
+    _variant_t n;
+    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_I4)))
+        Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold a whole number");
+    return n.lVal;
+}
+
+double ShopRecord::Real(const wchar_t* column) const
+{
+    const VARIANT* v = Value(column);
+    if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
+        return 0.0;
+    if (V_VT(v) == VT_BSTR)  // stored text is C-locale; never read it with the user's separators
+        return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
+    _variant_t n;
+    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)))
+        Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold a number");
+    return n.dblVal;
+}
+
+std::wstring ShopRecord::Text(const wchar_t* column) const
+{
+    const VARIANT* v = Value(column);
+    if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
+        return L"";
+    if (V_VT(v) == VT_BSTR)
+        return V_BSTR(v) ? std::wstring(V_BSTR(v), SysStringLen(V_BSTR(v))) : L"";
+    _variant_t t;
+    if (FAILED(VariantChangeType(&t, const_cast<VARIANT*>(v), 0, VT_BSTR)))
+        Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold text");
+    return std::wstring(t.bstrVal, SysStringLen(t.bstrVal));
+}
+
+GUID ShopRecord::Key(const wchar_t* column) const
+{
+    std::wstring text = Text(column);
+    GUID g = GUID_NULL;
+    if (!text.empty() && !ParseGuidText(text, g))
+        Fail(E_UNEXPECTED, std::wstring(L"The column ") + column + L" does not hold a GUID key");
+    return g;
+}
+
+void ShopRecord::SetIntOID(long id)
+{
+    m_values.Set(L"IntOID", _variant_t(id));
+}
+
+void ShopRecord::Put(const wchar_t* column, const _variant_t& value)
+{
+    Value(column);  // the column must exist
+    const ShopColumn* c = m_table.Find(column);
+    if (c && c->kind == ColumnKind::Key && V_VT(&value) != VT_NULL && V_VT(&value) != VT_EMPTY &&
+        !(V_VT(&value) == VT_BSTR && SysStringLen(V_BSTR(&value)) == 0)) {
+        PutKey(column, GuidOfVariant(value, column));
+        return;
+    }
+    m_values.Set(column, value);
+    m_modified = true;
+    if (m_table.writeThrough && IsStored())
+        Save();
+}
+
+void ShopRecord::PutKey(const wchar_t* column, const GUID& key)
+{
+    m_values.Set(column, _variant_t(InlineIsEqualGUID(key, GUID_NULL) ? L"" : KeyText(key).c_str()));
+    m_modified = true;
+    if (m_table.writeThrough && IsStored())
+        Save();
+}
+
+void ShopRecord::AddPersistentRef()
+{
+    Put(L"PRefCount", _variant_t(PRefCount() + 1));
+}
+
+void ShopRecord::ReleasePersistentRef()
+{
+    if (PRefCount() > 0)
+        Put(L"PRefCount", _variant_t(PRefCount() - 1));
+}
+
+void ShopRecord::Load(const FieldValues& row)
+{
+    for (size_t i = 0; i < row.Count(); ++i)
+        if (m_values.Find(row.NameAt(i)))
+            m_values.Set(row.NameAt(i), row.ValueAt(i));
+    m_modified = false;
+}
+
+void ShopRecord::Save()
+{
+    if (IsStored() && !m_modified)
+        return;
+    HostDatabase db = OpenShop(m_table);
+    bool inserted = !IsStored();
+    if (inserted)
+        ShopTables::Insert(db, m_table, m_values);
+    else
+        ShopTables::Update(db, m_table, IntOID(), m_values);
+    m_modified = false;
+    OnSaved(db, inserted);
+}
+
+void ShopRecord::Reload()
+{
+    if (!IsStored())
+        return;
+    HostDatabase db = OpenShop(m_table);
+    auto rows = ShopTables::Select(db, m_table, L"IntOID = " + std::to_wstring(IntOID()));
+    if (!rows.empty())
+        Load(rows.front());
+}
+
+void ShopRecord::Delete()
+{
+    if (!IsStored())
+        return;
+    HostDatabase db = OpenShop(m_table);
+    OnDeleting(db);
+    ShopTables::Delete(db, m_table, L"IntOID = " + std::to_wstring(IntOID()));
+    for (const wchar_t* c : {L"IntOID", L"OID", L"SourceID"})
+        m_values.Set(c, _variant_t(0L));
+    m_modified = true;
+}
+
+} // namespace shop

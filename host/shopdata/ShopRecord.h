@@ -1,0 +1,58 @@
+// One row of a shop table held by a business object: every column by name, a change flag,
+// and the row it is kept in. Save writes a new record (numbering it) or a changed one; on a
+// write-through table a stored record writes each change at once.
+#pragma once
+#include "ShopTable.h"
+#include <string>
+
+namespace shop {
+
+class ShopRecord {
+public:
+    explicit ShopRecord(const ShopTable& table);
+    virtual ~ShopRecord() = default;
+
+    const ShopTable& Table() const { return m_table; }
+    long IntOID() const { return Long(L"IntOID"); }
+    void SetIntOID(long id);
+    long OID() const { return Long(L"OID"); }
+    long SourceID() const { return Long(L"SourceID"); }
+    std::wstring Name() const { return Text(L"Name"); }
+    void SetName(const std::wstring& name) { Put(L"Name", _variant_t(name.c_str())); }
+    long PRefCount() const { return Long(L"PRefCount"); }
+    void AddPersistentRef();
+    void ReleasePersistentRef();
+    bool IsModified() const { return m_modified; }
+    bool IsStored() const { return IntOID() != 0; }
+
+    long Long(const wchar_t* column) const;
+    double Real(const wchar_t* column) const;
+    std::wstring Text(const wchar_t* column) const;
+    GUID Key(const wchar_t* column) const;
+    // A new value of a column of the table (a key column takes a GUID as braced text or key).
+    void Put(const wchar_t* column, const _variant_t& value);
+    void PutKey(const wchar_t* column, const GUID& key);
+
+    // Takes every column of a row (a missing column keeps its value; NULL reads as empty).
+    void Load(const host::FieldValues& row);
+    const host::FieldValues& Fields() const { return m_values; }
+
+    void Save();
+    // Reads the row again; a record whose row is gone stays as it is.
+    void Reload();
+    // Deletes the row; the record is new again afterwards.
+    void Delete();
+
+protected:
+    // Run after a save and before a delete, on the database concerned.
+    virtual void OnSaved(host::HostDatabase&, bool /*inserted*/) {}
+    virtual void OnDeleting(host::HostDatabase&) {}
+
+private:
+    const VARIANT* Value(const wchar_t* column) const;
+    const ShopTable& m_table;
+    host::FieldValues m_values;
+    bool m_modified = true;
+};
+
+} // namespace shop

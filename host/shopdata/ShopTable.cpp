@@ -1,0 +1,99 @@
+#include "ShopTable.h"
+#include "HostError.h"
+#include "PersistenceTables.h"
+#include "SqlText.h"
+
+using namespace host;
+
+namespace shop {
+
+const wchar_t kShopDataSource[] = L"Quelbrook";
+
+namespace {
+
+std::wstring TypeOf(HostDatabase& db, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Number: return db.Type(L"INTEGER");
+    case ColumnKind::Real: return db.Type(L"FLOAT");
+    case ColumnKind::Key: return db.Type(L"VARCHAR(32)");
+    default: return db.Type(L"VARCHAR(255)");
+    }
+}
+
+std::wstring CreateStatement(HostDatabase& db, const ShopTable& t)
+{
+    std::wstring ddl = std::wstring(L"CREATE TABLE ") + t.name + L" (OID INTEGER, SourceID INTEGER, IntOID INTEGER "
+                       L"CONSTRAINT Const" + t.name + L" PRIMARY KEY, Name " + db.Type(L"VARCHAR(255)") +
+                       L", PRefCount INTEGER";
+    for (const ShopColumn& c : t.columns)
+        ddl += std::wstring(L", ") + c.name + L" " + TypeOf(db, c.kind);
+    return ddl + L")";
+}
+
+} // namespace
+
+const ShopColumn* ShopTable::Find(const std::wstring& column) const
+{
+    for (const ShopColumn& c : columns)
+        if (EqualsNoCase(c.name, column))
+            return &c;
+    return nullptr;
+}
+
+void ShopTables::Ensure(HostDatabase& db, const ShopTable& table)
+{
+    EnsureSystemTables(db);
+    if (db.TableExists(table.name))
+        return;
+    try {
+        db.Execute(CreateStatement(db, table));
+    } catch (const _com_error&) {
+        if (db.TableExists(table.name))
+            return; // another process was quicker, and seeds it
+        throw;
+    }
+    if (table.seed)
+        table.seed(db);
+}
+
+std::vector<FieldValues> ShopTables::Select(HostDatabase& db, const ShopTable& table, const std::wstring& condition,
+                                            const std::wstring& order)
+{
+    return db.Query(std::wstring(L"SELECT * FROM ") + table.name + (condition.empty() ? L"" : L" WHERE " + condition) +
+                    L" ORDER BY " + order);
+}
+
+void ShopTables::Insert(HostDatabase& db, const ShopTable& table, FieldValues& row)
+{
+    long id = NewObjectId(db);
+    row.Set(L"IntOID", _variant_t(id));
+    row.Set(L"OID", _variant_t(id));
+    row.Set(L"SourceID", _variant_t(SourceIdOf(db, table.name, *table.store)));
+    std::wstring sql = row.BuildInsert(db.GetDialect());
+    sql.replace(sql.find(L"[TABLENAME]"), 11, table.name);
+    db.Execute(sql);
+}
+
+void ShopTables::Update(HostDatabase& db, const ShopTable& table, long intOID, const FieldValues& row)
+{
+    std::wstring sql = row.BuildUpdate(db.GetDialect());
+    sql.replace(sql.find(L"[TABLENAME]"), 11, table.name);
+    if (db.Execute(sql + L" WHERE IntOID = " + std::to_wstring(intOID)) == 0)
+        Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table.name +
+                               L" no longer exists");
+}
+
+long ShopTables::Delete(HostDatabase& db, const ShopTable& table, const std::wstring& condition)
+{
+    return db.Execute(std::wstring(L"DELETE FROM ") + table.name + L" WHERE " + condition);
+}
+
+HostDatabase OpenShop(const ShopTable& table)
+{
+    HostDatabase db(kShopDataSource);
+    ShopTables::Ensure(db, table);
+    return db;
+}
+
+} // namespace shop

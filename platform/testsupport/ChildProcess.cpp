@@ -1,0 +1,88 @@
+// Child processes for tests: an environment block of their own, output read through a pipe.
+#include "ChildProcess.h"
+#include <cwchar>
+#include <map>
+
+namespace testsupport {
+
+namespace {
+
+// Names compare without case, as the system compares them; the block is sorted by name.
+struct NoCase {
+    bool operator()(const std::wstring& a, const std::wstring& b) const
+    {
+        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& overrides)
+{
+    std::map<std::wstring, std::wstring, NoCase> variables;
+    if (wchar_t* current = GetEnvironmentStringsW()) {
+        for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
+            const std::wstring entry(p);
+            // Entries such as "=C:=C:\..." keep their leading "=" in the name.
+            const size_t equals = entry.find(L'=', 1);
+            if (equals != std::wstring::npos)
+                variables[entry.substr(0, equals)] = entry.substr(equals + 1);
+        }
+        FreeEnvironmentStringsW(current);
+    }
+    for (const auto& variable : overrides)
+        variables[variable.first] = variable.second;
+    std::wstring block;
+    for (const auto& variable : variables)
+        block += variable.first + L"=" + variable.second + L'\0';
+    block += L'\0';
+    return block;
+}
+
+} // namespace
+
+ChildResult RunChild(const std::wstring& commandLine,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& environment, bool mergeErrors)
+{
+    ChildResult result = {static_cast<DWORD>(-1), std::string()};
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return result;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW si;
+    ZeroMemory(&si, sizeof(si));
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = mergeErrors ? writeEnd : GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi;
+    std::wstring line = commandLine;
+    std::wstring block = EnvironmentBlock(environment);
+    const BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                        &block[0], nullptr, &si, &pi);
+    // The child holds its own end now; ours must go for the reads below to see the end.
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read)
+            result.output.append(buffer, read);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &result.exitCode);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(readEnd);
+    return result;
+}
+
+std::wstring BesideThisProgram(const wchar_t* name)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\') + 1) + name;
+}
+
+} // namespace testsupport

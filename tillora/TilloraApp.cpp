@@ -1,0 +1,75 @@
+// Tillora.dll: the application object, the object map and the COM server exports.
+#include "TilloraApp.h"
+#include "DialogClassIds.h"
+#include <afxdisp.h>
+#include <atlbase.h>
+#include <atlcom.h>
+
+CComModule _Module;
+
+// Registration and class-object lookup run in this order: teller orders, tellers list,
+// teller, receipt screen, each entry one line (its class's header included above):
+//     OBJECT_ENTRY(CLSID__TellerOrdersDlg, CoTellerOrdersDlg)
+// The dialog classes are not built yet, so the map is empty; their registrar scripts
+// (REGISTRY 202, 206-208) are already carried by the module.
+BEGIN_OBJECT_MAP(ObjectMap)
+END_OBJECT_MAP()
+
+CTilloraApp theApp;
+
+CTilloraApp::CTilloraApp() : CWinApp(nullptr) {}
+
+BOOL CTilloraApp::InitInstance()
+{
+    // The receipt, tellers-list and teller-orders templates hold the host's ActiveX controls.
+    AfxEnableControlContainer();
+    _Module.Init(ObjectMap, m_hInstance, &LIBID_TILLORALib);
+    return CWinApp::InitInstance();
+}
+
+// Releases the kept class objects.
+int CTilloraApp::ExitInstance()
+{
+    try {
+        _Module.Term();
+    } catch (...) {
+    }
+    return CWinApp::ExitInstance();
+}
+
+STDAPI DllCanUnloadNow()
+{
+    try {
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        return (AfxDllCanUnloadNow() == S_OK && _Module.GetLockCount() == 0) ? S_OK : S_FALSE;
+    } catch (...) {
+        return S_FALSE;
+    }
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    try {
+        return _Module.GetClassObject(rclsid, riid, ppv);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+STDAPI DllRegisterServer()
+{
+    try {
+        return _Module.RegisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+STDAPI DllUnregisterServer()
+{
+    try {
+        return _Module.UnregisterServer(TRUE);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}

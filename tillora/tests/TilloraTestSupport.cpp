@@ -1,0 +1,196 @@
+#include "TilloraTestSupport.h"
+#include "ChildProcess.h"
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+namespace tillora_test {
+
+namespace {
+
+const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
+
+// The host components read the journal switch once, at their first call: the program turns
+// the journal on before any, into a file of its own.
+const std::string g_journalFile = [] {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + "tillora_host_journal_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(file.c_str());
+    SetEnvironmentVariableA("PARVANEL_HOST_JOURNAL", file.c_str());
+    return file;
+}();
+
+std::string JournalText()
+{
+    std::ifstream in(g_journalFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::wstring Wide(const std::string& text, UINT codePage)
+{
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length)
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+} // namespace
+
+HMODULE Module()
+{
+    HMODULE module = GetModuleHandleA("Tillora.dll");
+    return module ? module : LoadLibraryA("Tillora.dll");
+}
+
+FARPROC Export(const char* name)
+{
+    return GetProcAddress(Module(), name);
+}
+
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
+{
+    auto create = reinterpret_cast<CreateDatabaseFn>(reinterpret_cast<void*>(Export("DllCreateDatabase")));
+    if (!create) {
+        ADD_FAILURE() << "DllCreateDatabase is not exported";
+        return -1;
+    }
+    return create(mainPath, localPath, databaseType);
+}
+
+std::string NewFolder(const char* prefix)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    static LONG serial = 0;
+    const std::string folder = std::string(temp) + prefix + std::to_string(GetCurrentProcessId()) + "_" +
+                               std::to_string(GetTickCount()) + "_" + std::to_string(InterlockedIncrement(&serial));
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+const std::string& ShopFolder()
+{
+    static const std::string folder = [] {
+        std::string made = NewFolder("TilloraShop");
+        EXPECT_EQ(0, CreateDatabase(made.c_str(), made.c_str(), "ACCESS"));
+        return made;
+    }();
+    return folder;
+}
+
+Journal::Journal() : m_start(JournalText().size()) {}
+
+std::vector<std::string> Journal::Lines(const std::string& prefix) const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(JournalText().substr(m_start));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Journal::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : Lines(prefix)) {
+        // A failure's description follows on its own lines, which name no call.
+        const size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos && line.find("::") < arrow)
+            calls.push_back(line.substr(0, arrow));
+    }
+    return calls;
+}
+
+ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : m_name(name)
+{
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSwitches, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        RegCloseKey(key);
+    }
+}
+
+ShopSwitch::~ShopSwitch()
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSwitches, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueW(key, m_name.c_str());
+        RegCloseKey(key);
+    }
+}
+
+FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(0)
+{
+    EXPECT_EQ(S_OK, CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
+}
+
+FailingClass::~FailingClass()
+{
+    CoRevokeClassObject(m_cookie);
+}
+
+STDMETHODIMP FailingClass::QueryInterface(REFIID iid, void** p)
+{
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+        *p = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP FailingClass::CreateInstance(IUnknown*, REFIID, void** p)
+{
+    *p = nullptr;
+    return m_hr;
+}
+
+RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::vector<std::pair<std::wstring, std::wstring>> variables;
+    for (const auto& variable : environment)
+        variables.emplace_back(Wide(variable.first, CP_ACP), Wide(variable.second, CP_ACP));
+    testsupport::ChildResult child =
+        testsupport::RunChild(L"\"" + std::wstring(self) + L"\" --gtest_filter=" + Wide(filter, CP_ACP), variables);
+    return RunResult{child.exitCode, child.output};
+}
+
+std::wstring RunTool(const std::wstring& nameAndArguments)
+{
+    const size_t space = nameAndArguments.find(L' ');
+    const std::wstring name = nameAndArguments.substr(0, space);
+    const std::wstring arguments = space == std::wstring::npos ? L"" : nameAndArguments.substr(space);
+    testsupport::ChildResult child =
+        testsupport::RunChild(L"\"" + testsupport::BesideThisProgram(name.c_str()) + L"\"" + arguments, {}, true);
+    std::wstring text;
+    for (wchar_t c : Wide(child.output, CP_UTF8))
+        if (c != L'\r')
+            text += c;
+    return text;
+}
+
+std::wstring Text(const _bstr_t& text)
+{
+    return text.length() ? std::wstring(static_cast<const wchar_t*>(text), text.length()) : std::wstring();
+}
+
+size_t Count(const std::wstring& haystack, const std::wstring& needle)
+{
+    size_t count = 0;
+    for (size_t at = haystack.find(needle); at != std::wstring::npos; at = haystack.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+} // namespace tillora_test

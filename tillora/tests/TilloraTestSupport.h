@@ -1,0 +1,79 @@
+// What Tillora's tests share: the module's exports, a shop of their own (every data
+// connection in a new folder, set up by the module's own DllCreateDatabase), the host's call
+// journal, the sales floor's test switches, classes made to fail, and running this test
+// program again in a new process.
+#pragma once
+#include <windows.h>
+#include <comdef.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tillora_test {
+
+typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+
+// Tillora.dll as COM loaded it (loaded here when COM has not yet).
+HMODULE Module();
+FARPROC Export(const char* name);
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
+
+// A new empty folder under the temporary folder.
+std::string NewFolder(const char* prefix);
+
+// The process's shop, made on first use by the module's set-up in a new folder.
+const std::string& ShopFolder();
+
+// What the host's call journal records while the object lives.
+class Journal {
+public:
+    Journal();
+    // The lines written since its construction that start with prefix, without " -> ...".
+    std::vector<std::string> Calls(const std::string& prefix = "") const;
+    // The whole lines written since its construction that start with prefix.
+    std::vector<std::string> Lines(const std::string& prefix = "") const;
+
+private:
+    size_t m_start;
+};
+
+// Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
+class ShopSwitch {
+public:
+    ShopSwitch(const wchar_t* name, DWORD value);
+    ~ShopSwitch();
+
+private:
+    std::wstring m_name;
+};
+
+// While it lives, every request in this process to create clsid fails with hr.
+class FailingClass : public IClassFactory {
+public:
+    FailingClass(const CLSID& clsid, HRESULT hr);
+    ~FailingClass();
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override;
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+    HRESULT m_hr;
+    DWORD m_cookie;
+};
+
+struct RunResult {
+    DWORD exitCode;
+    std::string output;  // as the program wrote it
+};
+// This test program again, with a GoogleTest filter and extra environment variables.
+RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment);
+// A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.
+std::wstring RunTool(const std::wstring& nameAndArguments);
+
+std::wstring Text(const _bstr_t& text);
+// The number of times needle occurs in haystack.
+size_t Count(const std::wstring& haystack, const std::wstring& needle);
+
+} // namespace tillora_test

@@ -1,0 +1,6 @@
+#include "AlignButton.h"
+
+IMPLEMENT_DYNCREATE(AlignButton, CButton)
+
+BEGIN_MESSAGE_MAP(AlignButton, CButton)
+END_MESSAGE_MAP()

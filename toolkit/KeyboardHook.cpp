@@ -1,0 +1,59 @@
+#include "KeyboardHook.h"
+#include "CBasicDlg.h"
+#include <set>
+#include <vector>
+
+namespace {
+
+std::set<CBasicDlg*>& HookedDialogs()
+{
+    static std::set<CBasicDlg*> dialogs;
+    return dialogs;
+}
+
+HHOOK g_hookHandle = nullptr;
+
+} // namespace
+
+HHOOK KeyboardHookHandle() { return g_hookHandle; }
+
+void AddHookedDialog(CBasicDlg* dialog)
+{
+    if (!dialog)
+        return;
+    if (!g_hookHandle)
+        g_hookHandle = ::SetWindowsHookExA(WH_KEYBOARD, &KeyboardHookProc, AfxGetInstanceHandle(), ::GetCurrentThreadId());
+    HookedDialogs().insert(dialog);
+}
+
+void RemoveHookedDialog(CBasicDlg* dialog)
+{
+    std::set<CBasicDlg*>& dialogs = HookedDialogs();
+    dialogs.erase(dialog);
+    if (dialogs.empty() && g_hookHandle) {
+        ::UnhookWindowsHookEx(g_hookHandle);
+        g_hookHandle = nullptr;
+    }
+}
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    HHOOK hook = g_hookHandle;
+    if (code == HC_ACTION) {
+        try {
+            // A dialog may leave the set while another one handles the key.
+            const std::vector<CBasicDlg*> dialogs(HookedDialogs().begin(), HookedDialogs().end());
+            for (CBasicDlg* dialog : dialogs) {
+                if (!HookedDialogs().count(dialog))
+                    continue;
+                try {
+                    UINT key = static_cast<UINT>(wParam);
+                    dialog->OnHookedKey(&key, lParam);
+                } catch (...) {
+                }
+            }
+        } catch (...) {
+        }
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}

@@ -1,0 +1,74 @@
+// What the control tests share: a 32-bit memory DC to paint into, an empty dialog made from a
+// template in memory, objects of the host's object model with a name, and message pumps.
+#pragma once
+
+#include <afxwin.h>
+#include <Durvance_ptr.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// A white 32-bit memory DC of the given size.
+class MemoryDC : public CDC {
+public:
+    MemoryDC(int cx, int cy);
+    ~MemoryDC() override;
+    CBitmap m_bitmap;
+    HGDIOBJ m_old;
+};
+
+// The top-level window the test dialogs live in, made on first use.
+HWND TestTopWindow();
+
+// A dialog without items, visible, made from a template in memory as a child of the test's
+// top-level window (or of parent); the caller adds controls.
+class EmptyDialog : public CDialog {
+public:
+    BOOL Make(int cx, int cy, CWnd* parent = nullptr);
+    void OnOK() override { ++okCount; }       // a sale is never closed by a test
+    void OnCancel() override {}
+    int okCount = 0;
+};
+
+// A persistent object of the host's object model with a name; GetName fails when told to.
+class TestObject : public _IPersistentObject {
+public:
+    static _IPersistentObjectPtr Make(const char* name);
+    ULONG RefCount() const { return m_ref; }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_ref; }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
+    STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetClassID(VARIANT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Delete(long, long*) override { return E_NOTIMPL; }
+    STDMETHODIMP Reload() override { return E_NOTIMPL; }
+    STDMETHODIMP GetName(BSTR* name) override;
+    STDMETHODIMP SetName(BSTR name) override;
+    STDMETHODIMP GetIntOID(long* oid) override { *oid = 0; return S_OK; }
+    STDMETHODIMP SetIntOID(long) override { return S_OK; }
+
+private:
+    explicit TestObject(const char* name) : m_ref(1), m_name(name) {}
+    virtual ~TestObject() {}
+    ULONG m_ref;
+    std::string m_name;
+};
+
+// Runs the thread's pending messages (dispatch only, as the host's loop does).
+void PumpMessages();
+// Pumps until done() or until the time is up (for events that come from the window system);
+// true when done() held.
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
+// The button state for a DRAWITEMSTRUCT paint of a control into dc.
+void DrawInto(CWnd& control, CDC& dc, const CRect& rect, UINT state);
