@@ -1,5 +1,8 @@
 // Tillora.dll: the application object, the object map and the COM server exports.
 #include "TilloraApp.h"
+#include "CoTellerDlg.h"
+#include "CoTellerOrdersDlg.h"
+#include "CoTellersListDlg.h"
 #include "DialogClassIds.h"
 #include <afxdisp.h>
 #include <atlbase.h>
@@ -10,9 +13,10 @@ CComModule _Module;
 // Registration and class-object lookup run in this order: teller orders, tellers list,
 // teller, receipt screen, each entry one line (its class's header included above):
 //     OBJECT_ENTRY(CLSID__TellerOrdersDlg, CoTellerOrdersDlg)
-// The dialog classes are not built yet, so the map is empty; their registrar scripts
-// (REGISTRY 202, 206-208) are already carried by the module.
 BEGIN_OBJECT_MAP(ObjectMap)
+    OBJECT_ENTRY(CLSID__TellerOrdersDlg, CoTellerOrdersDlg)
+    OBJECT_ENTRY(CLSID__TellersListDlg, CoTellersListDlg)
+    OBJECT_ENTRY(CLSID__TellerDlg, CoTellerDlg)
 END_OBJECT_MAP()
 
 CTilloraApp theApp;

@@ -52,10 +52,15 @@ long ListRow::CellLimit() const
     return limit > 0 ? limit : 1;
 }
 
-ListRow::Cell& ListRow::At(long index)
+void ListRow::CheckIndex(long index) const
 {
     if (index < 0 || index >= CellLimit())
         Fail(E_INVALIDARG, L"The row has no cell of that index");
+}
+
+ListRow::Cell& ListRow::At(long index)
+{
+    CheckIndex(index);
     if (static_cast<size_t>(index) >= m_cells.size())
         m_cells.resize(index + 1);
     return m_cells[index];
@@ -114,8 +119,7 @@ HRESULT ListRow::CellGetValue(long index, VARIANT* value)
         CheckOut(value);
         VariantInit(value);
         const Cell* cell = Find(index);
-        if (index < 0 || index >= CellLimit())
-            Fail(E_INVALIDARG, L"The row has no cell of that index");
+        CheckIndex(index);
         if (cell)
             host::PutVariant(value, cell->value);
     });
@@ -124,8 +128,7 @@ HRESULT ListRow::CellGetValue(long index, VARIANT* value)
 HRESULT ListRow::CellGetText(long index, BSTR* text)
 {
     return ComCall(L"ObjectListRow::GetText", IID__IObjectListRow, [&] {
-        if (index < 0 || index >= CellLimit())
-            Fail(E_INVALIDARG, L"The row has no cell of that index");
+        CheckIndex(index);
         host::PutBstr(text, Text(index));
     });
 }
@@ -134,8 +137,7 @@ HRESULT ListRow::CellGetAlignment(long index, long* format)
 {
     return ComCall(L"ObjectListRow::GetAlignment", IID__IObjectListRow, [&] {
         CheckOut(format);
-        if (index < 0 || index >= CellLimit())
-            Fail(E_INVALIDARG, L"The row has no cell of that index");
+        CheckIndex(index);
         *format = Format(index);
     });
 }
@@ -152,8 +154,7 @@ HRESULT ListRow::CellGetStyle(long index, long* style)
 {
     return ComCall(L"ObjectListRow::GetStyle", IID__IObjectListRow, [&] {
         CheckOut(style);
-        if (index < 0 || index >= CellLimit())
-            Fail(E_INVALIDARG, L"The row has no cell of that index");
+        CheckIndex(index);
         *style = Style(index);
     });
 }

@@ -85,6 +85,8 @@ private:
     Cell& At(long index);
     const Cell* Find(long index) const;
     long CellLimit() const;
+    // Raises E_INVALIDARG past the row's cells.
+    void CheckIndex(long index) const;
     void Changed();
 
     ListOwner* m_owner = nullptr;

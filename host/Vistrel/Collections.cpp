@@ -5,34 +5,6 @@
 
 using namespace host;
 
-_IObjectCollectionPtr MakeCollection(const std::vector<CComPtr<IUnknown>>& objects)
-{
-    _ICollectionBuilderPtr builder(CLSID_ObjectCollection, nullptr, CLSCTX_ALL);
-    if (builder == 0)
-        Fail(E_NOINTERFACE, L"The persistence component gives no collection");
-    for (const auto& object : objects) {
-        _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(object);
-        if (state == 0)
-            Fail(E_NOINTERFACE, L"An object of the result is not a persistent object");
-        builder->Add(state);
-    }
-    return _IObjectCollectionPtr::QueryFrom(builder.GetInterfacePtr());
-}
-
-std::vector<_IPersistentObjectPtr> ItemsOf(_IObjectCollectionPtr collection)
-{
-    std::vector<_IPersistentObjectPtr> items;
-    if (collection == 0)
-        return items;
-    long count = collection->GetCount();
-    for (long i = 1; i <= count; ++i) {
-        _IPersistentObjectPtr item = collection->Item(i);
-        if (item != 0)
-            items.push_back(item);
-    }
-    return items;
-}
-
 bool IsHostRecordClass(const _variant_t& classId)
 {
     GUID clsid;

@@ -140,7 +140,7 @@ STDMETHODIMP MenuCommand::GetChildren(_IObjectCollection** children)
     return ComCall(L"MenuCommand::GetChildren", IID__IComponent, [&] {
         CheckOut(children);
         *children = nullptr;
-        PutInterface(children, MakeCollection({}).GetInterfacePtr()); // a command has none
+        PutInterface(children, host::MakeCollection({}).GetInterfacePtr()); // a command has none
     });
 }
 

@@ -9,6 +9,7 @@
 #include "ComOut.h"
 #include "GuidText.h"
 #include "HostRecord.h"
+#include "PersistenceTables.h"
 
 template <class T, const CLSID* pclsid>
 class ATL_NO_VTABLE PersistentParts
@@ -126,20 +127,7 @@ public:
             if (!Record().IsStored())
                 host::Fail(E_UNEXPECTED, L"The object has not been saved and has no object id yet");
             host::HostDatabase db(kMenuDataSource);
-            auto rows = db.Query(L"SELECT SourceID FROM OrgSource WHERE IntOid = " +
-                                 std::to_wstring(Record().SourceID()));
-            GUID source = GUID_NULL;
-            if (!rows.empty())
-                source = host::GuidOfVariant(*rows.front().Find(L"SourceID"), L"The source id");
-            SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, 20);
-            if (!bytes)
-                host::Fail(E_OUTOFMEMORY, L"Out of memory");
-            BYTE* data = static_cast<BYTE*>(bytes->pvData);
-            long oid = Record().OID();
-            memcpy(data, &source, 16);
-            memcpy(data + 16, &oid, 4);
-            V_VT(objectID) = VT_ARRAY | VT_UI1;
-            V_ARRAY(objectID) = bytes;
+            host::PutObjectId(db, Record().SourceID(), Record().OID(), objectID);
         });
     }
 

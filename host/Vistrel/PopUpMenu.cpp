@@ -16,16 +16,6 @@ GUID MenuTypeOf(const VARIANT& value)
     return GuidOfVariant(value, L"The menu type");
 }
 
-bool SameObject(IUnknown* a, IUnknown* b)
-{
-    CComPtr<IUnknown> ia, ib;
-    if (a)
-        a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ia));
-    if (b)
-        b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ib));
-    return ia == ib;
-}
-
 } // namespace
 
 CComPtr<IUnknown> PopUpMenu::FromRow(const FieldValues& row)
@@ -61,7 +51,7 @@ _IObjectCollectionPtr PopUpMenu::ChildCollection()
     std::vector<CComPtr<IUnknown>> waiting;
     for (auto& child : m_waiting)
         waiting.emplace_back(child.GetUnknown());
-    return MakeCollection(waiting);
+    return host::MakeCollection(waiting);
 }
 
 void PopUpMenu::OnSaved(HostDatabase&)
@@ -183,7 +173,7 @@ STDMETHODIMP PopUpMenu::FindCommand(BSTR name, _IMenuCommand** command)
         CheckOut(command);
         *command = nullptr;
         std::wstring wanted = FromBstr(name);
-        for (auto& child : ItemsOf(ChildCollection())) {
+        for (auto& child : host::CollectionItems(ChildCollection())) {
             _IMenuCommandPtr found = _IMenuCommandPtr::QueryFrom(child.GetInterfacePtr());
             if (found != 0 && FromBstr(child->GetName()) == wanted) {
                 PutInterface(command, found.GetInterfacePtr());

@@ -2,6 +2,7 @@
 #include "GuidText.h"
 #include "HostError.h"
 #include <DbRegistry_ptr.h>
+#include <cstring>
 
 namespace host {
 
@@ -160,6 +161,42 @@ long NewObjectId(HostDatabase& db)
         service->AcceptsConnection(db.ConnectionString().c_str()))
         return service->NewID();
     return NextUsedId(db);
+}
+
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row)
+{
+    long id = NewObjectId(db);
+    row.Set(L"IntOID", _variant_t(id));
+    row.Set(L"OID", _variant_t(id));
+    row.Set(L"SourceID", _variant_t(SourceIdOf(db, table, factoryClsid)));
+    std::wstring sql = row.BuildInsert(db.GetDialect());
+    sql.replace(sql.find(L"[TABLENAME]"), 11, table);
+    db.Execute(sql);
+}
+
+void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row)
+{
+    std::wstring sql = row.BuildUpdate(db.GetDialect());
+    sql.replace(sql.find(L"[TABLENAME]"), 11, table);
+    if (db.Execute(sql + L" WHERE IntOID = " + std::to_wstring(intOID)) == 0)
+        Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
+                               L" no longer exists");
+}
+
+void PutObjectId(HostDatabase& db, long sourceId, long oid, VARIANT* objectID)
+{
+    auto rows = db.Query(L"SELECT SourceID FROM OrgSource WHERE IntOid = " + std::to_wstring(sourceId));
+    GUID source = GUID_NULL;
+    if (!rows.empty())
+        source = GuidOfVariant(*rows.front().Find(L"SourceID"), L"The source id");
+    SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, 20);
+    if (!bytes)
+        Fail(E_OUTOFMEMORY, L"Out of memory");
+    BYTE* data = static_cast<BYTE*>(bytes->pvData);
+    memcpy(data, &source, 16);
+    memcpy(data + 16, &oid, 4);
+    V_VT(objectID) = VT_ARRAY | VT_UI1;
+    V_ARRAY(objectID) = bytes;
 }
 
 bool FindRelationship(HostDatabase& db, const GUID& id, RelationshipDef& out)

@@ -5,6 +5,7 @@
 // expects. Object ids come from the id service when it accepts the database, else from
 // UsedIDs, so ids stay unique across every class of one database.
 #pragma once
+#include "FieldValues.h"
 #include "HostDatabase.h"
 #include <windows.h>
 #include <string>
@@ -20,6 +21,15 @@ long SourceIdOf(HostDatabase& db, const std::wstring& table, const GUID& factory
 long NewObjectId(HostDatabase& db);
 // Takes the next id from UsedIDs (creating the table when needed).
 long NextUsedId(HostDatabase& db);
+
+// Inserts a new row of a stored class's table: numbers it and fills IntOID, OID and SourceID
+// in `row` (the OrgSource row names `factoryClsid`).
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row);
+// Writes `row` over the stored row `intOID`; fails with E_UNEXPECTED when it no longer exists.
+void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row);
+// A stored object's id as the framework gives it: the GUID of its class's OrgSource row
+// (IntOid `sourceId`) and then its OID, 20 bytes in a VT_UI1 array.
+void PutObjectId(HostDatabase& db, long sourceId, long oid, VARIANT* objectID);
 
 struct RelationshipDef {
     GUID id = GUID_NULL;

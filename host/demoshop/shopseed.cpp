@@ -4,22 +4,12 @@
 //
 //   shopseed
 #include "DemoShop.h"
+#include "ToolOutput.h"
 #include <comdef.h>
 #include <cstdio>
 #include <string>
 
-namespace {
-
-void Out(const std::wstring& line)
-{
-    std::wstring text = line + L"\n";
-    int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(len), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], len, nullptr, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-} // namespace
+using tooloutput::Out;
 
 int wmain()
 {

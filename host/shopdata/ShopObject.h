@@ -13,6 +13,7 @@
 #include <Durvance_ptr.h>
 #include "ComOut.h"
 #include "GuidText.h"
+#include "PersistenceTables.h"
 #include "ShopRecord.h"
 #include "ShopSwitches.h"
 #include <map>
@@ -223,19 +224,7 @@ public:
             if (!IsStored())
                 host::Fail(E_UNEXPECTED, L"The object has not been saved and has no object id yet");
             host::HostDatabase db = OpenShop(Table());
-            auto rows = db.Query(L"SELECT SourceID FROM OrgSource WHERE IntOid = " + std::to_wstring(SourceID()));
-            GUID source = GUID_NULL;
-            if (!rows.empty())
-                source = host::GuidOfVariant(*rows.front().Find(L"SourceID"), L"The source id");
-            SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, 20);
-            if (!bytes)
-                host::Fail(E_OUTOFMEMORY, L"Out of memory");
-            BYTE* data = static_cast<BYTE*>(bytes->pvData);
-            long oid = OID();
-            memcpy(data, &source, 16);
-            memcpy(data + 16, &oid, 4);
-            V_VT(objectID) = VT_ARRAY | VT_UI1;
-            V_ARRAY(objectID) = bytes;
+            host::PutObjectId(db, SourceID(), OID(), objectID);
         });
     }
 

@@ -1,12 +1,9 @@
 // The _IObjectContainer of a store of the shop: the rows of one table as objects of one
 // class. Select takes the filters of ShopFilter.h on the table's columns (plus Name and
 // IntOID), never free SQL; key columns compare as GUID keys. A filter that matches nothing
-// gives an empty collection.
+// gives an empty collection. What every store does alike is in ObjectStore.h.
 #pragma once
-#include <atlbase.h>
-#include <atlcom.h>
-#include <Durvance.h>
-#include "ComOut.h"
+#include "ObjectStore.h"
 #include "ShopCollections.h"
 #include "ShopFilter.h"
 #include "ShopSwitches.h"
@@ -34,38 +31,21 @@ std::vector<CComPtr<IUnknown>> SelectObjects(const std::wstring& filter, const s
 }
 
 template <class Object, const CLSID* objectClsid>
-class ATL_NO_VTABLE ShopStore : public IDispatchImpl<_IObjectContainer, &IID__IObjectContainer, &LIBID_DURVANCELib, 1, 0> {
+class ATL_NO_VTABLE ShopStore : public host::ObjectStore<ShopStore<Object, objectClsid>, Object, objectClsid> {
+    typedef host::ObjectStore<ShopStore<Object, objectClsid>, Object, objectClsid> Base;
+    friend Base;
+
 public:
-    STDMETHOD(Add)(_IPersistentObject* obj, long* result) override
-    {
-        return ShopCall(Where(L"Add").c_str(), IID__IObjectContainer, [&] {
-            host::CheckOut(result);
-            *result = 1; // not added: an object of another class
-            _IPersistentObjectPtr object(obj);
-            if (object != 0 && IsOwnClass(object)) {
-                object->Save();
-                *result = 0;
-            }
-        });
-    }
-    STDMETHOD(Query)(_IQuery*, _IObjectCollection** objects) override
-    {
-        return ShopCall(Where(L"Query").c_str(), IID__IObjectContainer, [&] {
-            host::CheckOut(objects);
-            *objects = nullptr;
-            host::Fail(E_NOTIMPL, L"The store answers Select with a filter, not free queries");
-        });
-    }
     STDMETHOD(GetCount)(long* count) override
     {
-        return ShopCall(Where(L"GetCount").c_str(), IID__IObjectContainer, [&] {
+        return Call(Base::Where(L"GetCount").c_str(), [&] {
             host::CheckOut(count);
             *count = static_cast<long>(SelectObjects<Object>(L"").size());
         });
     }
     STDMETHOD(GetItem)(long intOID, _IPersistentObject** obj) override
     {
-        return ShopCall(Where(L"GetItem").c_str(), IID__IObjectContainer, [&] {
+        return Call(Base::Where(L"GetItem").c_str(), [&] {
             host::CheckOut(obj);
             *obj = nullptr;
             host::PutInterface(obj, Object::FromId(intOID));
@@ -73,53 +53,20 @@ public:
     }
     STDMETHOD(GetAll)(_IObjectCollection** objects) override
     {
-        return ShopCall(Where(L"GetAll").c_str(), IID__IObjectContainer, [&] { Hand(SelectObjects<Object>(L""), objects); });
-    }
-    STDMETHOD(Remove)(_IPersistentObject* obj, long force, long* result) override
-    {
-        return ShopCall(Where(L"Remove").c_str(), IID__IObjectContainer, [&] {
-            host::CheckOut(result);
-            *result = 1; // not removed
-            _IPersistentObjectPtr object(obj);
-            if (object != 0 && IsOwnClass(object) && object->GetIntOID() != 0) {
-                object->Delete(force);
-                *result = 0;
-            }
-        });
+        return Call(Base::Where(L"GetAll").c_str(), [&] { Base::Hand(SelectObjects<Object>(L""), objects); });
     }
     STDMETHOD(Select)(BSTR filter, _IObjectCollection** objects) override
     {
-        return ShopCall(Where(L"Select").c_str(), IID__IObjectContainer,
-                        [&] { Hand(SelectObjects<Object>(host::FromBstr(filter)), objects); });
-    }
-    STDMETHOD(Reload)(_IPersistentObject* obj) override
-    {
-        return ShopCall(Where(L"Reload").c_str(), IID__IObjectContainer, [&] {
-            _IPersistentObjectPtr object(obj);
-            if (object == 0)
-                host::Fail(E_POINTER, L"No object to reload");
-            object->Reload();
-        });
+        return Call(Base::Where(L"Select").c_str(),
+                    [&] { Base::Hand(SelectObjects<Object>(host::FromBstr(filter)), objects); });
     }
 
 private:
-    static host::MethodName Where(const wchar_t* method)
+    // Every method of a shop store answers its test switch (ShopSwitches.h).
+    template <class Body>
+    static HRESULT Call(const wchar_t* where, Body&& body) noexcept
     {
-        return host::MethodName(Object::kClassName, L"Store::", method);
-    }
-    static bool IsOwnClass(_IPersistentObjectPtr& object)
-    {
-        _variant_t classId = object->GetClassID();
-        GUID clsid;
-        return classId.vt == VT_BSTR &&
-               host::ParseGuidText(std::wstring(classId.bstrVal, SysStringLen(classId.bstrVal)), clsid) &&
-               InlineIsEqualGUID(clsid, *objectClsid);
-    }
-    static void Hand(const std::vector<CComPtr<IUnknown>>& made, _IObjectCollection** objects)
-    {
-        host::CheckOut(objects);
-        *objects = nullptr;
-        host::PutInterface(objects, MakeCollection(made).GetInterfacePtr());
+        return ShopCall(where, IID__IObjectContainer, std::forward<Body>(body));
     }
 };
 

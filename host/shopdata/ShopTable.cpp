@@ -66,22 +66,12 @@ std::vector<FieldValues> ShopTables::Select(HostDatabase& db, const ShopTable& t
 
 void ShopTables::Insert(HostDatabase& db, const ShopTable& table, FieldValues& row)
 {
-    long id = NewObjectId(db);
-    row.Set(L"IntOID", _variant_t(id));
-    row.Set(L"OID", _variant_t(id));
-    row.Set(L"SourceID", _variant_t(SourceIdOf(db, table.name, *table.store)));
-    std::wstring sql = row.BuildInsert(db.GetDialect());
-    sql.replace(sql.find(L"[TABLENAME]"), 11, table.name);
-    db.Execute(sql);
+    InsertStoredRow(db, table.name, *table.store, row);
 }
 
 void ShopTables::Update(HostDatabase& db, const ShopTable& table, long intOID, const FieldValues& row)
 {
-    std::wstring sql = row.BuildUpdate(db.GetDialect());
-    sql.replace(sql.find(L"[TABLENAME]"), 11, table.name);
-    if (db.Execute(sql + L" WHERE IntOID = " + std::to_wstring(intOID)) == 0)
-        Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table.name +
-                               L" no longer exists");
+    UpdateStoredRow(db, table.name, intOID, row);
 }
 
 long ShopTables::Delete(HostDatabase& db, const ShopTable& table, const std::wstring& condition)

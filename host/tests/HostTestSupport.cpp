@@ -123,10 +123,15 @@ std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode,
     testsupport::ChildResult child = testsupport::RunChild(commandLine, environment, true);
     if (exitCode)
         *exitCode = child.exitCode;
-    const std::string& bytes = child.output;
+    return LinesFromUtf8(child.output);
+}
+
+std::wstring LinesFromUtf8(const std::string& bytes)
+{
     int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(len), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
+    if (len)
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
     // Console programs end their lines with CR LF; the tests compare lines by LF.
     std::wstring lines;
     for (wchar_t c : text)

@@ -87,6 +87,8 @@ Failure FailureOf(F&& call)
 // ending in LF.
 std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr,
                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
+// UTF-8 text (a program's output, a file) as lines ending in LF.
+std::wstring LinesFromUtf8(const std::string& bytes);
 
 std::wstring Text(const _bstr_t& b);
 

@@ -1,4 +1,5 @@
 #include "SalesShow.h"
+#include "ToolOutput.h"
 #include <Retail_ptr.h>
 #include <cstdio>
 #include <string>
@@ -9,19 +10,8 @@ namespace {
 
 typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
 
-void Out(const std::wstring& line)
-{
-    std::wstring text = line + L"\n";
-    int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(len), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], len, nullptr, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-std::wstring Text(const _bstr_t& b)
-{
-    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
-}
+using tooloutput::Out;
+using tooloutput::Text;
 
 std::wstring Fixed(double value, int decimals)
 {

@@ -10,8 +10,10 @@
 #include "DataLocation.h"
 #include "GuidText.h"
 #include "HostSettings.h"
+#include "MenuNodes.h"
 #include "SalesShow.h"
 #include "SchemaCatalog.h"
+#include "ToolOutput.h"
 #include <Tessery_ptr.h>
 #include <Vistrel_ptr.h>
 #include <algorithm>
@@ -24,19 +26,8 @@ using namespace host;
 
 namespace {
 
-void Out(const std::wstring& line)
-{
-    std::wstring text = line + L"\n";
-    int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(len), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], len, nullptr, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-std::wstring Text(const _bstr_t& b)
-{
-    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
-}
+using tooloutput::Out;
+using tooloutput::Text;
 
 std::wstring Num(long n)
 {
@@ -60,26 +51,7 @@ void ShowConnections()
     }
 }
 
-// One node of the tree as it prints.
-struct Node {
-    _IComponentPtr component;
-    _IPersistentObjectPtr persistent;
-    long position = -1;
-};
-
-Node Describe(IUnknown* object)
-{
-    Node n;
-    n.component = _IComponentPtr::QueryFrom(object);
-    n.persistent = _IPersistentObjectPtr::QueryFrom(object);
-    _IPopUpMenuPtr menu = _IPopUpMenuPtr::QueryFrom(object);
-    _IMenuCommandPtr command = _IMenuCommandPtr::QueryFrom(object);
-    if (menu != 0)
-        n.position = menu->GetMenuPosition();
-    else if (command != 0)
-        n.position = command->GetMenuPosition();
-    return n;
-}
+typedef MenuNode Node;
 
 std::wstring Line(const Node& n)
 {
@@ -111,38 +83,10 @@ std::wstring Line(const Node& n)
     return line + L")";
 }
 
-std::wstring Identity(const Node& n)
-{
-    if (n.persistent == 0)
-        return L"";
-    _variant_t classId = n.persistent->GetClassID();
-    return (classId.vt == VT_BSTR ? Text(_bstr_t(classId.bstrVal)) : std::wstring()) + L"#" +
-           Num(n.persistent->GetIntOID());
-}
-
-std::vector<Node> ChildrenOf(const Node& n)
-{
-    std::vector<Node> children;
-    if (n.component == 0)
-        return children;
-    _IObjectCollectionPtr collection = n.component->GetChildren();
-    if (collection == 0)
-        return children;
-    long count = collection->GetCount();
-    for (long i = 1; i <= count; ++i) {
-        _IPersistentObjectPtr item = collection->Item(i);
-        if (item != 0)
-            children.push_back(Describe(item.GetInterfacePtr()));
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Node& a, const Node& b) { return a.position < b.position; });
-    return children;
-}
-
 void ShowNode(const Node& n, int depth, std::set<std::wstring>& path, std::set<std::wstring>& shown)
 {
     std::wstring indent(static_cast<size_t>(depth) * 2, L' ');
-    std::wstring id = Identity(n);
+    const std::wstring& id = n.identity;
     if (path.count(id)) {
         Out(indent + Line(n) + L"  (already above: a loop)");
         return;
@@ -150,41 +94,27 @@ void ShowNode(const Node& n, int depth, std::set<std::wstring>& path, std::set<s
     Out(indent + Line(n));
     shown.insert(id);
     path.insert(id);
-    for (const Node& child : ChildrenOf(n))
+    for (const Node& child : MenuChildren(n))
         ShowNode(child, depth + 1, path, shown);
     path.erase(id);
-}
-
-std::vector<Node> AllOf(const CLSID& store)
-{
-    _IObjectContainerPtr container(store, nullptr, CLSCTX_ALL);
-    std::vector<Node> nodes;
-    _IObjectCollectionPtr all = container->GetAll();
-    long count = all->GetCount();
-    for (long i = 1; i <= count; ++i)
-        nodes.push_back(Describe(_IPersistentObjectPtr(all->Item(i)).GetInterfacePtr()));
-    return nodes;
 }
 
 void ShowMenus()
 {
     Out(L"Menu tree (menudata):");
-    std::vector<Node> menus = AllOf(CLSID_MenuStore);
+    std::vector<Node> menus = StoredMenuNodes(CLSID_MenuStore);
     // Roots are the menus no other menu holds.
-    std::set<std::wstring> held;
-    for (const Node& m : menus)
-        for (const Node& child : ChildrenOf(m))
-            held.insert(Identity(child));
+    std::set<std::wstring> held = HeldMenuNodes(menus);
     std::set<std::wstring> shown;
     for (const Node& m : menus) {
-        if (held.count(Identity(m)))
+        if (held.count(m.identity))
             continue;
         std::set<std::wstring> path;
         ShowNode(m, 1, path, shown);
     }
     bool header = false;
-    for (const Node& c : AllOf(CLSID_CommandStore)) {
-        if (shown.count(Identity(c)))
+    for (const Node& c : StoredMenuNodes(CLSID_CommandStore)) {
+        if (shown.count(c.identity))
             continue;
         if (!header)
             Out(L"Commands under no menu:");

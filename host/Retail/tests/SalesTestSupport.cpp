@@ -13,45 +13,10 @@ const wchar_t kShop[] = L"Quelbrook";
 const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
 const wchar_t kDevices[] = L"Software\\ToskelSoftware\\Parvanel\\Devices";
 
-void RemoveFolder(const std::wstring& path)
-{
-    std::wstring from = path + L'\0';
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    SHFileOperationW(&op);
-}
-
-std::wstring FromUtf8(const std::string& bytes)
-{
-    int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(len), L'\0');
-    if (len)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
-    std::wstring lines;
-    for (wchar_t c : text)
-        if (c != L'\r')
-            lines += c;
-    return lines;
-}
-
 } // namespace
-
-std::wstring Text(const _bstr_t& b)
-{
-    return b.length() ? std::wstring(static_cast<const wchar_t*>(b), b.length()) : std::wstring();
-}
 
 void ShopTest::SetUp()
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static int counter = 0;
-    wchar_t name[64];
-    swprintf(name, 64, L"salestest-%lu-%d", GetCurrentProcessId(), ++counter);
-    m_folder = std::wstring(temp) + name;
-    CreateDirectoryW(m_folder.c_str(), nullptr);
     if (host::DataConnections::Exists(kShop)) {
         host::DataConnection c = host::DataConnections::Find(kShop);
         m_hadConnection = true;
@@ -60,7 +25,7 @@ void ShopTest::SetUp()
     }
     host::DataConnection c;
     c.name = kShop;
-    c.location = m_folder + L"\\";
+    c.location = Folder() + L"\\";
     c.type = L"ACCESS";
     host::DataConnections::Register(c);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
@@ -82,8 +47,7 @@ void ShopTest::TearDown()
         }
     } catch (...) {
     }
-    CoFreeUnusedLibraries();
-    RemoveFolder(m_folder);
+    CoFreeUnusedLibraries(); // the folder goes with the fixture (TempFolder)
 }
 
 void ShopTest::SetSwitch(const wchar_t* name, DWORD value)
@@ -98,11 +62,7 @@ std::wstring RunTool(const std::wstring& nameAndArguments, DWORD* exitCode)
     size_t space = nameAndArguments.find(L' ');
     std::wstring name = nameAndArguments.substr(0, space);
     std::wstring args = space == std::wstring::npos ? L"" : nameAndArguments.substr(space);
-    testsupport::ChildResult child =
-        testsupport::RunChild(L"\"" + testsupport::BesideThisProgram(name.c_str()) + L"\"" + args, {}, true);
-    if (exitCode)
-        *exitCode = child.exitCode;
-    return FromUtf8(child.output);
+    return hosttest::RunProgram(L"\"" + testsupport::BesideThisProgram(name.c_str()) + L"\"" + args, exitCode);
 }
 
 std::vector<std::wstring> FileTexts(const std::wstring& folder, const wchar_t* pattern)
@@ -122,7 +82,7 @@ std::vector<std::wstring> FileTexts(const std::wstring& folder, const wchar_t* p
         while ((n = fread(buf, 1, sizeof buf, f)) > 0)
             bytes.append(buf, n);
         fclose(f);
-        texts.push_back(FromUtf8(bytes));
+        texts.push_back(hosttest::LinesFromUtf8(bytes));
     } while (FindNextFileW(h, &found));
     FindClose(h);
     return texts;

@@ -3,6 +3,7 @@
 // cleared before and after, new host objects by CLSID, failures read back as HRESULT and
 // text, and the output of the host's tools.
 #pragma once
+#include "HostTestSupport.h"
 #include <windows.h>
 #include <comdef.h>
 #include <Barcode_ptr.h>
@@ -21,13 +22,13 @@ class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    const std::wstring& Folder() const { return m_folder; }
+    const std::wstring& Folder() const { return m_folder.Path(); }
 
     // Sets a test switch (ShopSwitches.h) for the rest of the test.
     static void SetSwitch(const wchar_t* name, DWORD value);
 
 private:
-    std::wstring m_folder;
+    hosttest::TempFolder m_folder;
     bool m_hadConnection = false;
     std::wstring m_location, m_type;
 };
@@ -41,27 +42,10 @@ Holder New(const CLSID& clsid)
     return h;
 }
 
-struct Failure {
-    HRESULT hr = S_OK;
-    std::wstring text;
-};
+using hosttest::Failure;
+using hosttest::FailureOf;
+using hosttest::Text;
 
-template <class F>
-Failure FailureOf(F&& call)
-{
-    Failure f;
-    try {
-        call();
-    } catch (const _com_error& e) {
-        f.hr = e.Error();
-        _bstr_t d = e.Description();
-        if (d.length())
-            f.text = static_cast<const wchar_t*>(d);
-    }
-    return f;
-}
-
-std::wstring Text(const _bstr_t& b);
 // Runs a program beside the test program; its standard output from UTF-8, lines ending in LF.
 std::wstring RunTool(const std::wstring& nameAndArguments, DWORD* exitCode = nullptr);
 // The files of a folder matching a pattern ("*.txt"), their contents from UTF-8.

@@ -1,4 +1,4 @@
-// The shell of every COM method of Pondera's classes. Out-parameters are checked and emptied
+// The shell of every COM method of the modules. Out-parameters are checked and emptied
 // before anything else, so a caller never reads stale or uninitialised values after a failure;
 // the body then runs under a handler that lets no exception out of the COM frame:
 //

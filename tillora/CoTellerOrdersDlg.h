@@ -1,0 +1,11 @@
+// The COM object of the TellerOrdersDlg dialog.
+#pragma once
+#include "DialogClassIds.h"
+#include "TellerDialogObject.h"
+#include "TellerOrdersDlg.h"
+#include "resource.h"
+
+class ATL_NO_VTABLE CoTellerOrdersDlg : public TellerDialogObject<CoTellerOrdersDlg, TellerOrdersDlg, &CLSID__TellerOrdersDlg> {
+public:
+    DECLARE_REGISTRY_RESOURCEID(IDR_TELLERORDERSDLG)
+};

@@ -1,0 +1,71 @@
+#include "QuantityDlg.h"
+#include "KeypadKeys.h"
+#include "ReceiptResource.h"
+
+namespace {
+const int kKeyIds[12] = { IDC_KEY_0, IDC_KEY_1, IDC_KEY_2, IDC_KEY_3, IDC_KEY_4, IDC_KEY_5,
+                          IDC_KEY_6, IDC_KEY_7, IDC_KEY_8, IDC_KEY_9, IDC_KEY_POINT, IDC_KEY_CLEAR };
+const COLORREF kKeyColour = 0x5A3CF0;
+const COLORREF kDisplayColour = 0xFFFFD9;
+}
+
+QuantityDlg::QuantityDlg(CWnd* parent) : CDialog(IDD_QUANTITY, parent) {}
+
+void QuantityDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DISPLAY, m_display);
+    DDX_Text(pDX, IDC_DISPLAY, m_entry);
+    for (int i = 0; i < 12; ++i)
+        DDX_Control(pDX, kKeyIds[i], m_keys[i]);
+}
+
+BOOL QuantityDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = 40;
+    lstrcpynA(lf.lfFaceName, "Times New Roman", LF_FACESIZE);
+    CFont keyFont;
+    keyFont.CreateFontIndirect(&lf);
+    for (CRoundFlatButton& key : m_keys) {
+        key.SetRoundedCorners(TRUE, TRUE);
+        key.CopyTextFont(&keyFont);
+        key.SetStateColor(CFlatButton::BTN_BK_NORMAL, kKeyColour, FALSE);
+        key.SetStateColor(CFlatButton::BTN_BK_HOT, kKeyColour, FALSE);
+        key.EnableBorder(TRUE, TRUE);
+    }
+    m_display.SetCharHeight(28).SetFaceName("Verdana").ShowStaticEdge(TRUE).SetBackgroundColor(kDisplayColour);
+    return TRUE;
+}
+
+LRESULT QuantityDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) {
+        char character = 0;
+        const BOOL add = KeypadCharacter(wParam, &character);
+        if (wParam == IDC_KEY_CLEAR)
+            ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, "");
+        UpdateData(TRUE);
+        if (add) {
+            m_entry += character;
+            UpdateData(FALSE);
+        }
+    }
+    return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+void QuantityDlg::OnOK()
+{
+    UpdateData(TRUE);
+    CString entry = m_entry;
+    entry.TrimLeft();
+    entry.TrimRight();
+    if (entry.IsEmpty())
+        return;
+    CDialog::OnOK();
+}
+
+// The entry is required: no way out without one.
+void QuantityDlg::OnCancel() {}

@@ -1,0 +1,229 @@
+// The receipt screen: closing a receipt into an issued sales document, cancelling it, parking
+// and recalling it, and turning a parked receipt into a document.
+#include "RetailReceiptDlg.h"
+#include "ReceiptResource.h"
+
+#include <GuidVariant.h>
+#include <LocaleNumber.h>
+
+#include <string>
+
+namespace {
+
+const char kSettingsKey[] = "Software\\ToskelSoftware\\Parvanel\\Settings";
+
+_variant_t Now()
+{
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    double date = 0.0;
+    ::SystemTimeToVariantTime(&now, &date);
+    return _variant_t(date, VT_R8);
+}
+
+// The highest total OK accepts; 0: no limit. A missing value is written as 0; a value of
+// another type is the shop's own and is left as it is.
+long TotalLimit()
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return 0;
+    DWORD value = 0, type = 0, size = sizeof value;
+    const LONG read = ::RegQueryValueExA(key, "MaximumTotalInRetail", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    long limit = 0;
+    if (read == ERROR_FILE_NOT_FOUND) {
+        DWORD zero = 0;
+        ::RegSetValueExA(key, "MaximumTotalInRetail", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+    } else if (read == ERROR_SUCCESS && type == REG_DWORD) {
+        limit = static_cast<long>(value);
+    }
+    ::RegCloseKey(key);
+    return limit;
+}
+
+// Deletes a document that was not issued, so that a retry does not leave two.
+void DeleteUnissued(_ISalesDocumentPtr& document)
+{
+    try {
+        if (document)
+            document->Delete(0);
+    } catch (const _com_error&) {
+    }
+}
+
+}   // namespace
+
+// The receipt's lines in a new sales document, typed, prepared, completed and saved. A
+// failure deletes the document made so far and is raised.
+static _ISalesDocumentPtr MakeDocument(ReceiptHolder& receipt)
+{
+    _ISalesDocumentPtr document;
+    try {
+        document.CreateInstance(CLSID_SalesDocument, nullptr, CLSCTX_ALL);
+        if (!document)
+            _com_issue_error(E_FAIL);
+        document->SetKind(1);
+        document->Save();
+        _IObjectCollectionPtr lines = receipt->GetLines();
+        const long count = lines->GetCount();
+        for (long i = 1; i <= count; ++i)
+            document->AddLine(ReceiptUnknown(_IReceiptLinePtr::QueryFrom(lines->Item(i).GetInterfacePtr()).GetInterfacePtr()));
+        document->SetDate(Now());
+        _IDocumentDialogMapPtr dialogs(CLSID_DocumentDialogMap, nullptr, CLSCTX_ALL);
+        _IDocumentDialogPtr dialog =
+            _IDocumentDialogPtr::QueryFrom(dialogs->GetDocumentDialog(ReceiptUnknown(document.GetInterfacePtr())).GetInterfacePtr());
+        // A key is 32 hexadecimal digits and the sale direction a number: nothing to quote.
+        const _bstr_t filter = _bstr_t(L"WHERE InvDialCLSID = '") + GuidVariant(dialog->GetDialogCLSID()).ToKeyString() +
+                               _bstr_t(L"' AND ForSale = ") + _bstr_t(std::to_wstring(document->GetForSale()).c_str());
+        _IObjectContainerPtr types(CLSID_DocumentTypeStore, nullptr, CLSCTX_ALL);
+        _IObjectCollectionPtr found = types->Select(filter);
+        if (found->GetCount() > 0)
+            document->SetName(found->Item(1)->GetName());
+        document->Prepare();
+        document->Complete();
+        document->Save();
+    } catch (const _com_error&) {
+        DeleteUnissued(document);
+        throw;
+    }
+    return document;
+}
+
+void RetailReceiptDlg::OnOK()
+{
+    try {
+        const long limit = TotalLimit();
+        if (!m_receipt)
+            return;
+        const double total = m_receipt->GetTotal(1) + m_receipt->GetAdjustment();
+        if (limit > 0 && total > static_cast<double>(limit)) {
+            AfxMessageBox("MaximumTotal", MB_OK);
+            return;
+        }
+        if (m_receipt->GetLines()->GetCount() == 0) {
+            m_receipt->Delete(0);
+            SetCancelIcons(false);
+            m_receipt = nullptr;
+            m_totalButton.EnableWindow(FALSE);
+            return;
+        }
+        UpdateData(TRUE);
+        if (m_noDocument == 0) {
+            _ISalesDocumentPtr document = MakeDocument(m_receipt);
+            _IDocumentIssuerPtr issuer;
+            try {
+                issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
+                if (!issuer)
+                    _com_issue_error(E_FAIL);
+            } catch (const _com_error&) {
+                DeleteUnissued(document);
+                throw;
+            }
+            m_document = document;
+            issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+        } else {
+            m_noDocument = 0;
+            UpdateData(FALSE);
+            m_noDocumentButton.LoadIcons(IDI_UNCHECKED);
+        }
+        m_receipt = nullptr;
+        m_totalButton.EnableWindow(FALSE);
+        SetCancelIcons(false);
+    } catch (const _com_error&) {
+        // The receipt stays open: the cashier can try again.
+    }
+}
+
+void RetailReceiptDlg::OnCancel()
+{
+    try {
+        if (m_receipt) {
+            ReceiptHolder receipt = m_receipt;
+            receipt->Delete(0);
+            SetCancelIcons(false);
+            m_receipt = nullptr;
+            m_totalButton.EnableWindow(FALSE);
+            if (m_list)
+                m_list->Clear();
+            UpdateTotal();
+            return;
+        }
+        FlushParkedReceipt();
+    } catch (const _com_error&) {
+        return;
+    }
+    CBasicDlg::OnCancel();
+}
+
+void RetailReceiptDlg::OnParkRecall()
+{
+    try {
+        if (m_receipt) {
+            m_parkedReceipt = m_receipt;
+            CString recall;
+            recall.LoadString(IDS_RECALL);
+            m_parkButton.SetWindowText(recall);
+            if (m_list)
+                m_list->Clear();
+            m_receipt = nullptr;
+            m_totalButton.EnableWindow(FALSE);
+            SetCancelIcons(false);
+            m_parkedDiscountPercent = m_discountPercent;
+            m_parkedDiscountAmount = m_discountAmount;
+            m_discountPercent = 0.0;
+            m_discountAmount = 0.0;
+            m_percentButton.SetWindowText("%");
+            m_amountButton.SetWindowText("€");
+            m_percentButton.SetCheckState(0, TRUE);
+            m_amountButton.SetCheckState(0, TRUE);
+            m_percentButton.LoadIcons(IDI_UNCHECKED);
+            m_amountButton.LoadIcons(IDI_UNCHECKED);
+        } else if (m_parkedReceipt) {
+            m_receipt = m_parkedReceipt;
+            m_totalButton.EnableWindow(TRUE);
+            m_discountPercent = m_parkedDiscountPercent;
+            m_discountAmount = m_parkedDiscountAmount;
+            if (m_discountAmount != 0.0) {
+                m_amountButton.SetWindowText(FormatLocaleNumber(m_discountAmount, -1) + "€");
+                m_amountButton.LoadIcons(IDI_CHECKED);
+                m_amountButton.SetCheckState(1, TRUE);
+            } else if (m_discountPercent != 0.0) {
+                m_percentButton.SetWindowText(FormatLocaleNumber(m_discountPercent, -1) + "%");
+                m_percentButton.LoadIcons(IDI_CHECKED);
+                m_percentButton.SetCheckState(1, TRUE);
+            }
+            m_parkedReceipt = nullptr;
+            m_parkedDiscountPercent = 0.0;
+            m_parkedDiscountAmount = 0.0;
+            _IObjectCollectionPtr lines = m_receipt->GetLines();
+            const long count = lines->GetCount();
+            for (long i = 1; i <= count; ++i) {
+                HideEventRow row;
+                m_list.FillRow(_IPersistentObjectPtr::QueryFrom(lines->Item(i).GetInterfacePtr()), &row);
+            }
+            m_list->Refresh();
+            SetCancelIcons(true);
+            m_parkButton.SetWindowText("CL");
+        } else {
+            m_parkButton.SetWindowText("CL");
+        }
+        m_typing = false;
+        UpdateTotal();
+    } catch (const _com_error&) {
+    }
+}
+
+// A failure keeps the receipt parked, so that nothing of it is lost.
+void RetailReceiptDlg::FlushParkedReceipt()
+{
+    if (!m_parkedReceipt)
+        return;
+    if (m_parkedReceipt->GetLines()->GetCount() == 0)
+        m_parkedReceipt->Delete(0);
+    else
+        MakeDocument(m_parkedReceipt);
+    SetCancelIcons(m_receipt ? true : false);
+    m_parkedReceipt = nullptr;
+    m_parkedDiscountPercent = 0.0;
+    m_parkedDiscountAmount = 0.0;
+}

@@ -1,0 +1,147 @@
+// The touch receipt screen: categories on the left, the chosen category's products as touch
+// buttons in the middle, and on the right the open receipt's lines, the keypad, the display
+// of the entry, total or change, and the receipt's keys. Owned by its COM object, which
+// forwards the host's dialog, view and barcode calls to it.
+#pragma once
+
+#include "CComposTreeView.h"
+#include "CObjectListCtrlExt.h"
+
+#include <ButtonArea.h>
+#include <ButtonAreaHost.h>
+#include <CBasicDlg.h>
+#include <CRoundFlatButton.h>
+#include <ColorLabel.h>
+#include <KeyForwardEdit.h>
+#include <afxdisp.h>
+
+#include <Barcode_ptr.h>
+#include <Controls_ptr.h>
+#include <Devices_ptr.h>
+#include <Durvance_ptr.h>
+#include <Retail_ptr.h>
+
+#include <map>
+#include <vector>
+
+typedef _Intrf_Ptr<_RetailReceiptObjectPTR<Shared<_RetailReceiptPTR<Shared<_PersistentObjectPTR<void>>>>>,
+                   _IRetailReceiptObject>
+    ReceiptHolder;
+typedef _Intrf_Ptr<_ReceiptLineObjectPTR<Shared<_ReceiptLinePTR<Shared<_PersistentObjectPTR<void>>>>>,
+                   _IReceiptLineObject>
+    ReceiptLineHolder;
+typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> ReceiptUnknown;
+
+class RetailReceiptDlg : public CBasicDlg, public ButtonAreaHost {
+public:
+    explicit RetailReceiptDlg(CWnd* parent = nullptr);
+    ~RetailReceiptDlg() override;
+
+    // The host's dialog calls. Both answer 0 and release the context.
+    long Show(ReceiptUnknown context, long parentWindow, long reserved);
+    long Initialize(ReceiptUnknown context);
+
+    BOOL DestroyWindow() override;
+    BOOL OnInitDialog() override;
+    // Lays out the anchored controls, then grows the product grid by the change of size.
+    void Resize(int cx, int cy) override;
+
+    // One row of the line list: the columns on the first call, then the line's quantity,
+    // name and price. Answers the cells placed after the first.
+    virtual long FillListRow(_IObjectListCtrlPtr list, int* columnsDefined, _IPersistentObjectPtr object,
+                             HideEventRow* row);
+
+    // The product grid.
+    void OnButtonClicked(ObjectButton* button, _IPersistentObjectPtr object) override;
+    void OnButtonCreated(ObjectButton* button, _IPersistentObjectPtr object) override;
+    static bool LessByCode(const ButtonAreaObject& a, const ButtonAreaObject& b);
+    static bool LessByName(const ButtonAreaObject& a, const ButtonAreaObject& b);
+
+    // Refreshes the display from the open receipt, or resets the receipt state when none is.
+    void UpdateTotal();
+    // The pole display's two lines of 20 for a new line (the display text is the total).
+    CString PoleText(double quantity, LPCSTR productName, double poleAmount) const;
+
+    // Message and event handlers.
+    void OnCategorySelected();
+    void OnTotalChange();
+    void OnSelectPrevious();
+    void OnSelectNext();
+    void OnQuantityUp();
+    void OnQuantityDown();
+    void OnNoDocument();
+    void OnDestroy();
+
+    // Closing, cancelling and parking.
+    void OnOK() override;
+    void OnCancel() override;
+    void OnParkRecall();
+    // Turns a parked receipt into a sales document (not issued), or deletes it when it has no
+    // lines; nothing while none is parked. A failure is raised and the receipt stays parked.
+    void FlushParkedReceipt();
+
+    // The controls.
+    CRoundFlatButton m_okButton;
+    CObjectListCtrlExt<RetailReceiptDlg> m_list;
+    CRoundFlatButton m_parkButton;
+    CComposTreeView m_treeCtrl;
+    CRoundFlatButton m_cancelButton;
+    CRoundFlatButton m_digitKeys[10];   // 0 to 9
+    CRoundFlatButton m_clearKey;
+    CRoundFlatButton m_pointKey;
+    ColorLabel m_display;
+    KeyForwardEdit m_buttonPlaceholder;
+    CRoundFlatButton m_percentButton;
+    CRoundFlatButton m_amountButton;
+    CRoundFlatButton m_totalButton;
+    CRoundFlatButton m_selectUpButton;
+    CRoundFlatButton m_quantityDownButton;
+    CRoundFlatButton m_selectDownButton;
+    CRoundFlatButton m_quantityUpButton;
+    CRoundFlatButton m_noDocumentButton;
+
+    // The screen's state.
+    ReceiptHolder m_receipt;            // empty: no receipt is open
+    ReceiptHolder m_parkedReceipt;
+    _ISalesDocumentPtr m_document;      // the last document OK made
+    CString m_displayText;
+    bool m_typing;                      // keys typed since the entry was last used
+    double m_changeShown;               // 1.0 while the display shows the change
+    double m_discountPercent;
+    double m_discountAmount;
+    double m_parkedDiscountPercent;
+    double m_parkedDiscountAmount;
+    int m_noDocument;
+    ButtonAreaObjects m_products;       // the chosen category's products, in grid order
+    ButtonArea m_buttonArea;
+    CSize m_lastSize;                   // width 0: the grid was not laid out by a resize yet
+    _IScaleDriverPtr m_scaleDriver;
+    _IRetailSettingsPtr m_settings;
+    _IItemSourcePtr m_itemSource;
+    _IComposTreeViewPtr m_tree;
+    std::map<long, _IBarcodeDecoderPtr> m_decoders;
+    _IBarcodeSourcePtr m_barcodeSource;
+    DWORD m_barcodeCookie;
+    _bstr_t m_tag;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The keypad keys: their clicks have no map entry and arrive here.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    DECLARE_MESSAGE_MAP()
+    DECLARE_EVENTSINK_MAP()
+
+private:
+    void FindScaleDriver();
+    void LoadDecoders();
+    void SubscribeToBarcodes();
+    void StyleKeys();
+    void ShowCategoryTree();
+    // The placeholder's rectangle in client coordinates becomes the grid's area.
+    void TakeGridArea();
+    void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
+    void SetCancelIcons(bool receiptOpen);
+    _IReceiptLinePtr SelectedLine();
+    void MoveSelection(int step);
+};

@@ -1,0 +1,179 @@
+// The receipt screen: the keypad, the total and change, and the line selection and quantity
+// keys.
+#include "RetailReceiptDlg.h"
+#include "KeypadKeys.h"
+#include "ReceiptResource.h"
+
+#include <LocaleNumber.h>
+
+namespace {
+const COLORREF kDisplayColour = 0xFFFFD9;
+const COLORREF kChangeColour = 0xFF11FF;
+}
+
+LRESULT RetailReceiptDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && m_hWnd) {
+        char character = 0;
+        const BOOL add = KeypadCharacter(wParam, &character);
+        if (wParam == IDC_KEY_CLEAR) {
+            ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, "");
+            m_typing = false;
+        }
+        UpdateData(TRUE);
+        if (add) {
+            if (!m_typing) {
+                m_displayText = "";
+                if (!m_receipt)
+                    UpdateTotal();
+            }
+            m_changeShown = 0.0;
+            m_typing = true;
+            m_parkButton.SetWindowText("CL");
+            try {
+                FlushParkedReceipt();
+            } catch (const _com_error&) {
+                // Stays parked; the key still counts.
+            }
+            m_displayText += character;
+            ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, m_displayText);
+        }
+    }
+    return CBasicDlg::DefWindowProc(message, wParam, lParam);
+}
+
+void RetailReceiptDlg::UpdateTotal()
+{
+    if (m_receipt) {
+        m_displayText = FormatLocaleNumber(m_receipt->GetTotal(1) + m_receipt->GetAdjustment(), -1);
+    } else {
+        m_discountPercent = 0.0;
+        m_discountAmount = 0.0;
+        m_percentButton.SetWindowText("%");
+        m_amountButton.SetWindowText("€");
+        m_percentButton.SetCheckState(0, TRUE);
+        m_amountButton.SetCheckState(0, TRUE);
+        m_percentButton.LoadIcons(IDI_UNCHECKED);
+        m_amountButton.LoadIcons(IDI_UNCHECKED);
+        if (m_list)
+            m_list->Clear();
+        SetCancelIcons(false);
+        m_displayText = "";
+    }
+    m_display.SetBackgroundColor(kDisplayColour);
+    UpdateData(FALSE);
+}
+
+void RetailReceiptDlg::OnTotalChange()
+{
+    if (!m_receipt)
+        return;
+    try {
+        const double total = m_receipt->GetAdjustment() + m_receipt->GetTotal(1);
+        if (m_changeShown == 0.0 && m_typing) {
+            m_typing = false;
+            const double change = ParseLocaleNumber(m_displayText) - total;
+            m_display.SetBackgroundColor(kChangeColour);
+            m_displayText = FormatLocaleNumber(change, -1);
+            UpdateData(FALSE);
+            m_changeShown = 1.0;
+        } else if (m_changeShown != 0.0) {
+            UpdateTotal();
+            m_display.SetBackgroundColor(kDisplayColour);
+            m_displayText = FormatLocaleNumber(total, -1);
+            UpdateData(FALSE);
+            m_changeShown = 0.0;
+        }
+    } catch (const _com_error&) {
+    }
+}
+
+// The first selected row's line; empty when nothing is selected or it is no line.
+_IReceiptLinePtr RetailReceiptDlg::SelectedLine()
+{
+    _IItemCollectionPtr selected = m_list->GetSelectedRows();
+    if (selected->GetCount() == 0)
+        return _IReceiptLinePtr();
+    return _IReceiptLinePtr::QueryFrom(selected->Item(1).GetInterfacePtr());
+}
+
+void RetailReceiptDlg::MoveSelection(int step)
+{
+    try {
+        if (!m_list)
+            return;
+        _IItemCollectionPtr selected = m_list->GetSelectedRows();
+        const short n = selected->GetCount();
+        if (n == 0) {
+            m_list->SelectRow(0);
+            return;
+        }
+        for (short i = 1; i <= n; ++i) {
+            _IPersistentObjectPtr s = _IPersistentObjectPtr::QueryFrom(selected->Item(i).GetInterfacePtr());
+            const long rows = m_list->GetRowCount();
+            for (long j = 0; j < rows; ++j) {
+                _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(m_list->GetRow(j).GetInterfacePtr());
+                if (!row)
+                    continue;
+                _IPersistentObjectPtr o = _IPersistentObjectPtr::QueryFrom(row->GetObject().GetInterfacePtr());
+                if (!o || o.GetInterfacePtr() != s.GetInterfacePtr())
+                    continue;
+                if (step < 0)
+                    m_list->SelectRow(j == 0 ? 0 : j - 1);
+                else
+                    m_list->SelectRow(j == rows - 1 ? j : j + 1);
+            }
+        }
+    } catch (const _com_error&) {
+    }
+}
+
+void RetailReceiptDlg::OnSelectPrevious()
+{
+    MoveSelection(-1);
+}
+
+void RetailReceiptDlg::OnSelectNext()
+{
+    MoveSelection(1);
+}
+
+// With no receipt open the list shows a closed receipt's lines: they are not edited.
+void RetailReceiptDlg::OnQuantityUp()
+{
+    try {
+        if (!m_list)
+            return;
+        _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
+        if (line) {
+            line->SetQuantity(line->GetQuantity() + 1.0);
+            line->Save();
+            UpdateTotal();
+        }
+        m_list->Redraw();
+    } catch (const _com_error&) {
+    }
+}
+
+void RetailReceiptDlg::OnQuantityDown()
+{
+    try {
+        if (!m_list)
+            return;
+        _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
+        if (line) {
+            const double q = line->GetQuantity() - 1.0;
+            if (q > 0.0) {
+                line->SetQuantity(q);
+                line->Save();
+            } else {
+                m_receipt->RemoveLine(ReceiptUnknown(line.GetInterfacePtr()));
+                m_list->RemoveRow(ReceiptUnknown(line.GetInterfacePtr()));
+            }
+        }
+        m_list->Redraw();
+        if (m_receipt)
+            UpdateTotal();
+    } catch (const _com_error&) {
+    }
+}

@@ -1,0 +1,186 @@
+// The receipt screen: the product grid of the chosen category, a product press, the pole
+// display.
+#include "RetailReceiptDlg.h"
+#include "QuantityDlg.h"
+#include "ReceiptResource.h"
+
+#include <LocaleNumber.h>
+#include <ObjectButton.h>
+#include <RegistryKey.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mbstring.h>
+
+namespace {
+
+const COLORREF kProductColour = 0xFFD3A8;
+const int kPoleWidth = 20;
+
+// Products are ordered by name when the shop says so, else by code.
+bool SortByName()
+{
+    RegistryKey key;
+    DWORD value = 0;
+    if (key.Open(HKEY_CURRENT_USER, "SOFTWARE\\ToskelSoftware\\Parvanel\\Settings\\"))
+        key.ReadDword("TouchSortName", &value);
+    return value != 0;
+}
+
+CString Narrow(const _bstr_t& text)
+{
+    return CString(static_cast<const char*>(text));
+}
+
+// Now as an OLE Automation date held as a plain double.
+_variant_t Now()
+{
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    double date = 0.0;
+    ::SystemTimeToVariantTime(&now, &date);
+    return _variant_t(date, VT_R8);
+}
+
+}   // namespace
+
+void RetailReceiptDlg::OnCategorySelected()
+{
+    if (!m_tree)
+        return;
+    _ICategoryNodePtr node = _ICategoryNodePtr::QueryFrom(m_tree->GetSelectedObject().GetInterfacePtr());
+    if (!node)
+        return;
+    _IItemCollectionPtr items = node->GetItems();
+    const short count = items->GetCount();
+    m_products.clear();
+    for (short i = 1; i <= count; ++i) {
+        ReceiptUnknown item = items->Item(i);
+        _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(item.GetInterfacePtr());
+        if (product)
+            m_products.push_back(ButtonAreaObject(product.GetInterfacePtr()));
+    }
+    std::stable_sort(m_products.begin(), m_products.end(), SortByName() ? LessByName : LessByCode);
+    TakeGridArea();
+    m_buttonArea.RemoveAllButtons();
+    m_buttonArea.SetObjects(m_products);
+}
+
+bool RetailReceiptDlg::LessByCode(const ButtonAreaObject& a, const ButtonAreaObject& b)
+{
+    const long codeA = std::atol(Narrow(_IInventoryItemPtr::QueryFrom(a.GetInterfacePtr())->GetCode()));
+    const long codeB = std::atol(Narrow(_IInventoryItemPtr::QueryFrom(b.GetInterfacePtr())->GetCode()));
+    return codeA < codeB;
+}
+
+bool RetailReceiptDlg::LessByName(const ButtonAreaObject& a, const ButtonAreaObject& b)
+{
+    const CString nameA = Narrow(_IPersistentObjectPtr::QueryFrom(a.GetInterfacePtr())->GetName());
+    const CString nameB = Narrow(_IPersistentObjectPtr::QueryFrom(b.GetInterfacePtr())->GetName());
+    return _mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(nameA)),
+                   reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(nameB))) < 0;
+}
+
+void RetailReceiptDlg::OnButtonCreated(ObjectButton* button, _IPersistentObjectPtr)
+{
+    if (!button)
+        return;
+    CFlatButton* key = button;
+    key->SetStateColor(CFlatButton::BTN_BK_NORMAL, kProductColour, TRUE);
+    key->SetStateColor(CFlatButton::BTN_BK_HOT, kProductColour, TRUE);
+    key->SetStateColor(CFlatButton::BTN_BK_FOCUS, kProductColour, TRUE);
+}
+
+void RetailReceiptDlg::SetCancelIcons(bool receiptOpen)
+{
+    if (receiptOpen)
+        m_cancelButton.LoadIcons(IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED);
+    else
+        m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
+}
+
+// Runs from the button's click: nothing may leave it. A failing host call leaves the sale
+// where it stopped; the line is not added twice.
+void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object)
+{
+    try {
+        UpdateData(TRUE);
+        _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(object.GetInterfacePtr());
+        if (!product || !object)
+            return;
+        m_parkButton.SetWindowText("CL");
+        FlushParkedReceipt();
+        m_changeShown = 0.0;
+        SetCancelIcons(true);
+
+        ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+        line->SetName(object->GetName());
+        line->SetQuantity(m_displayText.IsEmpty() || !m_typing ? 1.0 : ParseLocaleNumber(m_displayText));
+        _IItemUnitPtr unit = _IItemUnitPtr::QueryFrom(product->GetUnit().GetInterfacePtr());
+        if (m_scaleDriver && unit && unit->GetDecimals() > 0) {
+            // One reading: the weight checked is the weight sold.
+            const double weight = m_scaleDriver->GetWeight();
+            if (weight > 0.0)
+                line->SetQuantity(weight);
+        }
+        const double price = product->GetPrice();
+        line->SetPrice(price);
+        _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
+        line->SetVatRate(vat ? vat->GetRate() : 0.0);
+        line->SetVatCode(vat ? vat->GetCode() : 0);
+        line->SetKind(1);
+        line->SetGroup(-1);
+        line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+        if (price == 0.0) {
+            QuantityDlg priceDlg(nullptr);
+            priceDlg.DoModal();
+            line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
+        }
+        if (!m_receipt) {
+            m_list->Clear();
+            UpdateTotal();
+            m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+            if (!m_receipt)
+                _com_issue_error(E_FAIL);
+            m_totalButton.EnableWindow(TRUE);
+            m_receipt->SetDate(Now());
+            m_receipt->Save();
+        }
+        SetCancelIcons(true);
+        m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
+        HideEventRow row;
+        m_list.FillRow(_IPersistentObjectPtr(line), &row);
+        m_list->Refresh();
+        m_typing = false;
+        UpdateTotal();
+        ShowOnPole(line, object);
+    } catch (const _com_error&) {
+    }
+}
+
+CString RetailReceiptDlg::PoleText(double quantity, LPCSTR productName, double poleAmount) const
+{
+    std::string left = std::string(FormatLocaleNumber(quantity, -1)) + "X" + productName;
+    const std::string right = std::string(" ") + static_cast<LPCSTR>(FormatLocaleNumber(poleAmount, -1));
+    left = right.size() >= kPoleWidth ? std::string() : left.substr(0, kPoleWidth - right.size());
+    while (left.size() + right.size() < kPoleWidth)
+        left += ' ';
+    left += right;
+    char line1[kPoleWidth + 1], line2[kPoleWidth + 1];
+    std::snprintf(line1, sizeof line1, "%-20.20s", left.c_str());
+    const std::string partial = std::string("ΜΕΡΙΚΟ: ") + static_cast<LPCSTR>(m_displayText);
+    std::snprintf(line2, sizeof line2, "%20.20s", partial.c_str());
+    return CString(line1) + line2;
+}
+
+// The customer's display; it may be missing or failing, the sale goes on.
+void RetailReceiptDlg::ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product)
+{
+    try {
+        _ICustomerDisplayPtr pole(CLSID_CustomerDisplay, nullptr, CLSCTX_ALL);
+        const CString text = PoleText(line->GetQuantity(), Narrow(product->GetName()), line->GetPoleAmount(2));
+        pole->ShowText(_bstr_t(static_cast<LPCSTR>(text)));
+    } catch (const _com_error&) {
+    }
+}

@@ -1,0 +1,19 @@
+#include "TellerDialogShow.h"
+
+void ShowTellerDialog(CBasicDlg& dialog, long parentWindow)
+{
+    if (parentWindow == 0) {
+        dialog.ShowThroughHost();
+        return;
+    }
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    // The host passes the window handle as a 32-bit value; handles are sign-extended.
+    HWND parent = reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow));
+    if (!::IsWindow(parent))
+        _com_issue_error(E_INVALIDARG);
+    const int created = dialog.CreateHosted(CWnd::FromHandle(parent));
+    if (created == -1)
+        _com_issue_error(E_OUTOFMEMORY);
+    if (created == 0)
+        _com_issue_error(E_FAIL);
+}

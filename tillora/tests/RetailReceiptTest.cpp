@@ -1,0 +1,654 @@
+// The receipt screen in a seeded demo shop, embedded in a host window and used as a cashier
+// does: a category chosen in the tree, a product key pressed, the line, list and total read.
+#include "DemoShop.h"
+#include "TilloraTestSupport.h"
+
+#include <ObjectButton.h>
+#include <RetailReceiptDlg.h>
+#include <ReceiptResource.h>
+#include <Handler.h>
+#include <Screenshot.h>
+#include <AfxMessageBoxRecorder.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <string>
+
+using namespace tillora_test;
+
+namespace {
+
+// The COM object's part the screen calls back: its identity (the barcode sink).
+class TestOwner : public Handler, public IUnknown {
+public:
+    IUnknown* GetUnknown() override { return this; }
+    CLSID GetObjectCLSID() override { return CLSID_NULL; }
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
+    {
+        if (!p)
+            return E_POINTER;
+        *p = iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
+        if (!*p)
+            return E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+};
+
+// The host's window with the slot the screen is embedded in.
+class HostWindow {
+public:
+    HostWindow()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "ReceiptTestHost";
+        ::RegisterClassA(&wc);
+        frame = ::CreateWindowExA(0, "ReceiptTestHost", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                  0, 0, 1100, 720, nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~HostWindow() { ::DestroyWindow(frame); }
+    HWND frame;
+};
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// The number as the Greek locale writes it: its own two decimals, none for a whole number.
+std::string Greek(double value)
+{
+    char plain[64], formatted[64] = "", separator[8] = "";
+    std::snprintf(plain, sizeof plain, "%.2f", value);
+    const LCID greek = MAKELCID(MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT), SORT_DEFAULT);
+    ::GetNumberFormatA(greek, 0, plain, nullptr, formatted, sizeof formatted);
+    ::GetLocaleInfoA(greek, LOCALE_SDECIMAL, separator, sizeof separator);
+    std::string text = formatted;
+    if (value == static_cast<double>(static_cast<long long>(value)))
+        text = text.substr(0, text.find(separator));
+    return text;
+}
+
+std::string WindowText(HWND h)
+{
+    char text[256] = "";
+    ::GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+class RetailReceiptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AfxEnableControlContainer(); }
+
+    void SetUp() override
+    {
+        m_folder = NewFolder("TilloraReceipt");
+        ASSERT_EQ(0, CreateDatabase(m_folder.c_str(), ShopFolder().c_str(), "ACCESS"));
+        if (m_seeded)
+            demoshop::Seed();
+        m_dlg.m_handler = &m_owner;
+    }
+    void TearDown() override
+    {
+        if (m_dlg.m_hWnd)
+            m_dlg.DestroyWindow();
+    }
+
+    void ShowEmbedded()
+    {
+        m_dlg.Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
+        ASSERT_TRUE(::IsWindow(m_dlg.m_hWnd));
+        Pump();
+    }
+
+    // The first category of the tree that has products, chosen as the cashier does.
+    long ChooseCategoryWithProducts()
+    {
+        _IComponentPtr root = _IComponentPtr::QueryFrom(m_dlg.m_itemSource->GetCategoryRoot().GetInterfacePtr());
+        _IObjectCollectionPtr children = root->GetChildren();
+        for (long i = 1; i <= children->GetCount(); ++i) {
+            _ICategoryNodePtr node = _ICategoryNodePtr::QueryFrom(children->Item(i).GetInterfacePtr());
+            if (!node)
+                continue;
+            const long count = node->GetItems()->GetCount();
+            if (count == 0)
+                continue;
+            m_dlg.m_tree->SelectObject(node.GetInterfacePtr());
+            Pump();
+            return count;
+        }
+        return 0;
+    }
+
+    // The key of a product with a price (no price dialog).
+    ObjectButton* PricedProductKey(_IInventoryItemPtr* product)
+    {
+        for (size_t i = 0; i < m_dlg.m_products.size(); ++i) {
+            _IInventoryItemPtr p = _IInventoryItemPtr::QueryFrom(m_dlg.m_products[i].GetInterfacePtr());
+            if (p->GetPrice() > 0.0) {
+                *product = p;
+                return m_dlg.m_buttonArea.GetButton(static_cast<int>(i));
+            }
+        }
+        return nullptr;
+    }
+
+    // Chooses the category of the first product that answers wanted, and returns its key.
+    ObjectButton* KeyOf(bool (*wanted)(_IInventoryItemPtr&), _IInventoryItemPtr* product)
+    {
+        _IComponentPtr root = _IComponentPtr::QueryFrom(m_dlg.m_itemSource->GetCategoryRoot().GetInterfacePtr());
+        _IObjectCollectionPtr children = root->GetChildren();
+        for (long i = 1; i <= children->GetCount(); ++i) {
+            _ICategoryNodePtr node = _ICategoryNodePtr::QueryFrom(children->Item(i).GetInterfacePtr());
+            if (!node)
+                continue;
+            _IItemCollectionPtr items = node->GetItems();
+            for (short j = 1; j <= items->GetCount(); ++j) {
+                _IInventoryItemPtr p = _IInventoryItemPtr::QueryFrom(items->Item(j).GetInterfacePtr());
+                if (!p || !wanted(p))
+                    continue;
+                m_dlg.m_tree->SelectObject(node.GetInterfacePtr());
+                Pump();
+                for (size_t k = 0; k < m_dlg.m_products.size(); ++k) {
+                    if (m_dlg.m_products[k].GetInterfacePtr() == ReceiptUnknown(p.GetInterfacePtr()).GetInterfacePtr()) {
+                        *product = p;
+                        return m_dlg.m_buttonArea.GetButton(static_cast<int>(k));
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    void Click(UINT id)
+    {
+        ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, id)));
+    }
+
+    bool m_seeded = true;
+    std::string m_folder;
+    HostWindow m_host;
+    TestOwner m_owner;
+    RetailReceiptDlg m_dlg;
+};
+
+}   // namespace
+
+TEST_F(RetailReceiptTest, StartsEmbeddedWithTheListColumnsAndTheCategoryTree)
+{
+    ShowEmbedded();
+    EXPECT_EQ(1, m_dlg.GetGuestFlag());
+    EXPECT_EQ(m_host.frame, ::GetParent(m_dlg.m_hWnd));
+    EXPECT_TRUE(m_dlg.m_settings);
+    EXPECT_TRUE(m_dlg.m_itemSource);
+    EXPECT_TRUE(m_dlg.m_tree);
+    EXPECT_FALSE(::IsWindowVisible(m_dlg.m_buttonPlaceholder.m_hWnd));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, IDC_TOTAL)));
+    ASSERT_TRUE(m_dlg.m_list);
+    EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+    EXPECT_EQ(1, m_dlg.m_list.m_columnsDefined);
+    EXPECT_EQ(0u, m_dlg.m_buttonArea.GetButtonCount());
+    EXPECT_FALSE(m_dlg.m_receipt);
+
+    // A second Show while the window lives is no second window.
+    const HWND first = m_dlg.m_hWnd;
+    m_dlg.Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
+    EXPECT_EQ(first, m_dlg.m_hWnd);
+    int children = 0;
+    for (HWND h = ::GetWindow(m_host.frame, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        ++children;
+    EXPECT_EQ(1, children);
+}
+
+TEST_F(RetailReceiptTest, ProductKeyAddsALineWithItsRowAndTheTotal)
+{
+    ShowEmbedded();
+    const long products = ChooseCategoryWithProducts();
+    ASSERT_GT(products, 0);
+    ASSERT_EQ(static_cast<size_t>(products), m_dlg.m_products.size());
+    ASSERT_EQ(m_dlg.m_products.size(), m_dlg.m_buttonArea.GetButtonCount());
+
+    _IInventoryItemPtr product;
+    ObjectButton* key = PricedProductKey(&product);
+    ASSERT_NE(nullptr, key);
+    EXPECT_TRUE(::IsWindowVisible(key->m_hWnd));
+    const std::string name = static_cast<const char*>(_IPersistentObjectPtr::QueryFrom(product.GetInterfacePtr())->GetName());
+
+    // Typed 2, then the product: quantity 2, the entry used up.
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_2, 0);
+    EXPECT_EQ("2", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    Pump();
+
+    ASSERT_TRUE(m_dlg.m_receipt);
+    EXPECT_FALSE(m_dlg.m_typing);
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(m_dlg.m_list->GetRow(0).GetInterfacePtr());
+    ASSERT_TRUE(row);
+    _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(2.0, line->GetQuantity());
+    EXPECT_EQ(2.0, static_cast<double>(_variant_t(_IObjectListRowPtr(row)->GetValue())));
+    EXPECT_EQ(name, std::string(static_cast<const char*>(_bstr_t(row->GetCell(1)->GetValue()))));
+    EXPECT_DOUBLE_EQ(line->GetAmount(0), static_cast<double>(_variant_t(row->GetCell(2)->GetValue())));
+
+    const double total = m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment();
+    EXPECT_GT(total, 0.0);
+    EXPECT_EQ(Greek(total), WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+    WriteWindowPng(m_host.frame, "tillora-receipt.png");
+
+    // The pole text: two lines of 20, the amount ending line 1, the total ending line 2.
+    const CString pole = m_dlg.PoleText(2.0, name.c_str(), 3.5);
+    ASSERT_EQ(40, pole.GetLength());
+    const std::string text = static_cast<LPCSTR>(pole);
+    SCOPED_TRACE("pole [" + text + "]");
+    EXPECT_EQ(" " + Greek(3.5), text.substr(20 - Greek(3.5).size() - 1, Greek(3.5).size() + 1));
+    EXPECT_EQ(Greek(total), text.substr(40 - Greek(total).size()));
+
+    // Quantity up on the selected line, then down twice to its removal.
+    m_dlg.m_list->SelectRow(0);
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_QUANTITY_UP, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, IDC_QUANTITY_UP)));
+    EXPECT_EQ(3.0, line->GetQuantity());
+    for (int i = 0; i < 3; ++i) {
+        m_dlg.m_list->SelectRow(0);
+        ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_QUANTITY_DOWN, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, IDC_QUANTITY_DOWN)));
+    }
+    EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+}
+
+namespace {
+bool Priced(_IInventoryItemPtr& p) { return p->GetPrice() > 0.0; }
+bool Unpriced(_IInventoryItemPtr& p) { return p->GetPrice() == 0.0; }
+
+// While a price dialog is open: the screen is resized (its grid, with the pressed key, is
+// made anew), then 12,4 is typed and confirmed.
+RetailReceiptDlg* g_screen = nullptr;
+HHOOK g_hook = nullptr;
+HWND g_priceDialog = nullptr;
+void CALLBACK ResizeAndType(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    CRect r;
+    g_screen->GetClientRect(&r);
+    g_screen->Resize(r.Width() + 40, r.Height() + 20);
+    for (WPARAM key : { IDC_KEY_1, IDC_KEY_2, IDC_KEY_POINT, IDC_KEY_4, static_cast<int>(IDOK) })
+        ::PostMessageA(g_priceDialog, WM_COMMAND, key, 0);
+}
+LRESULT CALLBACK WatchPriceDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && !g_priceDialog && ::GetDlgItem(reinterpret_cast<HWND>(wParam), IDC_KEY_POINT) &&
+        reinterpret_cast<HWND>(wParam) != g_screen->m_hWnd) {
+        g_priceDialog = reinterpret_cast<HWND>(wParam);
+        ::SetTimer(nullptr, 0, 1, ResizeAndType);
+    }
+    return ::CallNextHookEx(g_hook, code, wParam, lParam);
+}
+}   // namespace
+
+TEST_F(RetailReceiptTest, ResizeDuringAPressRebuildsTheGridAndTheSaleGoesOn)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Unpriced, &product);
+    ASSERT_NE(nullptr, key);
+    const size_t keys = m_dlg.m_buttonArea.GetButtonCount();
+    const HWND pressed = key->m_hWnd;
+    g_screen = &m_dlg;
+    g_priceDialog = nullptr;
+    g_hook = ::SetWindowsHookExA(WH_CBT, WatchPriceDialog, nullptr, ::GetCurrentThreadId());
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ::UnhookWindowsHookEx(g_hook);
+    Pump();
+    ASSERT_NE(nullptr, g_priceDialog);
+    EXPECT_FALSE(::IsWindow(pressed));   // the pressed key went with the old grid
+    EXPECT_EQ(keys, m_dlg.m_buttonArea.GetButtonCount());
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(m_dlg.m_list->GetRow(0).GetInterfacePtr());
+    _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr());
+    // The typed price includes VAT; the line holds it without.
+    EXPECT_NEAR(12.4 / (line->GetVatRate() / 100.0 + 1.0), line->GetPrice(), 1e-9);
+}
+
+TEST_F(RetailReceiptTest, DestroyDeletesTheOpenReceiptAndAShowAgainStartsClean)
+{
+    ShowEmbedded();
+    const size_t decoders = m_dlg.m_decoders.size();
+    EXPECT_GT(decoders, 0u);
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    Journal journal;
+    m_dlg.DestroyWindow();
+    EXPECT_FALSE(m_dlg.m_receipt);
+    EXPECT_FALSE(m_dlg.m_barcodeSource);
+    const auto deletes = journal.Calls("RetailReceipt::Delete");
+    EXPECT_EQ(1u, deletes.size()) << ::testing::PrintToString(journal.Calls());
+
+    // The window made again: the same decoders once, the list's columns defined anew.
+    ShowEmbedded();
+    EXPECT_EQ(decoders, m_dlg.m_decoders.size());
+    for (const auto& d : m_dlg.m_decoders)
+        EXPECT_TRUE(d.second);
+    EXPECT_EQ(1, m_dlg.m_list.m_columnsDefined);
+    key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
+}
+
+TEST_F(RetailReceiptTest, KeypadEntryChangeAndTotalAlternate)
+{
+    ShowEmbedded();
+    const HWND display = ::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY);
+    char separator[8] = "";
+    ::GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SMONDECIMALSEP, separator, sizeof separator);
+    for (UINT id : { IDC_KEY_9, IDC_KEY_CLEAR, IDC_KEY_1, IDC_KEY_2, IDC_KEY_POINT, IDC_KEY_5 })
+        Click(id);
+    EXPECT_EQ(std::string("12") + separator[0] + "5", WindowText(display));
+
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    Click(IDC_KEY_CLEAR);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const double total = m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment();
+
+    // Nothing typed: the total key changes nothing.
+    Click(IDC_TOTAL);
+    EXPECT_EQ(Greek(total), WindowText(display));
+    EXPECT_EQ(0.0, m_dlg.m_changeShown);
+
+    // 50 tendered: the change, then the total again.
+    Click(IDC_KEY_5);
+    Click(IDC_KEY_0);
+    Click(IDC_TOTAL);
+    EXPECT_EQ(Greek(50.0 - total), WindowText(display));
+    EXPECT_EQ(1.0, m_dlg.m_changeShown);
+    Click(IDC_TOTAL);
+    EXPECT_EQ(Greek(total), WindowText(display));
+    EXPECT_EQ(0.0, m_dlg.m_changeShown);
+
+    // An entry far longer than the parser reads: the sale takes its leading number.
+    for (int i = 0; i < 300; ++i)
+        Click(IDC_KEY_1);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(2, m_dlg.m_list->GetRowCount());
+    WriteWindowPng(m_host.frame, "tillora-receipt-change.png");
+}
+
+// A shop whose set-up ran but that has no data yet: no settings, no catalogue.
+class EmptyShopReceiptTest : public RetailReceiptTest {
+protected:
+    EmptyShopReceiptTest() { m_seeded = false; }
+};
+
+TEST_F(EmptyShopReceiptTest, StartsWithoutSettingsAndFillsRowsWithoutTheSecondAmount)
+{
+    ShowEmbedded();
+    EXPECT_FALSE(m_dlg.m_settings);
+    EXPECT_FALSE(m_dlg.m_barcodeSource);
+    EXPECT_EQ(0u, m_dlg.m_buttonArea.GetButtonCount());
+
+    ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+    line->SetName(L"CAFE");
+    line->SetQuantity(2.0);
+    line->SetPrice(2.5);
+    HideEventRow row;
+    EXPECT_EQ(2, m_dlg.m_list.FillRow(_IPersistentObjectPtr(line), &row));
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    EXPECT_DOUBLE_EQ(line->GetAmount(0), static_cast<double>(_variant_t(row->GetCell(2)->GetValue())));
+
+    // A row callback of another list does nothing.
+    int columns = 0;
+    HideEventRow other;
+    EXPECT_EQ(0, m_dlg.FillListRow(_IObjectListCtrlPtr(), &columns, _IPersistentObjectPtr(line), &other));
+    EXPECT_EQ(0, columns);
+    EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
+}
+
+TEST_F(RetailReceiptTest, SelectionKeysMoveThroughTheRowsAndStopAtTheEnds)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    key = KeyOf(Priced, &product);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_EQ(2, m_dlg.m_list->GetRowCount());
+    m_dlg.m_list->SelectRow(-1);
+
+    auto selected = [&]() {
+        _IItemCollectionPtr rows = m_dlg.m_list->GetSelectedRows();
+        if (rows->GetCount() == 0)
+            return -1L;
+        ReceiptUnknown object = rows->Item(1);
+        for (long j = 0; j < m_dlg.m_list->GetRowCount(); ++j) {
+            _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(m_dlg.m_list->GetRow(j).GetInterfacePtr());
+            if (ReceiptUnknown(row->GetObject()).GetInterfacePtr() == object.GetInterfacePtr())
+                return j;
+        }
+        return -2L;
+    };
+    const struct { UINT key; long row; } steps[] = {
+        { IDC_SELECT_NEXT, 0 }, { IDC_SELECT_NEXT, 1 }, { IDC_SELECT_NEXT, 1 },
+        { IDC_SELECT_PREVIOUS, 0 }, { IDC_SELECT_PREVIOUS, 0 },
+    };
+    for (const auto& s : steps) {
+        Click(s.key);
+        EXPECT_EQ(s.row, selected()) << "after key " << s.key;
+    }
+}
+
+namespace {
+const char kSettings[] = "Software\\ToskelSoftware\\Parvanel\\Settings";
+
+// The shop's total limit as a test sets it; put back as it was afterwards.
+class TotalLimitValue {
+public:
+    TotalLimitValue()
+    {
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        m_size = sizeof m_saved;
+        m_had = ::RegQueryValueExA(m_key, "MaximumTotalInRetail", nullptr, &m_type, m_saved, &m_size) == ERROR_SUCCESS;
+    }
+    ~TotalLimitValue()
+    {
+        if (m_had)
+            ::RegSetValueExA(m_key, "MaximumTotalInRetail", 0, m_type, m_saved, m_size);
+        else
+            ::RegDeleteValueA(m_key, "MaximumTotalInRetail");
+        ::RegCloseKey(m_key);
+    }
+    void Set(DWORD value) { ::RegSetValueExA(m_key, "MaximumTotalInRetail", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value); }
+    void SetText(const char* text) { ::RegSetValueExA(m_key, "MaximumTotalInRetail", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text) + 1)); }
+    void Remove() { ::RegDeleteValueA(m_key, "MaximumTotalInRetail"); }
+    // The type and the DWORD read now; type 0 when absent.
+    DWORD Type(DWORD* value = nullptr) const
+    {
+        DWORD type = 0, v = 0, size = sizeof v;
+        BYTE data[256];
+        DWORD dataSize = sizeof data;
+        if (::RegQueryValueExA(m_key, "MaximumTotalInRetail", nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            return 0;
+        if (value && type == REG_DWORD) {
+            std::memcpy(&v, data, size);
+            *value = v;
+        }
+        return type;
+    }
+
+private:
+    HKEY m_key = nullptr;
+    BYTE m_saved[256];
+    DWORD m_size = 0, m_type = 0;
+    bool m_had = false;
+};
+}   // namespace
+
+TEST_F(RetailReceiptTest, OkIssuesADocumentWithinTheTotalLimit)
+{
+    TotalLimitValue limit;
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const double total = m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment();
+
+    // Above the limit: the box, the receipt stays open.
+    limit.Set(static_cast<DWORD>(total) > 1 ? static_cast<DWORD>(total) - 1 : 0);
+    {
+        AfxMessageBoxRecorder boxes(IDOK);
+        Click(IDOK);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(CString("MaximumTotal"), boxes.Boxes()[0].text);
+    }
+    EXPECT_TRUE(m_dlg.m_receipt);
+
+    // A limit of another type is the shop's: not overwritten, and no limit.
+    limit.SetText("abc");
+    Journal journal;
+    _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(m_dlg.m_list->GetRow(0).GetInterfacePtr());
+    _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr());
+    Click(IDOK);
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), limit.Type());
+    EXPECT_FALSE(m_dlg.m_receipt);
+    ASSERT_TRUE(m_dlg.m_document);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, IDC_TOTAL)));
+    EXPECT_EQ(1u, journal.Calls("DocumentIssuer::Issue").size()) << ::testing::PrintToString(journal.Calls());
+    EXPECT_EQ(1, m_dlg.m_document->GetLines()->GetCount());
+
+    // The closed receipt's line is still shown; the quantity keys leave it alone.
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    m_dlg.m_list->SelectRow(0);
+    Click(IDC_QUANTITY_UP);
+    Click(IDC_QUANTITY_DOWN);
+    EXPECT_EQ(1.0, line->GetQuantity());
+    EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
+
+    // A missing limit is written as 0 by the next OK.
+    limit.Remove();
+    key = KeyOf(Priced, &product);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    Click(IDOK);
+    DWORD value = 99;
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), limit.Type(&value));
+    EXPECT_EQ(0u, value);
+    EXPECT_FALSE(m_dlg.m_receipt);
+}
+
+TEST_F(RetailReceiptTest, CancelDeletesTheReceiptAndParkThenADigitMakesADocument)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    {
+        Journal journal;
+        Click(IDCANCEL);
+        EXPECT_EQ(1u, journal.Calls("RetailReceipt::Delete").size());
+    }
+    EXPECT_FALSE(m_dlg.m_receipt);
+    EXPECT_TRUE(::IsWindow(m_dlg.m_hWnd));
+    EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+
+    // Park and recall: the same receipt with its line.
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    IUnknown* open = ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr();
+    Click(IDC_PARK);
+    EXPECT_FALSE(m_dlg.m_receipt);
+    EXPECT_TRUE(m_dlg.m_parkedReceipt);
+    EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    EXPECT_EQ(open, ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr());
+    EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
+    EXPECT_EQ("CL", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_PARK)));
+
+    // Park, then a digit: the parked receipt becomes a document that is not issued.
+    Click(IDC_PARK);
+    Journal journal;
+    Click(IDC_KEY_3);
+    EXPECT_FALSE(m_dlg.m_parkedReceipt);
+    EXPECT_EQ(1u, journal.Calls("SalesDocument::Complete").size()) << ::testing::PrintToString(journal.Calls());
+    EXPECT_TRUE(journal.Calls("DocumentIssuer::Issue").empty());
+    EXPECT_EQ("3", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+}
+
+TEST_F(RetailReceiptTest, ProductKeysFollowTheSortSetting)
+{
+    HKEY settings = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\ToskelSoftware\\Parvanel\\Settings", 0,
+                                               nullptr, 0, KEY_ALL_ACCESS, nullptr, &settings, nullptr));
+    ShowEmbedded();
+    auto sorted = [&](DWORD byName) {
+        ::RegSetValueExA(settings, "TouchSortName", 0, REG_DWORD, reinterpret_cast<BYTE*>(&byName), sizeof byName);
+        ChooseCategoryWithProducts();
+        m_dlg.OnCategorySelected();     // the same node again changes no selection
+        std::vector<std::string> keys;
+        for (const ButtonAreaObject& p : m_dlg.m_products) {
+            _IInventoryItemPtr item = _IInventoryItemPtr::QueryFrom(p.GetInterfacePtr());
+            keys.push_back(byName ? std::string(static_cast<const char*>(_IPersistentObjectPtr::QueryFrom(p.GetInterfacePtr())->GetName()))
+                                  : std::string(static_cast<const char*>(item->GetCode())));
+        }
+        return keys;
+    };
+    const std::vector<std::string> byName = sorted(1);
+    ASSERT_GT(byName.size(), 1u);
+    for (size_t i = 1; i < byName.size(); ++i)
+        EXPECT_LE(std::strcmp(byName[i - 1].c_str(), byName[i].c_str()), 0) << byName[i - 1] << " / " << byName[i];
+    const std::vector<std::string> byCode = sorted(0);
+    for (size_t i = 1; i < byCode.size(); ++i)
+        EXPECT_LE(std::atol(byCode[i - 1].c_str()), std::atol(byCode[i].c_str()));
+    ::RegDeleteValueA(settings, "TouchSortName");
+    ::RegCloseKey(settings);
+}
+
+TEST_F(RetailReceiptTest, DeletingTheScreenWithItsWindowRunsItsCleanUp)
+{
+    auto* screen = new RetailReceiptDlg;
+    screen->m_handler = &m_owner;
+    screen->Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
+    ASSERT_TRUE(::IsWindow(screen->m_hWnd));
+    Pump();
+    // A line sold on it through its own tree and keys.
+    _IComponentPtr root = _IComponentPtr::QueryFrom(screen->m_itemSource->GetCategoryRoot().GetInterfacePtr());
+    _IObjectCollectionPtr children = root->GetChildren();
+    ObjectButton* key = nullptr;
+    for (long i = 1; i <= children->GetCount() && !key; ++i) {
+        screen->m_tree->SelectObject(children->Item(i).GetInterfacePtr());
+        Pump();
+        for (size_t k = 0; k < screen->m_products.size() && !key; ++k)
+            if (_IInventoryItemPtr::QueryFrom(screen->m_products[k].GetInterfacePtr())->GetPrice() > 0.0)
+                key = screen->m_buttonArea.GetButton(static_cast<int>(k));
+    }
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(screen->m_receipt);
+    const HWND window = screen->m_hWnd;
+    Journal journal;
+    delete screen;
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(1u, journal.Calls("RetailReceipt::Delete").size()) << ::testing::PrintToString(journal.Calls());
+}
