@@ -71,3 +71,29 @@ function(project_pe_check target)
                    --file $<TARGET_FILE:${target}> ${args})
   set_tests_properties(pe_check_${target} PROPERTIES LABELS static)
 endfunction()
+
+# A late-bound client of the modules: a VBScript run by the system's script host in this
+# tree's prefix, passing when its output starts with "ok".
+# Usage: project_vbscript_test(NAME n SCRIPT file.vbs [FIXTURES f...] [ENVIRONMENT var=value...]
+#                              [RESOURCE_LOCK lock...])
+function(project_vbscript_test)
+  cmake_parse_arguments(V "" "NAME;SCRIPT" "FIXTURES;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+  get_filename_component(script ${V_SCRIPT} NAME)
+  configure_file(${V_SCRIPT} ${CMAKE_BINARY_DIR}/bin/${V_NAME}_${script} COPYONLY)
+  add_test(NAME ${V_NAME}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}
+                   cscript //nologo ${V_NAME}_${script})
+  set_tests_properties(${V_NAME} PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PASS_REGULAR_EXPRESSION "^ok"
+    TIMEOUT 120)
+  if(V_FIXTURES)
+    set_tests_properties(${V_NAME} PROPERTIES FIXTURES_REQUIRED "${V_FIXTURES}")
+  endif()
+  if(V_ENVIRONMENT)
+    set_tests_properties(${V_NAME} PROPERTIES ENVIRONMENT "${V_ENVIRONMENT}")
+  endif()
+  if(V_RESOURCE_LOCK)
+    set_tests_properties(${V_NAME} PROPERTIES RESOURCE_LOCK "${V_RESOURCE_LOCK}")
+  endif()
+endfunction()

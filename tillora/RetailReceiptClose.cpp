@@ -170,14 +170,7 @@ void RetailReceiptDlg::OnParkRecall()
             SetCancelIcons(false);
             m_parkedDiscountPercent = m_discountPercent;
             m_parkedDiscountAmount = m_discountAmount;
-            m_discountPercent = 0.0;
-            m_discountAmount = 0.0;
-            m_percentButton.SetWindowText("%");
-            m_amountButton.SetWindowText("€");
-            m_percentButton.SetCheckState(0, TRUE);
-            m_amountButton.SetCheckState(0, TRUE);
-            m_percentButton.LoadIcons(IDI_UNCHECKED);
-            m_amountButton.LoadIcons(IDI_UNCHECKED);
+            ClearDiscounts();
         } else if (m_parkedReceipt) {
             m_receipt = m_parkedReceipt;
             m_totalButton.EnableWindow(TRUE);

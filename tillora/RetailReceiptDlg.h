@@ -142,6 +142,8 @@ private:
     void TakeGridArea();
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
+    // No discount: both values 0 and both discount keys back to their resting face.
+    void ClearDiscounts();
     _IReceiptLinePtr SelectedLine();
     void MoveSelection(int step);
 };

@@ -47,14 +47,7 @@ void RetailReceiptDlg::UpdateTotal()
     if (m_receipt) {
         m_displayText = FormatLocaleNumber(m_receipt->GetTotal(1) + m_receipt->GetAdjustment(), -1);
     } else {
-        m_discountPercent = 0.0;
-        m_discountAmount = 0.0;
-        m_percentButton.SetWindowText("%");
-        m_amountButton.SetWindowText("€");
-        m_percentButton.SetCheckState(0, TRUE);
-        m_amountButton.SetCheckState(0, TRUE);
-        m_percentButton.LoadIcons(IDI_UNCHECKED);
-        m_amountButton.LoadIcons(IDI_UNCHECKED);
+        ClearDiscounts();
         if (m_list)
             m_list->Clear();
         SetCancelIcons(false);
@@ -176,4 +169,16 @@ void RetailReceiptDlg::OnQuantityDown()
             UpdateTotal();
     } catch (const _com_error&) {
     }
+}
+
+void RetailReceiptDlg::ClearDiscounts()
+{
+    m_discountPercent = 0.0;
+    m_discountAmount = 0.0;
+    m_percentButton.SetWindowText("%");
+    m_amountButton.SetWindowText("€");
+    m_percentButton.SetCheckState(0, TRUE);
+    m_amountButton.SetCheckState(0, TRUE);
+    m_percentButton.LoadIcons(IDI_UNCHECKED);
+    m_amountButton.LoadIcons(IDI_UNCHECKED);
 }
