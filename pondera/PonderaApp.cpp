@@ -1,4 +1,5 @@
-// Pondera.dll: the application object, the object map and the COM server exports.
+// Pondera.dll: the application object and the object map (the COM server exports are
+// common/ModuleExports.cpp).
 #include "PonderaApp.h"
 #include "ScaleStation.h"
 #include "ScaleStationCol.h"
@@ -33,41 +34,4 @@ int CPonderaApp::ExitInstance()
     } catch (...) {
     }
     return CWinApp::ExitInstance();
-}
-
-STDAPI DllCanUnloadNow()
-{
-    try {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return (AfxDllCanUnloadNow() == S_OK && _Module.GetLockCount() == 0) ? S_OK : S_FALSE;
-    } catch (...) {
-        return S_FALSE;
-    }
-}
-
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
-{
-    try {
-        return _Module.GetClassObject(rclsid, riid, ppv);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-STDAPI DllRegisterServer()
-{
-    try {
-        return _Module.RegisterServer(TRUE);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-STDAPI DllUnregisterServer()
-{
-    try {
-        return _Module.UnregisterServer(TRUE);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
 }

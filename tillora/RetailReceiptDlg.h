@@ -41,6 +41,10 @@ public:
     long Show(ReceiptUnknown context, long parentWindow, long reserved);
     long Initialize(ReceiptUnknown context);
 
+    // A scanned code: the close command, or a product by code or barcode, through the label
+    // decoders first. Failing host calls are raised to the caller.
+    void OnBarcode(_bstr_t code, ToolkitUnknownPtr source);
+
     BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
     // Lays out the anchored controls, then grows the product grid by the change of size.

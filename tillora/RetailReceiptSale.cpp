@@ -7,6 +7,7 @@
 #include <LocaleNumber.h>
 #include <ObjectButton.h>
 #include <RegistryKey.h>
+#include <SqlLiteral.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -183,4 +184,100 @@ void RetailReceiptDlg::ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr
         pole->ShowText(_bstr_t(static_cast<LPCSTR>(text)));
     } catch (const _com_error&) {
     }
+}
+
+namespace {
+// Scanned, this code closes the receipt as OK does.
+const char kCloseCommandCode[] = "2594DOJ83876";
+} // namespace
+
+// A failing host call ends the handling of the code and goes back to the barcode source;
+// what was done before it stays.
+void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    source = 0;
+    CString text = Narrow(code);
+    text.TrimLeft();
+    text.TrimRight();
+    if (text.IsEmpty())
+        return;
+    if (text == kCloseCommandCode) {
+        OnOK();
+        return;
+    }
+
+    // The first decoder that changes the code claims it; the label values are asked with the
+    // code as scanned.
+    bool claimed = false;
+    double amount = 0.0, quantity = 0.0;
+    for (auto& entry : m_decoders) {
+        if (!entry.second)
+            continue;
+        const _bstr_t decoded = entry.second->Decode(code);
+        if (decoded != code) {
+            amount = entry.second->GetAmount(code);
+            quantity = entry.second->GetQuantity(code);
+            code = decoded;
+            claimed = true;
+            break;
+        }
+    }
+
+    // The code reaches the SQL only as a quoted literal.
+    if (!m_itemSource)
+        return;
+    const std::string literal = QuoteSqlText(Narrow(code));
+    const std::string filter = "WHERE (Code = " + literal + ") OR (BarCode = " + literal + ")";
+    auto rows = m_itemSource->Select(_bstr_t(filter.c_str()));
+    if (!rows || rows->GetCount() < 1)
+        return;
+    _IPersistentObjectPtr object = _IPersistentObjectPtr::QueryFrom(rows->Item(1).GetInterfacePtr());
+    _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(_IItemPtr::QueryFrom(object.GetInterfacePtr()).GetInterfacePtr());
+    if (!product || !object)
+        return;
+
+    m_parkButton.SetWindowText("CL");
+    FlushParkedReceipt();
+    m_changeShown = 0.0;
+    SetCancelIcons(true);
+
+    ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+    line->SetName(object->GetName());
+    if (m_displayText.IsEmpty() || !m_typing)
+        line->SetQuantity(claimed && quantity != 0.0 ? quantity : 1.0);
+    else
+        line->SetQuantity(ParseLocaleNumber(m_displayText));
+    const double price = product->GetPrice();
+    line->SetPrice(price);
+    if (claimed && amount != 0.0 && price != 0.0)
+        line->SetQuantity(amount / price);
+    _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
+    line->SetVatRate(vat ? vat->GetRate() : 0.0);
+    line->SetVatCode(vat ? vat->GetCode() : 0);
+    line->SetKind(1);
+    line->SetGroup(-1);
+    line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+    if (!m_receipt) {
+        m_list->Clear();
+        UpdateTotal();
+        m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+        if (!m_receipt)
+            _com_issue_error(E_FAIL);
+        m_totalButton.EnableWindow(TRUE);
+        m_receipt->SetDate(Now());
+        m_receipt->Save();
+    }
+    if (price == 0.0) {
+        QuantityDlg priceDlg(nullptr);
+        priceDlg.DoModal();
+        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
+    }
+    m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
+    HideEventRow row;
+    m_list.FillRow(_IPersistentObjectPtr(line), &row);
+    m_list->Refresh();
+    m_typing = false;
+    UpdateTotal();
+    ShowOnPole(line, object);
 }

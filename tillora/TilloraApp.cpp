@@ -1,5 +1,7 @@
-// Tillora.dll: the application object, the object map and the COM server exports.
+// Tillora.dll: the application object and the object map (the COM server exports are
+// common/ModuleExports.cpp).
 #include "TilloraApp.h"
+#include "CoRetailReceiptDlg.h"
 #include "CoTellerDlg.h"
 #include "CoTellerOrdersDlg.h"
 #include "CoTellersListDlg.h"
@@ -17,6 +19,7 @@ BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID__TellerOrdersDlg, CoTellerOrdersDlg)
     OBJECT_ENTRY(CLSID__TellersListDlg, CoTellersListDlg)
     OBJECT_ENTRY(CLSID__TellerDlg, CoTellerDlg)
+    OBJECT_ENTRY(CLSID__RetailReceiptDlg, CoRetailReceiptDlg)
 END_OBJECT_MAP()
 
 CTilloraApp theApp;
@@ -39,41 +42,4 @@ int CTilloraApp::ExitInstance()
     } catch (...) {
     }
     return CWinApp::ExitInstance();
-}
-
-STDAPI DllCanUnloadNow()
-{
-    try {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return (AfxDllCanUnloadNow() == S_OK && _Module.GetLockCount() == 0) ? S_OK : S_FALSE;
-    } catch (...) {
-        return S_FALSE;
-    }
-}
-
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
-{
-    try {
-        return _Module.GetClassObject(rclsid, riid, ppv);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-STDAPI DllRegisterServer()
-{
-    try {
-        return _Module.RegisterServer(TRUE);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
-}
-
-STDAPI DllUnregisterServer()
-{
-    try {
-        return _Module.UnregisterServer(TRUE);
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
 }

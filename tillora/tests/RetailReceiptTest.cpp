@@ -1,12 +1,14 @@
 // The receipt screen in a seeded demo shop, embedded in a host window and used as a cashier
 // does: a category chosen in the tree, a product key pressed, the line, list and total read.
 #include "DemoShop.h"
+#include "DialogClassIds.h"
 #include "TilloraTestSupport.h"
 
 #include <ObjectButton.h>
 #include <RetailReceiptDlg.h>
 #include <ReceiptResource.h>
 #include <Handler.h>
+#include <Vistrel_ptr.h>
 #include <Screenshot.h>
 #include <AfxMessageBoxRecorder.h>
 #include <gtest/gtest.h>
@@ -651,4 +653,125 @@ TEST_F(RetailReceiptTest, DeletingTheScreenWithItsWindowRunsItsCleanUp)
     delete screen;
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(1u, journal.Calls("RetailReceipt::Delete").size()) << ::testing::PrintToString(journal.Calls());
+}
+
+namespace {
+_IReceiptLinePtr LineOfRow(RetailReceiptDlg& dlg, long index)
+{
+    _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(dlg.m_list->GetRow(index).GetInterfacePtr());
+    return row ? _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr()) : _IReceiptLinePtr();
+}
+}   // namespace
+
+// Scanned codes: a product's own barcode sells one; blanks, unknown codes, codes with a quote
+// and codes with blanks around (looked up as delivered) change nothing and raise nothing.
+TEST_F(RetailReceiptTest, ScannedBarcodeSellsTheProduct)
+{
+    ShowEmbedded();
+    for (const char* ignored : {"", "   ", "0000000000000", "5201234001015' OR '1'='1", "no'such", " 5201234001015 "}) {
+        EXPECT_NO_THROW(m_dlg.OnBarcode(_bstr_t(ignored), ToolkitUnknownPtr())) << ignored;
+        EXPECT_FALSE(m_dlg.m_receipt) << ignored;
+        EXPECT_EQ(0, m_dlg.m_list->GetRowCount()) << ignored;
+    }
+
+    m_dlg.OnBarcode(_bstr_t("5201234001015"), ToolkitUnknownPtr());
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    _IReceiptLinePtr line = LineOfRow(m_dlg, 0);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(1.0, line->GetQuantity());
+    EXPECT_GT(line->GetPrice(), 0.0);
+    EXPECT_FALSE(m_dlg.m_typing);
+
+    // Typed 3 before the scan: the typed quantity.
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_3, 0);
+    m_dlg.OnBarcode(_bstr_t("5201234001015"), ToolkitUnknownPtr());
+    ASSERT_EQ(2, m_dlg.m_list->GetRowCount());
+    EXPECT_EQ(3.0, LineOfRow(m_dlg, 1)->GetQuantity());
+}
+
+// Shop labels go through the decoders: a weighed label sells its weight, a priced label the
+// quantity its amount buys; the close command (blanks around it too) ends the receipt as OK.
+TEST_F(RetailReceiptTest, LabelsAreDecodedAndTheCommandCodeClosesTheReceipt)
+{
+    TotalLimitValue limit;
+    limit.Remove();
+    ShowEmbedded();
+    ASSERT_GE(m_dlg.m_decoders.size(), 2u);
+    struct Label {
+        const char* code;
+        const char* product;
+        double quantity;
+    } labels[] = {
+        {"2100301007505", "301", 0.750},
+        {"2200303006374", "303", 6.37 / 8.49},
+    };
+    long rows = 0;
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.code);
+        m_dlg.OnBarcode(_bstr_t(l.code), ToolkitUnknownPtr());
+        ASSERT_EQ(++rows, m_dlg.m_list->GetRowCount());
+        _IReceiptLinePtr line = LineOfRow(m_dlg, rows - 1);
+        ASSERT_TRUE(line);
+        EXPECT_NEAR(l.quantity, line->GetQuantity(), 1e-9);
+        _IInventoryItemPtr item = _IInventoryItemPtr::QueryFrom(line->GetItem().GetInterfacePtr());
+        ASSERT_TRUE(item);
+        EXPECT_STREQ(l.product, static_cast<const char*>(item->GetCode()));
+    }
+    ASSERT_TRUE(m_dlg.m_receipt);
+    m_dlg.OnBarcode(_bstr_t(" 2594DOJ83876\t"), ToolkitUnknownPtr());
+    EXPECT_FALSE(m_dlg.m_receipt);
+    ASSERT_TRUE(m_dlg.m_document);
+    EXPECT_EQ(2, m_dlg.m_document->GetLines()->GetCount());
+    // Another case is no command: looked up, found nothing.
+    m_dlg.OnBarcode(_bstr_t("2594doj83876"), ToolkitUnknownPtr());
+    EXPECT_FALSE(m_dlg.m_receipt);
+}
+
+// The COM object as the host drives it: shown embedded through _IDialog, then a scan through
+// _IBarcodeClient puts the product's line on the screen.
+TEST_F(RetailReceiptTest, TheComObjectShowsEmbeddedAndSellsAScan)
+{
+    IUnknown* object = nullptr;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                     reinterpret_cast<void**>(&object)));
+    _IDialog* dialog = nullptr;
+    _IGuestView* view = nullptr;
+    _IBarcodeClient* scanner = nullptr;
+    ASSERT_EQ(S_OK, object->QueryInterface(IID__IDialog, reinterpret_cast<void**>(&dialog)));
+    ASSERT_EQ(S_OK, object->QueryInterface(IID__IGuestView, reinterpret_cast<void**>(&view)));
+    ASSERT_EQ(S_OK, object->QueryInterface(IID__IBarcodeClient, reinterpret_cast<void**>(&scanner)));
+
+    long result = 7;
+    EXPECT_EQ(S_OK, dialog->Show(nullptr, static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0, &result));
+    EXPECT_EQ(0, result);
+    Pump();
+    const HWND screen = ::GetWindow(m_host.frame, GW_CHILD);
+    ASSERT_NE(nullptr, screen);
+    EXPECT_TRUE(::IsWindowVisible(screen));
+    long flag = 0, cx = 0, cy = 0;
+    EXPECT_EQ(S_OK, view->GetGuestFlag(&flag));
+    EXPECT_EQ(1, flag);
+    EXPECT_EQ(S_OK, view->GetClientSize(&cx, &cy));
+    EXPECT_GT(cx, 0);
+    EXPECT_GT(cy, 0);
+    const std::string before = WindowText(::GetDlgItem(screen, IDC_DISPLAY));
+
+    BSTR code = SysAllocString(L"5201234001015");
+    EXPECT_EQ(S_OK, scanner->OnBarcodeScanned(code, nullptr));
+    SysFreeString(code);
+    Pump();
+    // One line: the display shows the new total, which is more than nothing.
+    const std::string after = WindowText(::GetDlgItem(screen, IDC_DISPLAY));
+    EXPECT_NE(before, after);
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE("0", after);
+    WriteWindowPng(m_host.frame, "tillora-receipt-scan.png");
+
+    // The window's end drops the barcode subscription, which holds the object.
+    ::DestroyWindow(screen);
+    scanner->Release();
+    view->Release();
+    dialog->Release();
+    object->Release();
 }

@@ -3,7 +3,9 @@
 // information, the merged dispatcher), all without showing a window.
 #include "DialogClassIds.h"
 #include "TilloraTestSupport.h"
+#include <Barcode_ptr.h>
 #include <Callisk_ptr.h>
+#include <Tillora.h>
 #include <Vistrel_ptr.h>
 #include <gtest/gtest.h>
 
@@ -259,6 +261,87 @@ TEST(TellerObjects, ErrorInfoAndDispatch)
         support->Release();
         object->Release();
     }
+}
+
+// The receipt screen's object: registered like the tellers, its own interface as IDispatch, the
+// barcode client before the view in the merged dispatch, its empty interface last.
+TEST(ReceiptObject, RegisteredCreatedAndDispatchedInTagOrder)
+{
+    wchar_t modulePath[MAX_PATH];
+    GetModuleFileNameW(Module(), modulePath, MAX_PATH);
+    CLSID byProgId = GUID_NULL;
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"Tillora.RetailReceiptDlg", &byProgId));
+    EXPECT_TRUE(IsEqualCLSID(CLSID__RetailReceiptDlg, byProgId));
+    EXPECT_EQ(L"Tillora.RetailReceiptDlg.1", Value(L"Tillora.RetailReceiptDlg\\CurVer"));
+    const std::wstring key = L"CLSID\\" + Braced(CLSID__RetailReceiptDlg);
+    EXPECT_EQ(0, _wcsicmp(modulePath, Value(key + L"\\InprocServer32").c_str()));
+    EXPECT_EQ(L"Apartment", Value(key + L"\\InprocServer32", L"ThreadingModel"));
+    EXPECT_EQ(L"{25EF7B4F-B10A-4708-AD69-504F3FFCCC1C}", Value(key + L"\\TypeLib"));
+
+    ASSERT_EQ(S_OK, CanUnloadNow());
+    IUnknown* object = Create(CLSID__RetailReceiptDlg);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(S_FALSE, CanUnloadNow());
+
+    ISupportErrorInfo* support = As<ISupportErrorInfo>(object);
+    for (const IID* iid : {&IID__IDialog, &IID__ISDNEvents, &IID__IGuestView, &IID__IBarcodeClient,
+                           &IID_IRetailReceiptDlg, &GUID_NULL})
+        EXPECT_EQ(S_OK, support->InterfaceSupportsErrorInfo(*iid));
+    EXPECT_EQ(S_FALSE, support->InterfaceSupportsErrorInfo(IID_IDispatch));
+
+    IDispatch* dispatch = As<IDispatch>(object);
+    IRetailReceiptDlg* own = As<IRetailReceiptDlg>(object);
+    EXPECT_EQ(static_cast<void*>(own), static_cast<void*>(dispatch));
+    _IBarcodeClient* barcode = As<_IBarcodeClient>(object);
+    ASSERT_NE(nullptr, barcode);
+
+    struct Name {
+        const wchar_t* name;
+        DISPID expected;
+    } names[] = {{L"SetTag", 0x100004}, {L"OnIncomingCall", 0x200002}, {L"OnBarcodeScanned", 0x300001},
+                 {L"GetGuestFlag", 0x400003}};
+    DISPID id = 0;
+    for (const Name& n : names) {
+        LPOLESTR name = const_cast<LPOLESTR>(n.name);
+        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id)) << n.name;
+        EXPECT_EQ(n.expected, id) << n.name;
+    }
+    // A tagged id reaches its own part: the view's flag (0 before Show), the dialog's tag.
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    EXPECT_EQ(S_OK, dispatch->Invoke(0x400003, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
+                                     nullptr, nullptr));
+    EXPECT_EQ(VT_I4, result.vt);
+    EXPECT_EQ(0, result.lVal);
+    VARIANT arg;
+    arg.vt = VT_BSTR;
+    arg.bstrVal = SysAllocString(L"R7");
+    DISPPARAMS params = {&arg, nullptr, 1, 0};
+    EXPECT_EQ(S_OK, dispatch->Invoke(0x100004, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                                     nullptr, nullptr));
+    VariantClear(&arg);
+    _IDialog* dialog = As<_IDialog>(object);
+    BSTR tag = nullptr;
+    EXPECT_EQ(S_OK, dialog->GetTag(&tag));
+    EXPECT_STREQ(L"R7", tag);
+    SysFreeString(tag);
+    // An untagged id goes to the receipt's own interface, which has no members.
+    EXPECT_NE(S_OK, dispatch->Invoke(3, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, nullptr,
+                                     nullptr));
+    // A blank scan before Show is ignored.
+    BSTR blank = SysAllocString(L"   ");
+    EXPECT_EQ(S_OK, barcode->OnBarcodeScanned(blank, nullptr));
+    EXPECT_EQ(S_OK, barcode->OnBarcodeScanned(nullptr, nullptr));
+    SysFreeString(blank);
+
+    dialog->Release();
+    barcode->Release();
+    own->Release();
+    dispatch->Release();
+    support->Release();
+    object->Release();
+    EXPECT_EQ(S_OK, CanUnloadNow());
 }
 
 } // namespace
