@@ -74,6 +74,9 @@ public:
     void OnQuantityUp();
     void OnQuantityDown();
     void OnNoDocument();
+    // The discount keys: a typed value goes to the open receipt; the two kinds exclude each other.
+    void OnDiscountPercent();
+    void OnDiscountAmount();
     void OnDestroy();
 
     // Closing, cancelling and parking.
@@ -148,6 +151,12 @@ private:
     void SetCancelIcons(bool receiptOpen);
     // No discount: both values 0 and both discount keys back to their resting face.
     void ClearDiscounts();
+    // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
+    static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
+    // A checked discount key: the typed entry becomes the receipt's only discount.
+    void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
+    // An unchecked discount key: that kind of discount is taken off the receipt.
+    void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
     _IReceiptLinePtr SelectedLine();
     void MoveSelection(int step);
 };

@@ -182,3 +182,92 @@ void RetailReceiptDlg::ClearDiscounts()
     m_percentButton.LoadIcons(IDI_UNCHECKED);
     m_amountButton.LoadIcons(IDI_UNCHECKED);
 }
+
+void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
+{
+    key.SetCheckState(0, TRUE);
+    key.LoadIcons(IDI_UNCHECKED);
+    key.SetWindowText(sign);
+}
+
+void RetailReceiptDlg::CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
+{
+    ReleaseDiscountKey(key, sign);
+    (percent ? m_discountPercent : m_discountAmount) = 0.0;
+    m_displayText = "";
+    UpdateData(FALSE);
+    if (percent)
+        m_receipt->SetDiscountPercent(0.0);
+    else
+        m_receipt->SetDiscountAmount(0.0);
+    UpdateTotal();
+    m_typing = false;
+}
+
+void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
+{
+    // Only one kind at a time: the other key is released on the screen.
+    if (percent) {
+        ReleaseDiscountKey(m_amountButton, "€");
+        m_discountAmount = 0.0;
+    } else {
+        ReleaseDiscountKey(m_percentButton, "%");
+        m_discountPercent = 0.0;
+    }
+    if (m_typing) {
+        const CString label = m_displayText + sign;
+        const double value = ParseLocaleNumber(m_displayText);
+        if (percent) {
+            m_discountPercent = value;
+            m_receipt->SetDiscountAmount(0.0);
+            m_receipt->SetDiscountPercent(value);
+        } else {
+            m_discountAmount = value;
+            m_receipt->SetDiscountPercent(0.0);
+            m_receipt->SetDiscountAmount(value);
+        }
+        m_displayText = "";
+        key.SetWindowText(label);
+        key.LoadIcons(IDI_CHECKED);
+        m_typing = false;
+        UpdateData(FALSE);
+    }
+    UpdateTotal();
+}
+
+// A receipt that refuses the discount keeps what it had; the screen shows its total again.
+void RetailReceiptDlg::OnDiscountPercent()
+{
+    if (!m_receipt)
+        return;
+    try {
+        if (m_percentButton.GetCheckState() == 0)
+            CancelDiscount(m_percentButton, "%", true);
+        else
+            GiveDiscount(m_percentButton, "%", true);
+    } catch (const _com_error&) {
+        m_typing = false;
+        try {
+            UpdateTotal();
+        } catch (const _com_error&) {
+        }
+    }
+}
+
+void RetailReceiptDlg::OnDiscountAmount()
+{
+    if (!m_receipt)
+        return;
+    try {
+        if (m_amountButton.GetCheckState() == 0)
+            CancelDiscount(m_amountButton, "€", false);
+        else
+            GiveDiscount(m_amountButton, "€", false);
+    } catch (const _com_error&) {
+        m_typing = false;
+        try {
+            UpdateTotal();
+        } catch (const _com_error&) {
+        }
+    }
+}

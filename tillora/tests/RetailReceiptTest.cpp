@@ -11,6 +11,7 @@
 #include <Vistrel_ptr.h>
 #include <Screenshot.h>
 #include <AfxMessageBoxRecorder.h>
+#include <LocaleNumber.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -774,4 +775,129 @@ TEST_F(RetailReceiptTest, TheComObjectShowsEmbeddedAndSellsAScan)
     view->Release();
     dialog->Release();
     object->Release();
+}
+
+// Types a number on the keypad as the screen would show it, and answers the typed entry.
+static std::string TypeNumber(HWND dlg, double value)
+{
+    static const UINT digits[] = { IDC_KEY_0, IDC_KEY_1, IDC_KEY_2, IDC_KEY_3, IDC_KEY_4,
+                                   IDC_KEY_5, IDC_KEY_6, IDC_KEY_7, IDC_KEY_8, IDC_KEY_9 };
+    const CString text = FormatLocaleNumber(value, -1);
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        ::SendMessageA(dlg, WM_COMMAND, c >= '0' && c <= '9' ? digits[c - '0'] : IDC_KEY_POINT, 0);
+    }
+    return WindowText(::GetDlgItem(dlg, IDC_DISPLAY));
+}
+
+TEST_F(RetailReceiptTest, DiscountKeysGiveSwitchAndCancelTheReceiptsDiscount)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const double gross = m_dlg.m_receipt->GetTotal(1);
+    ASSERT_GT(gross, 3.0);
+
+    // typed < 0: the key is pressed with nothing typed.
+    const struct Step {
+        UINT button; double typed; bool percentPressed; bool amountPressed; double percent; double amount;
+    } steps[] = {
+        { IDC_DISCOUNT_PERCENT, 10.0, true, false, 10.0, 0.0 },     // a percentage
+        { IDC_DISCOUNT_AMOUNT, 2.0, false, true, 0.0, 2.0 },        // switched to an amount
+        { IDC_DISCOUNT_AMOUNT, -1.0, false, false, 0.0, 0.0 },      // the pressed key again cancels it
+        { IDC_DISCOUNT_AMOUNT, 2.5, false, true, 0.0, 2.5 },        // a decimal amount
+        { IDC_DISCOUNT_PERCENT, 12.5, true, false, 12.5, 0.0 },     // switched to a decimal percentage
+        { IDC_DISCOUNT_PERCENT, -1.0, false, false, 0.0, 0.0 },     // cancelled
+    };
+    for (const Step& step : steps) {
+        const std::string name = (step.button == IDC_DISCOUNT_PERCENT ? "% " : "€ ") + std::to_string(step.typed);
+        std::string typed;
+        if (step.typed >= 0.0)
+            typed = TypeNumber(m_dlg.m_hWnd, step.typed);
+        Click(step.button);
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_receipt->GetDiscountPercent()) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_receipt->GetDiscountAmount()) << name;
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_discountPercent) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_discountAmount) << name;
+        EXPECT_EQ(step.percentPressed ? 1 : 0, m_dlg.m_percentButton.GetCheckState()) << name;
+        EXPECT_EQ(step.amountPressed ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << name;
+        EXPECT_EQ(step.percentPressed ? typed + "%" : std::string("%"),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_PERCENT))) << name;
+        EXPECT_EQ(step.amountPressed ? typed + "€" : std::string("€"),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT))) << name;
+        // The display shows the discounted total; the entry was used up.
+        const double net = gross * (1.0 - step.percent / 100.0) - step.amount;
+        EXPECT_NEAR(net, m_dlg.m_receipt->GetTotal(1), 1e-9) << name;
+        EXPECT_EQ(std::string(FormatLocaleNumber(net + m_dlg.m_receipt->GetAdjustment(), -1)),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY))) << name;
+        EXPECT_FALSE(m_dlg.m_typing) << name;
+    }
+}
+
+TEST_F(RetailReceiptTest, DiscountKeyWithoutEntryOrReceiptGivesNoDiscount)
+{
+    ShowEmbedded();
+    // No receipt: nothing reaches a receipt and nothing is stored.
+    TypeNumber(m_dlg.m_hWnd, 5.0);
+    Click(IDC_DISCOUNT_PERCENT);
+    EXPECT_FALSE(m_dlg.m_receipt);
+    EXPECT_EQ(0.0, m_dlg.m_discountPercent);
+
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    TypeNumber(m_dlg.m_hWnd, 3.0);
+    Click(IDC_DISCOUNT_AMOUNT);
+    ASSERT_DOUBLE_EQ(3.0, m_dlg.m_receipt->GetDiscountAmount());
+
+    // "%" pressed with nothing typed: pressed with its plain sign; the amount is cleared on
+    // the screen only.
+    Click(IDC_DISCOUNT_PERCENT);
+    EXPECT_EQ(1, m_dlg.m_percentButton.GetCheckState());
+    EXPECT_EQ("%", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_PERCENT)));
+    EXPECT_EQ(0, m_dlg.m_amountButton.GetCheckState());
+    EXPECT_EQ("€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
+    EXPECT_EQ(0.0, m_dlg.m_discountAmount);
+    EXPECT_DOUBLE_EQ(3.0, m_dlg.m_receipt->GetDiscountAmount());
+    EXPECT_DOUBLE_EQ(0.0, m_dlg.m_receipt->GetDiscountPercent());
+    EXPECT_EQ(std::string(FormatLocaleNumber(m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment(), -1)),
+              WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+}
+
+TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+
+    // A percentage given and cancelled: not pressed after the recall.
+    TypeNumber(m_dlg.m_hWnd, 10.0);
+    Click(IDC_DISCOUNT_PERCENT);
+    Click(IDC_DISCOUNT_PERCENT);
+    Click(IDC_PARK);
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    EXPECT_EQ(0, m_dlg.m_percentButton.GetCheckState());
+    EXPECT_EQ("%", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_PERCENT)));
+
+    // An amount given: pressed again, with its value, after the recall.
+    const std::string typed = TypeNumber(m_dlg.m_hWnd, 1.5);
+    Click(IDC_DISCOUNT_AMOUNT);
+    Click(IDC_PARK);
+    EXPECT_EQ(0, m_dlg.m_amountButton.GetCheckState());
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    EXPECT_EQ(1, m_dlg.m_amountButton.GetCheckState());
+    EXPECT_DOUBLE_EQ(1.5, m_dlg.m_discountAmount);
+    EXPECT_DOUBLE_EQ(1.5, m_dlg.m_receipt->GetDiscountAmount());
+    EXPECT_EQ(std::string(FormatLocaleNumber(1.5, -1)) + "€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
 }
