@@ -108,15 +108,20 @@ struct Search {
     HWND found;
 };
 
+// Called from EnumChildWindows: nothing may leave it as an exception (the texts allocate).
 BOOL CALLBACK MatchChild(HWND child, LPARAM param)
 {
-    Search& s = *reinterpret_cast<Search*>(param);
-    bool match = s.byId ? GetDlgCtrlID(child) == s.id : WithoutMnemonics(WindowText(child)) == s.caption;
-    if (match && IsWindowVisible(child)) {
-        s.found = child;
+    try {
+        Search& s = *reinterpret_cast<Search*>(param);
+        bool match = s.byId ? GetDlgCtrlID(child) == s.id : WithoutMnemonics(WindowText(child)) == s.caption;
+        if (match && IsWindowVisible(child)) {
+            s.found = child;
+            return FALSE;
+        }
+        return TRUE;
+    } catch (...) {
         return FALSE;
     }
-    return TRUE;
 }
 
 HWND FindIn(HWND scope, Search s)

@@ -2,6 +2,7 @@
 // module's own DllCreateDatabase), the module's exports, the host's call journal, the scale
 // facade's test switch, and running the project's programs in a new process.
 #pragma once
+#include "ModuleTestSupport.h"
 #include "GuidVariant.h"
 #include "Pondera_ptr.h"
 #include "Tessery_ptr.h"
@@ -11,15 +12,14 @@
 
 namespace pondera_test {
 
-typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+using testsupport::CreateDatabaseFn;
+using testsupport::FailingClass;
+using testsupport::NewFolder;
 
 // Pondera.dll as COM loaded it (loaded here when COM has not yet).
 HMODULE Module();
 FARPROC Export(const char* name);
 int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// A new empty folder under the temporary folder.
-std::string NewFolder(const char* prefix);
 
 // The process's shop, made on first use: every data connection in a new folder, Pondera's
 // tables set up. A factory keeps the connection it opened first for the rest of the process,
@@ -42,23 +42,6 @@ class ScaleFailure {
 public:
     explicit ScaleFailure(HRESULT hr);
     ~ScaleFailure();
-};
-
-// While it lives, every request in this process to create clsid fails with hr, as a class
-// that is not registered or cannot be made does.
-class FailingClass : public IClassFactory {
-public:
-    FailingClass(const CLSID& clsid, HRESULT hr);
-    ~FailingClass();
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override;
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-private:
-    HRESULT m_hr;
-    DWORD m_cookie;
 };
 
 // Runs a program of the build's bin folder with arguments; its standard output and exit code.

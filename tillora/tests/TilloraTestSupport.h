@@ -3,6 +3,7 @@
 // journal, the sales floor's test switches, classes made to fail, and running this test
 // program again in a new process.
 #pragma once
+#include "ModuleTestSupport.h"
 #include <windows.h>
 #include <comdef.h>
 #include <string>
@@ -11,15 +12,14 @@
 
 namespace tillora_test {
 
-typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+using testsupport::CreateDatabaseFn;
+using testsupport::FailingClass;
+using testsupport::NewFolder;
 
 // Tillora.dll as COM loaded it (loaded here when COM has not yet).
 HMODULE Module();
 FARPROC Export(const char* name);
 int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// A new empty folder under the temporary folder.
-std::string NewFolder(const char* prefix);
 
 // The process's shop, made on first use by the module's set-up in a new folder.
 const std::string& ShopFolder();
@@ -45,22 +45,6 @@ public:
 
 private:
     std::wstring m_name;
-};
-
-// While it lives, every request in this process to create clsid fails with hr.
-class FailingClass : public IClassFactory {
-public:
-    FailingClass(const CLSID& clsid, HRESULT hr);
-    ~FailingClass();
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override;
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-private:
-    HRESULT m_hr;
-    DWORD m_cookie;
 };
 
 struct RunResult {
