@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 #include "HostLoop.h"
+#include "ListReader.h"
 #include "Screenshot.h"
 #include "ShellError.h"
 #include "ShellFrame.h"
@@ -20,6 +21,7 @@ const Verb kVerbs[] = {
     {L"press", 1, 1},        {L"focus", 1, 1},         {L"keys", 1, 1},        {L"call", 0, 1},
     {L"hangup", 0, 0},       {L"wait", 0, 0},          {L"screenshot", 1, 1},  {L"expect-caption", 1, 1},
     {L"expect-text", 2, 2},  {L"expect-modal", 1, 1},  {L"expect-guest", 1, 1}, {L"quit", 0, 0},
+    {L"show", 1, 1},         {L"expect-rows", 2, 2},   {L"expect-cell", 4, 4},
 };
 
 const Verb* FindVerb(const std::wstring& name)
@@ -280,6 +282,46 @@ void TypeKeys(const std::wstring& keys)
         Fail(L"The keys could not be sent");
 }
 
+namespace {
+
+HWND NamedControl(ShellFrame& frame, const std::wstring& name)
+{
+    std::wstring lookedIn;
+    HWND control = FindControl(frame, name, lookedIn);
+    if (!control)
+        Fail(L"no control " + (IsNumber(name) ? L"with id " + name : L"captioned " + Quoted(name)) + L" in " + lookedIn);
+    return control;
+}
+
+HWND NamedList(ShellFrame& frame, const std::wstring& name)
+{
+    HWND list = FindListView(NamedControl(frame, name));
+    if (!list)
+        Fail(L"the control " + Quoted(name) + L" shows no list");
+    return list;
+}
+
+std::wstring JoinCells(const std::vector<std::wstring>& cells)
+{
+    std::wstring line;
+    for (size_t i = 0; i < cells.size(); ++i)
+        line += (i ? L" | " : L"") + cells[i];
+    return line;
+}
+
+// A 1-based position within count, or a failure naming what was asked.
+size_t Position(const std::wstring& text, size_t count, const wchar_t* what)
+{
+    if (!IsNumber(text) || text.size() > 6 || _wtoi(text.c_str()) < 1)
+        Fail(std::wstring(L"not a ") + what + L" number (1, 2, ...): " + Quoted(text));
+    size_t n = static_cast<size_t>(_wtoi(text.c_str()));
+    if (n > count)
+        Fail(std::wstring(L"there is no ") + what + L" " + text + L" (the list has " + std::to_wstring(count) + L")");
+    return n - 1;
+}
+
+} // namespace
+
 ScriptRunner::ScriptRunner(ShellFrame& frame, std::vector<ScriptAction> actions, Reporter report)
     : m_frame(frame), m_actions(std::move(actions)), m_report(std::move(report))
 {
@@ -377,11 +419,7 @@ void ScriptRunner::Run(const ScriptAction& a)
         m_frame.SetWeight(kg);
         Report(a, L"ok");
     } else if (verb == L"press" || verb == L"focus") {
-        std::wstring lookedIn;
-        HWND control = FindControl(m_frame, a.args[0], lookedIn);
-        if (!control)
-            Fail(L"no control " + (IsNumber(a.args[0]) ? L"with id " + a.args[0] : L"captioned " + Quoted(a.args[0])) +
-                 L" in " + lookedIn);
+        HWND control = NamedControl(m_frame, a.args[0]);
         if (!IsWindowEnabled(control))
             Fail(L"the control " + Quoted(a.args[0]) + L" is disabled");
         if (verb == L"focus") {
@@ -426,11 +464,7 @@ void ScriptRunner::Run(const ScriptAction& a)
         Report(a, L"ok");
     } else if (verb == L"expect-text") {
         m_frame.RefreshCounter();  // the devices may have changed since the last look
-        std::wstring lookedIn;
-        HWND control = FindControl(m_frame, a.args[0], lookedIn);
-        if (!control)
-            Fail(L"no control " + Quoted(a.args[0]) + L" in " + lookedIn);
-        std::wstring text = WindowText(control);
+        std::wstring text = WindowText(NamedControl(m_frame, a.args[0]));
         if (text != a.args[1])
             Fail(L"the control " + Quoted(a.args[0]) + L" shows " + Quoted(text) + L", not " + Quoted(a.args[1]));
         Report(a, L"ok");
@@ -445,6 +479,35 @@ void ScriptRunner::Run(const ScriptAction& a)
             Fail(L"expect-guest takes \"open\" or \"none\"");
         if (open != (a.args[0] == L"open"))
             Fail(open ? L"a guest is open" : L"no guest is open");
+        Report(a, L"ok");
+    } else if (verb == L"show") {
+        // A list's rows go on lines of their own under the action's line.
+        m_frame.RefreshCounter();
+        PumpUntilIdle(m_frame);
+        HWND control = NamedControl(m_frame, a.args[0]);
+        HWND list = FindListView(control);
+        if (!list) {
+            Report(a, L"ok, " + Quoted(WindowText(control)));
+        } else {
+            auto rows = ListRows(list);
+            Report(a, L"ok, " + std::to_wstring(rows.size()) + L" row(s)");
+            for (size_t i = 0; i < rows.size(); ++i)
+                m_report(L"    " + std::to_wstring(i + 1) + L": " + JoinCells(rows[i]));
+        }
+    } else if (verb == L"expect-rows") {
+        PumpUntilIdle(m_frame);
+        size_t rows = ListRows(NamedList(m_frame, a.args[0])).size();
+        if (std::to_wstring(rows) != a.args[1])
+            Fail(L"the list " + Quoted(a.args[0]) + L" has " + std::to_wstring(rows) + L" row(s), not " + a.args[1]);
+        Report(a, L"ok");
+    } else if (verb == L"expect-cell") {
+        PumpUntilIdle(m_frame);
+        auto rows = ListRows(NamedList(m_frame, a.args[0]));
+        size_t row = Position(a.args[1], rows.size(), L"row");
+        size_t column = Position(a.args[2], rows[row].size(), L"column");
+        if (rows[row][column] != a.args[3])
+            Fail(L"row " + a.args[1] + L", column " + a.args[2] + L" of " + Quoted(a.args[0]) + L" shows " +
+                 Quoted(rows[row][column]) + L", not " + Quoted(a.args[3]));
         Report(a, L"ok");
     } else if (verb == L"quit") {
         Report(a, L"ok");

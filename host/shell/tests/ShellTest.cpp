@@ -9,6 +9,7 @@
 #include <Barcode_ptr.h>
 #include <Devices_ptr.h>
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <fstream>
 
 using namespace shell;
@@ -348,6 +349,52 @@ TEST_F(ShellTest, ScriptDrivesTheGuestAndTheCounter)
     char signature[4] = {};
     file.read(signature, 4);
     EXPECT_EQ(std::string("\x89PNG", 4), std::string(signature, 4));
+}
+
+TEST_F(ShellTest, ScriptReadsAndChecksTheRowsOfAList)
+{
+    // A two-column report list in the frame, as a guest's list control shows its rows.
+    HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200, 100,
+                                frame->Hwnd(), reinterpret_cast<HMENU>(1099), nullptr, nullptr);
+    ASSERT_TRUE(list != nullptr);
+    const wchar_t* titles[] = {L"Name", L"Amount"};
+    for (int c = 0; c < 2; ++c) {
+        LVCOLUMNW column = {LVCF_TEXT | LVCF_WIDTH, 0, 90, const_cast<LPWSTR>(titles[c])};
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    const wchar_t* cells[2][2] = {{L"\x03a4\x03c5\x03c1\x03af", L"3,50"}, {L"Coffee", L"1,20"}};
+    for (int r = 0; r < 2; ++r) {
+        LVITEMW item = {LVIF_TEXT, r, 0};
+        item.pszText = const_cast<LPWSTR>(cells[r][0]);
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<LPWSTR>(cells[r][1]);
+        SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+    }
+    EXPECT_EQ(0, RunScript(L"show 1099\n"
+                           L"expect-rows 1099 2\n"
+                           L"expect-cell 1099 1 1 \"\x03a4\x03c5\x03c1\x03af\"\n"
+                           L"expect-cell 1099 2 2 1,20\n"));
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(L"    1: \x03a4\x03c5\x03c1\x03af | 3,50", report[1]);
+    EXPECT_EQ(L"    2: Coffee | 1,20", report[2]);
+
+    struct Case {
+        const wchar_t* script;
+        const wchar_t* failure;
+    } cases[] = {
+        {L"expect-rows 1099 3", L"line 1: the list \"1099\" has 2 row(s), not 3"},
+        {L"expect-cell 1099 3 1 x", L"line 1: there is no row 3 (the list has 2)"},
+        {L"expect-cell 1099 1 3 x", L"line 1: there is no column 3 (the list has 2)"},
+        {L"expect-cell 1099 0 1 x", L"line 1: not a row number (1, 2, ...): \"0\""},
+        {L"expect-cell 1099 2 1 Tea", L"line 1: row 2, column 1 of \"1099\" shows \"Coffee\", not \"Tea\""},
+        {L"expect-rows 1013 0", L"line 1: the control \"1013\" shows no list"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(1, RunScript(c.script)) << std::string(c.script, c.script + wcslen(c.script));
+        EXPECT_EQ(c.failure, failure);
+    }
+    DestroyWindow(list);
 }
 
 TEST(ScriptParse, RejectsWhatItCannotRun)
