@@ -21,7 +21,7 @@ const Verb kVerbs[] = {
     {L"press", 1, 1},        {L"focus", 1, 1},         {L"keys", 1, 1},        {L"call", 0, 1},
     {L"hangup", 0, 0},       {L"wait", 0, 0},          {L"screenshot", 1, 1},  {L"expect-caption", 1, 1},
     {L"expect-text", 2, 2},  {L"expect-modal", 1, 1},  {L"expect-guest", 1, 1}, {L"quit", 0, 0},
-    {L"show", 1, 1},         {L"expect-rows", 2, 2},   {L"expect-cell", 4, 4},
+    {L"show", 1, 1},         {L"expect-rows", 2, 2},   {L"expect-cell", 4, 4}, {L"select", 2, 2},
 };
 
 const Verb* FindVerb(const std::wstring& name)
@@ -494,6 +494,16 @@ void ScriptRunner::Run(const ScriptAction& a)
             for (size_t i = 0; i < rows.size(); ++i)
                 m_report(L"    " + std::to_wstring(i + 1) + L": " + JoinCells(rows[i]));
         }
+    } else if (verb == L"select") {
+        HWND control = NamedControl(m_frame, a.args[0]);
+        HWND tree = FindTreeView(control);
+        HWND list = tree ? nullptr : FindListView(control);
+        if (!tree && !list)
+            Fail(L"the control " + Quoted(a.args[0]) + L" shows no tree or list");
+        if (tree ? !SelectTreeItem(tree, a.args[1]) : !SelectListRow(list, a.args[1]))
+            Fail(L"the control " + Quoted(a.args[0]) + L" shows no item " + Quoted(a.args[1]));
+        PumpUntilIdle(m_frame);
+        Report(a, L"ok");
     } else if (verb == L"expect-rows") {
         PumpUntilIdle(m_frame);
         size_t rows = ListRows(NamedList(m_frame, a.args[0])).size();

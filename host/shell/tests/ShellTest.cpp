@@ -374,10 +374,12 @@ TEST_F(ShellTest, ScriptReadsAndChecksTheRowsOfAList)
     EXPECT_EQ(0, RunScript(L"show 1099\n"
                            L"expect-rows 1099 2\n"
                            L"expect-cell 1099 1 1 \"\x03a4\x03c5\x03c1\x03af\"\n"
-                           L"expect-cell 1099 2 2 1,20\n"));
+                           L"expect-cell 1099 2 2 1,20\n"
+                           L"select 1099 Coffee\n"));
     ASSERT_GE(report.size(), 3u);
     EXPECT_EQ(L"    1: \x03a4\x03c5\x03c1\x03af | 3,50", report[1]);
     EXPECT_EQ(L"    2: Coffee | 1,20", report[2]);
+    EXPECT_EQ(1, static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
 
     struct Case {
         const wchar_t* script;
@@ -389,12 +391,37 @@ TEST_F(ShellTest, ScriptReadsAndChecksTheRowsOfAList)
         {L"expect-cell 1099 0 1 x", L"line 1: not a row number (1, 2, ...): \"0\""},
         {L"expect-cell 1099 2 1 Tea", L"line 1: row 2, column 1 of \"1099\" shows \"Coffee\", not \"Tea\""},
         {L"expect-rows 1013 0", L"line 1: the control \"1013\" shows no list"},
+        {L"select 1099 Tea", L"line 1: the control \"1099\" shows no item \"Tea\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(1, RunScript(c.script)) << std::string(c.script, c.script + wcslen(c.script));
         EXPECT_EQ(c.failure, failure);
     }
     DestroyWindow(list);
+}
+
+TEST_F(ShellTest, ScriptSelectsATreeItemAtAnyDepth)
+{
+    HWND tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, frame->Hwnd(),
+                                reinterpret_cast<HMENU>(1098), nullptr, nullptr);
+    ASSERT_TRUE(tree != nullptr);
+    auto add = [tree](HTREEITEM parent, const wchar_t* text) {
+        TVINSERTSTRUCTW insert = {};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<LPWSTR>(text);
+        return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    };
+    HTREEITEM root = add(TVI_ROOT, L"Categories");
+    add(root, L"Coffee");
+    HTREEITEM bakery = add(root, L"Bakery");
+    HTREEITEM pies = add(bakery, L"Pies");
+    EXPECT_EQ(0, RunScript(L"select 1098 Pies\n"));
+    EXPECT_EQ(pies, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+    EXPECT_EQ(1, RunScript(L"select 1098 Tea\n"));
+    EXPECT_EQ(L"line 1: the control \"1098\" shows no item \"Tea\"", failure);
+    DestroyWindow(tree);
 }
 
 TEST(ScriptParse, RejectsWhatItCannotRun)
