@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main job: builds, then sets up a demo shop in a Wine prefix and data folder of its own as
-# the host's set-up does, and shows what it left: the host's data connections and menu tree,
-# Pondera's scale stations and the demo catalogue. It runs the product (i686) where this machine executes 32-bit
-# programs, otherwise the x86_64 twin; ARCH chooses.
+# the host's set-up does, shows what it left (the host's data connections and menu tree,
+# Pondera's scale stations and the demo catalogue), then runs the host shell with a cashier's
+# script (scripts/demo/sale.txt): a sale on Tillora's receipt screen closed into an issued
+# document, and the tellers list, with screenshots. It runs the product (i686) where this
+# machine executes 32-bit programs, otherwise the x86_64 twin; ARCH chooses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_ROOT=${BUILD_ROOT:-$root/build}
@@ -29,11 +31,12 @@ rm -rf "$WINEPREFIX/drive_c/DemoShop"
 mkdir -p "$WINEPREFIX/drive_c/DemoShop"
 cd "$BUILD_DIR/bin"
 
-echo "== Registering the platform and host stand-ins and Pondera"
-for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Retail Barcode Devices Pondera; do
+echo "== Registering the platform and host stand-ins, Pondera and Tillora"
+for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Callisk Retail Barcode Devices Controls Pondera Tillora; do
   "$WINE" regsvr32 /s "$dll.dll"
 done
-echo "== Setting up the shop in $shop (Pondera's DllCreateDatabase)"
+echo "== Setting up the shop in $shop (Tillora's and Pondera's DllCreateDatabase)"
+"$WINE" hostsetup.exe Tillora.dll "$shop" "$shop" ACCESS
 "$WINE" PonderaTool.exe setup "$shop" "$shop" ACCESS
 echo "== Seeding the demo catalogue, document types and scale labels"
 "$WINE" shopseed.exe
@@ -47,3 +50,13 @@ echo "== Pondera's scale stations"
 "$WINE" PonderaTool.exe list
 echo "== The shop's catalogue"
 "$WINE" hostshow.exe catalogue
+
+screens="$BUILD_DIR/screenshots"
+rm -rf "$screens"
+mkdir -p "$screens"
+cp "$root/scripts/demo/sale.txt" "$screens/"
+echo "== The cashier's script in the host shell (PosShell --script sale.txt)"
+(cd "$screens" && "$WINE" "$BUILD_DIR/bin/PosShell.exe" --script sale.txt)
+echo "== The issued document as stored"
+"$WINE" hostshow.exe documents
+echo "== Screenshots: $screens/receipt-mid-sale.png and $screens/tellers-list.png"

@@ -250,11 +250,13 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
         line->SetQuantity(ParseLocaleNumber(m_displayText));
     const double price = product->GetPrice();
     line->SetPrice(price);
-    if (claimed && amount != 0.0 && price != 0.0)
-        line->SetQuantity(amount / price);
     _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
-    line->SetVatRate(vat ? vat->GetRate() : 0.0);
+    const double vatRate = vat ? vat->GetRate() : 0.0;
+    line->SetVatRate(vatRate);
     line->SetVatCode(vat ? vat->GetCode() : 0);
+    // A priced label's amount is what the customer pays, VAT included, as the line's amount is.
+    if (claimed && amount != 0.0 && price != 0.0)
+        line->SetQuantity(amount / (price * (1.0 + vatRate / 100.0)));
     line->SetKind(1);
     line->SetGroup(-1);
     line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));

@@ -8,6 +8,10 @@ using host::CheckOut;
 using host::ComCall;
 using host::Fail;
 
+namespace {
+const int ShownDecimals = 3;
+}
+
 std::wstring FormatCell(const VARIANT& value, long typeCode)
 {
     if (value.vt == VT_EMPTY || value.vt == VT_NULL)
@@ -20,6 +24,13 @@ std::wstring FormatCell(const VARIANT& value, long typeCode)
         if (SUCCEEDED(VariantChangeTypeEx(&date, const_cast<VARIANT*>(&value), LOCALE_USER_DEFAULT, 0,
                                           VT_DATE)))
             hr = VariantChangeTypeEx(&shown, &date, LOCALE_USER_DEFAULT, 0, VT_BSTR);
+    }
+    if (FAILED(hr) && (value.vt == VT_R8 || value.vt == VT_R4)) {
+        // A quantity worked out from a label or a weight carries more digits than a till shows.
+        CComVariant rounded;
+        if (SUCCEEDED(VariantChangeType(&rounded, const_cast<VARIANT*>(&value), 0, VT_R8)) &&
+            SUCCEEDED(VarR8Round(rounded.dblVal, ShownDecimals, &rounded.dblVal)))
+            hr = VariantChangeTypeEx(&shown, &rounded, LOCALE_USER_DEFAULT, 0, VT_BSTR);
     }
     if (FAILED(hr))
         hr = VariantChangeTypeEx(&shown, const_cast<VARIANT*>(&value), LOCALE_USER_DEFAULT, 0, VT_BSTR);

@@ -74,6 +74,10 @@ void Print(SalesDocument& document, DocumentType& type, const std::wstring& titl
                           line->Long(L"Kind"), line->Real(L"DiscountPercent"), line->Real(L"DiscountValue") * vat,
                           line->Text(L"Comment").c_str());
     }
+    // The receipt's discount as a line of its own, so that the printed total is what was paid.
+    const double discount = document.Totals().discount;
+    if (discount != 0.0)
+        driver->PrintLine(L"Έκπτωση", 1.0, -discount, 1, 0.0, 0.0, L"");
     driver->Close(0);
 }
 
@@ -104,7 +108,7 @@ STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
         d->Put(L"Number", _variant_t(n));
         d->Put(L"SeriesText", _variant_t(seriesText.c_str()));
         d->Put(L"Status", _variant_t(static_cast<long>(SalesDocument::Issued)));
-        d->Put(L"Total", _variant_t(d->LinesTotal()));
+        d->Put(L"Total", _variant_t(d->Totals().payable));
         d->ShopRecord::Save();
         *number = n;
     });

@@ -20,21 +20,26 @@ std::vector<CComPtr<IUnknown>> RetailReceipt::Lines()
     return SelectObjects<ReceiptLine>(L"ReceiptID = " + std::to_wstring(IntOID()), L"Position, IntOID");
 }
 
-ReceiptTotals RetailReceipt::Totals()
+ReceiptTotals DiscountedTotals(double lines, double percent, double amount, double net)
 {
     ReceiptTotals t;
-    double net = 0.0;
-    for (auto& unknown : Lines()) {
-        LineAmounts a = ReceiptLine::Own(unknown)->Amounts();
-        t.lines += a.gross;
-        net += a.net;
-    }
-    t.lines = RoundCents(t.lines);
-    t.discount = RoundCents(RoundCents(t.lines * Real(L"DiscountPercent") / 100.0) + Real(L"DiscountAmount"));
+    t.lines = RoundCents(lines);
+    t.discount = RoundCents(RoundCents(t.lines * percent / 100.0) + amount);
     t.payable = RoundCents(t.lines - t.discount);
     t.net = t.lines != 0.0 ? RoundCents(net * t.payable / t.lines) : 0.0;
     t.vat = RoundCents(t.payable - t.net);
     return t;
+}
+
+ReceiptTotals RetailReceipt::Totals()
+{
+    double lines = 0.0, net = 0.0;
+    for (auto& unknown : Lines()) {
+        LineAmounts a = ReceiptLine::Own(unknown)->Amounts();
+        lines += a.gross;
+        net += a.net;
+    }
+    return DiscountedTotals(lines, Real(L"DiscountPercent"), Real(L"DiscountAmount"), net);
 }
 
 // The line goes into the receipt at once (the receipt is saved first when it is new): the

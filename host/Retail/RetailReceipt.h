@@ -19,6 +19,9 @@ struct ReceiptTotals {
     double vat = 0.0;       // payable - net
 };
 
+// The totals of lines worth `lines` with VAT under a percentage and an amount discount.
+ReceiptTotals DiscountedTotals(double lines, double percent, double amount, double net = 0.0);
+
 class ATL_NO_VTABLE RetailReceipt
     : public shop::ShopObject<RetailReceipt, _IRetailReceiptObject, &IID__IRetailReceiptObject, &LIBID_RETAILLib,
                               &CLSID_RetailReceipt>,

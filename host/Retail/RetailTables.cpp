@@ -109,7 +109,8 @@ const ShopTable& SalesDocumentTable()
                                 {{L"Kind", K::Number}, {L"ForSale", K::Number}, {L"DocDate", K::Real},
                                  {L"Number", K::Number}, {L"SeriesText", K::Text}, {L"Status", K::Number},
                                  {L"PartyID", K::Number}, {L"DeliveryPlace", K::Text}, {L"WithPrice", K::Number},
-                                 {L"Total", K::Real}}};
+                                 {L"Total", K::Real}, {L"ReceiptID", K::Number}, {L"DiscountPercent", K::Real},
+                                 {L"DiscountAmount", K::Real}}};
     return t;
 }
 

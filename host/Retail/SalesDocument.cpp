@@ -23,12 +23,26 @@ std::vector<CComPtr<IUnknown>> SalesDocument::Lines()
     return lines;
 }
 
-double SalesDocument::LinesTotal()
+ReceiptTotals SalesDocument::Totals()
 {
-    double total = 0.0;
+    double lines = 0.0;
     for (auto& unknown : Lines())
-        total += ReceiptLine::Own(unknown)->Amounts().gross;
-    return RoundCents(total);
+        lines += ReceiptLine::Own(unknown)->Amounts().gross;
+    return DiscountedTotals(lines, Real(L"DiscountPercent"), Real(L"DiscountAmount"));
+}
+
+void SalesDocument::TakeDiscountOf(ReceiptLine& line)
+{
+    const long receiptId = line.Long(L"ReceiptID");
+    if (receiptId == 0)
+        return;
+    auto found = SelectObjects<RetailReceipt>(L"IntOID = " + std::to_wstring(receiptId));
+    if (found.empty())
+        return;
+    CComPtr<RetailReceipt> receipt = RetailReceipt::Own(found.front());
+    Put(L"ReceiptID", _variant_t(receiptId));
+    Put(L"DiscountPercent", _variant_t(receipt->Real(L"DiscountPercent")));
+    Put(L"DiscountAmount", _variant_t(receipt->Real(L"DiscountAmount")));
 }
 
 void SalesDocument::StoreLine(ReceiptLine& line, long position)
@@ -42,7 +56,7 @@ void SalesDocument::SetStatus(Status status)
 {
     if (Long(L"Status") < status)
         Put(L"Status", _variant_t(static_cast<long>(status)));
-    Put(L"Total", _variant_t(LinesTotal()));
+    Put(L"Total", _variant_t(Totals().payable));
 }
 
 STDMETHODIMP SalesDocument::AddLine(IUnknown* line, long* position)
@@ -57,6 +71,8 @@ STDMETHODIMP SalesDocument::AddLine(IUnknown* line, long* position)
         CComPtr<ReceiptLine> copy = ReceiptLine::Create();
         copy->CopyFrom(*source);
         long next = static_cast<long>(Lines().size()) + 1;
+        if (next == 1)
+            TakeDiscountOf(*source);
         if (IsStored())
             StoreLine(*copy, next);
         else
@@ -78,7 +94,15 @@ STDMETHODIMP SalesDocument::GetTotal(double* total)
 {
     return ShopCall(Where(L"GetTotal").c_str(), IID__ISalesDocument, [&] {
         CheckOut(total);
-        *total = LinesTotal();
+        *total = Totals().payable;
+    });
+}
+
+STDMETHODIMP SalesDocument::GetDiscount(double* discount)
+{
+    return ShopCall(Where(L"GetDiscount").c_str(), IID__ISalesDocumentExtra, [&] {
+        CheckOut(discount);
+        *discount = Totals().discount;
     });
 }
 

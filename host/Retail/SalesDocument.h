@@ -1,10 +1,12 @@
 // A sales document: its kind, date, number in its series, status and lines. AddLine copies
 // the given line into the document: the copy is stored at once once the document is stored,
 // before that with the document's first save. Status: 0 new, 1 prepared, 2 completed,
-// 3 issued (by the document issuer, once).
+// 3 issued (by the document issuer, once). A document made from a receipt's lines takes the
+// receipt's discount with its first line, so that it charges what the till charged.
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
+#include "RetailReceipt.h"
 #include "RetailTables.h"
 #include "ShopAccessors.h"
 #include "ShopObject.h"
@@ -35,7 +37,8 @@ public:
     END_COM_MAP()
 
     std::vector<CComPtr<IUnknown>> Lines();
-    double LinesTotal();
+    ReceiptTotals Totals();
+    void TakeDiscountOf(ReceiptLine& line);
 
     SHOP_RESERVED(Reserved11, IID__ISalesDocument)
     SHOP_RESERVED(Reserved12, IID__ISalesDocument)
@@ -59,11 +62,11 @@ public:
     SHOP_RESERVED(Reserved48, IID__ISalesDocumentExtra)
     SHOP_RESERVED(Reserved49, IID__ISalesDocumentExtra)
     SHOP_RESERVED(Reserved50, IID__ISalesDocumentExtra)
-    SHOP_RESERVED(Reserved53, IID__ISalesDocumentExtra)
     SHOP_RESERVED(Reserved54, IID__ISalesDocumentExtra)
     STDMETHOD(AddLine)(IUnknown* line, long* position) override;
     STDMETHOD(GetLines)(_IObjectCollection** lines) override;
     STDMETHOD(GetTotal)(double* total) override;
+    STDMETHOD(GetDiscount)(double* discount) override;
     STDMETHOD(GetParty)(IUnknown** party) override;
     STDMETHOD(SetParty)(IUnknown* party) override;
     STDMETHOD(Complete)() override;

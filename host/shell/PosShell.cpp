@@ -73,7 +73,8 @@ int Run(int argc, wchar_t** argv, int show)
     }
     shell::ShellFrame frame;
     try {
-        frame.Create(show);
+        // A host's frame fills the screen, as the till's screens expect.
+        frame.Create(show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT ? SW_SHOWMAXIMIZED : show);
     } catch (const shell::ShellError& e) {
         Out(L"PosShell: " + e.text);
         return 2;

@@ -163,6 +163,9 @@ void ShowDocuments()
             head += L"  " + Text(d->GetSeriesText()) + L" " + std::to_wstring(d->GetNumber());
         Out(head);
         ShowLines(d->GetLines(), L"    ");
+        _ISalesDocumentExtraPtr extra = _ISalesDocumentExtraPtr::QueryFrom(d.GetInterfacePtr());
+        if (extra && extra->GetDiscount() != 0.0)
+            Out(L"    discount " + Money(extra->GetDiscount()));
         Out(L"    total " + Money(d->GetTotal()));
     }
 }

@@ -703,9 +703,11 @@ TEST_F(RetailReceiptTest, LabelsAreDecodedAndTheCommandCodeClosesTheReceipt)
         const char* code;
         const char* product;
         double quantity;
+        double amount;  // 0: not a priced label
     } labels[] = {
-        {"2100301007505", "301", 0.750},
-        {"2200303006374", "303", 6.37 / 8.49},
+        {"2100301007505", "301", 0.750, 0.0},
+        // 6,37 on the label, feta at 8,49 + 13 % VAT: the line charges what the label says.
+        {"2200303006374", "303", 6.37 / (8.49 * 1.13), 6.37},
     };
     long rows = 0;
     for (const Label& l : labels) {
@@ -715,6 +717,9 @@ TEST_F(RetailReceiptTest, LabelsAreDecodedAndTheCommandCodeClosesTheReceipt)
         _IReceiptLinePtr line = LineOfRow(m_dlg, rows - 1);
         ASSERT_TRUE(line);
         EXPECT_NEAR(l.quantity, line->GetQuantity(), 1e-9);
+        if (l.amount != 0.0) {
+            EXPECT_DOUBLE_EQ(l.amount, line->GetAmount(0));
+        }
         _IInventoryItemPtr item = _IInventoryItemPtr::QueryFrom(line->GetItem().GetInterfacePtr());
         ASSERT_TRUE(item);
         EXPECT_STREQ(l.product, static_cast<const char*>(item->GetCode()));

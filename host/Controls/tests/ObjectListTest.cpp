@@ -243,6 +243,9 @@ TEST_F(ObjectList, ColumnsFollowTheirSettings)
     EXPECT_EQ(L"", Cell(0, 0));
     EXPECT_EQ(L"tea", Cell(0, 1));
     EXPECT_EQ(L"3,5", Cell(0, 2));
+    row->GetCell(2)->SetValue(_variant_t(0.750294464075383));  // a quantity from a priced label
+    EXPECT_EQ(L"0,75", Cell(0, 2)) << "numbers are shown with at most three decimals";
+    row->GetCell(2)->SetValue(_variant_t(3.5));
     EXPECT_EQ(50, ListView_GetColumnWidth(view, 0)) << "a given width stays";
 
     // Width 0 fits the column to its longest text at the next refresh; hidden ones take none.

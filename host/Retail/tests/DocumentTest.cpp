@@ -85,6 +85,34 @@ TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
     EXPECT_NE(std::wstring::npos, shown.find(L"total 8.00")) << shown;
 }
 
+TEST_F(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
+{
+    struct Case {
+        double percent, amount, discount, total;
+    } cases[] = {
+        {10.0, 0.0, 0.80, 7.20},  // 8.00 less 10 %
+        {0.0, 1.50, 1.50, 6.50},
+        {0.0, 0.0, 0.0, 8.00},
+    };
+    for (const Case& c : cases) {
+        auto receipt = Sale();
+        _IRetailReceiptPtr::QueryFrom(receipt)->SetDiscountPercent(c.percent);
+        _IRetailReceiptPtr::QueryFrom(receipt)->SetDiscountAmount(c.amount);
+        _ISalesDocumentPtr d = DocumentOf(receipt);
+        EXPECT_DOUBLE_EQ(c.total, d->GetTotal());
+        EXPECT_DOUBLE_EQ(c.discount, _ISalesDocumentExtraPtr::QueryFrom(d)->GetDiscount());
+        Issue(d);
+    }
+    auto printed = Printed();
+    ASSERT_EQ(3u, printed.size());
+    EXPECT_NE(std::wstring::npos, printed[0].find(L"Έκπτωση")) << printed[0];
+    EXPECT_NE(std::wstring::npos, printed[0].find(L"ΣΥΝΟΛΟ 7.20")) << printed[0];
+    EXPECT_EQ(std::wstring::npos, printed[2].find(L"Έκπτωση")) << printed[2];
+    std::wstring shown = RunTool(L"hostshow.exe documents");
+    EXPECT_NE(std::wstring::npos, shown.find(L"discount 0.80")) << shown;
+    EXPECT_NE(std::wstring::npos, shown.find(L"total 7.20")) << shown;
+}
+
 TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
 {
     auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
