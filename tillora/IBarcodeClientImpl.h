@@ -1,5 +1,6 @@
 // _IBarcodeClient of the receipt screen's object: one call per scanned code, handed to
-// XDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source). A null code is empty text.
+// XDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source) whole, to its string length (a NUL
+// inside does not cut it short). A null code is empty text.
 #pragma once
 #include "DialogInterfaceDLG.h"
 #include <Barcode.h>
@@ -14,6 +15,6 @@ class ATL_NO_VTABLE IBarcodeClientImpl
 public:
     STDMETHOD(OnBarcodeScanned)(BSTR code, IUnknown* source)
     {
-        return this->Call([&] { this->m_dlg->OnBarcode(_bstr_t(code), ToolkitUnknownPtr(source, true)); });
+        return this->Call([&] { this->m_dlg->OnBarcode(_bstr_t(code, true), ToolkitUnknownPtr(source, true)); });
     }
 };

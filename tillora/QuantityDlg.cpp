@@ -48,7 +48,7 @@ LRESULT QuantityDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == IDC_KEY_CLEAR)
             ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, "");
         UpdateData(TRUE);
-        if (add) {
+        if (add && m_entry.GetLength() < kMaxKeypadEntry) {
             m_entry += character;
             UpdateData(FALSE);
         }

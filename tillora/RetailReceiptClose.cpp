@@ -110,17 +110,17 @@ void RetailReceiptDlg::OnOK()
         UpdateData(TRUE);
         if (m_noDocument == 0) {
             _ISalesDocumentPtr document = MakeDocument(m_receipt);
-            _IDocumentIssuerPtr issuer;
             try {
+                _IDocumentIssuerPtr issuer;
                 issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
                 if (!issuer)
                     _com_issue_error(E_FAIL);
+                issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
             } catch (const _com_error&) {
                 DeleteUnissued(document);
                 throw;
             }
             m_document = document;
-            issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
         } else {
             m_noDocument = 0;
             UpdateData(FALSE);

@@ -54,7 +54,7 @@ END_EVENTSINK_MAP()
 RetailReceiptDlg::RetailReceiptDlg(CWnd* parent)
     : CBasicDlg(IDD_RETAILRECEIPT, parent), m_list(this), m_typing(false), m_changeShown(0.0),
       m_discountPercent(0.0), m_discountAmount(0.0), m_parkedDiscountPercent(0.0), m_parkedDiscountAmount(0.0),
-      m_noDocument(0), m_buttonArea(this), m_lastSize(0, 0), m_barcodeCookie(0)
+      m_noDocument(0), m_buttonArea(this), m_lastSize(0, 0), m_barcodeCookie(0), m_cancelFace(-1)
 {
     const int keypad = ANCHOR_RIGHT | ANCHOR_BOTTOM;
     CRoundFlatButton* keys[] = { &m_okButton, &m_parkButton, &m_cancelButton, &m_clearKey, &m_pointKey,
@@ -249,6 +249,7 @@ void RetailReceiptDlg::StyleKeys()
     StyleKey(m_quantityUpButton, &keyFont, kKeyColour);
     m_quantityUpButton.LoadIcons(IDI_QUANTITY_UP);
     m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
+    m_cancelFace = 0;
     StyleKey(m_cancelButton, &keyFont, kCommandColour);
     StyleKey(m_parkButton, nullptr, kCommandColour);
     for (CRoundFlatButton& key : m_digitKeys)

@@ -130,6 +130,7 @@ public:
     _IBarcodeSourcePtr m_barcodeSource;
     DWORD m_barcodeCookie;
     _bstr_t m_tag;
+    int m_cancelFace;                   // the cancel key's icons: 1 receipt open, 0 none, -1 not loaded
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -35,7 +35,8 @@ LRESULT RetailReceiptDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
             } catch (const _com_error&) {
                 // Stays parked; the key still counts.
             }
-            m_displayText += character;
+            if (m_displayText.GetLength() < kMaxKeypadEntry)
+                m_displayText += character;
             ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, m_displayText);
         }
     }

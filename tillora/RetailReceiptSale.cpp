@@ -3,6 +3,7 @@
 #include "RetailReceiptDlg.h"
 #include "QuantityDlg.h"
 #include "ReceiptResource.h"
+#include "ScanPhaseClock.h"
 
 #include <LocaleNumber.h>
 #include <ObjectButton.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <mbstring.h>
 
 namespace {
@@ -93,8 +95,13 @@ void RetailReceiptDlg::OnButtonCreated(ObjectButton* button, _IPersistentObjectP
     key->SetStateColor(CFlatButton::BTN_BK_FOCUS, kProductColour, TRUE);
 }
 
+// Loading a key's icons costs milliseconds, and every line asks for the face the key has.
 void RetailReceiptDlg::SetCancelIcons(bool receiptOpen)
 {
+    const int face = receiptOpen ? 1 : 0;
+    if (face == m_cancelFace)
+        return;
+    m_cancelFace = face;
     if (receiptOpen)
         m_cancelButton.LoadIcons(IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED);
     else
@@ -189,6 +196,22 @@ void RetailReceiptDlg::ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr
 namespace {
 // Scanned, this code closes the receipt as OK does.
 const char kCloseCommandCode[] = "2594DOJ83876";
+
+// A code names a product or the command only as the very text scanned: one holding a NUL
+// (which would end it early) or a character the code page lacks (which the conversion would
+// turn into a look-alike, such as a full-width digit into a digit) names nothing.
+bool IsExactText(const _bstr_t& code)
+{
+    const wchar_t* text = code;
+    const int length = static_cast<int>(code.length());
+    if (length == 0)
+        return true;
+    if (std::wcslen(text) != static_cast<size_t>(length))
+        return false;
+    BOOL replaced = FALSE;
+    return ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr, &replaced) > 0 &&
+           !replaced;
+}
 } // namespace
 
 // A failing host call ends the handling of the code and goes back to the barcode source;
@@ -197,6 +220,8 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     source = 0;
+    if (!IsExactText(code))
+        return;
     CString text = Narrow(code);
     text.TrimLeft();
     text.TrimRight();
@@ -224,6 +249,8 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
         }
     }
 
+    ScanPhaseClock::Mark(ScanPhaseClock::Decode);
+
     // The code reaches the SQL only as a quoted literal.
     if (!m_itemSource)
         return;
@@ -236,6 +263,7 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
     _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(_IItemPtr::QueryFrom(object.GetInterfacePtr()).GetInterfacePtr());
     if (!product || !object)
         return;
+    ScanPhaseClock::Mark(ScanPhaseClock::Lookup);
 
     m_parkButton.SetWindowText("CL");
     FlushParkedReceipt();
@@ -260,6 +288,14 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
     line->SetKind(1);
     line->SetGroup(-1);
     line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+    ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
+    // The price first, as for a key: a command code read while the dialog is open closes
+    // the receipt under it, and the line then goes on a new one.
+    if (price == 0.0) {
+        QuantityDlg priceDlg(nullptr);
+        priceDlg.DoModal();
+        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
+    }
     if (!m_receipt) {
         m_list->Clear();
         UpdateTotal();
@@ -270,16 +306,16 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
         m_receipt->SetDate(Now());
         m_receipt->Save();
     }
-    if (price == 0.0) {
-        QuantityDlg priceDlg(nullptr);
-        priceDlg.DoModal();
-        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
-    }
+    ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
     m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
+    ScanPhaseClock::Mark(ScanPhaseClock::AddLine);
     HideEventRow row;
     m_list.FillRow(_IPersistentObjectPtr(line), &row);
     m_list->Refresh();
+    ScanPhaseClock::Mark(ScanPhaseClock::RowFill);
     m_typing = false;
     UpdateTotal();
+    ScanPhaseClock::Mark(ScanPhaseClock::Total);
     ShowOnPole(line, object);
+    ScanPhaseClock::Mark(ScanPhaseClock::PoleDisplay);
 }

@@ -186,6 +186,19 @@ public:
     Sound m_sounds[2];
     IconImage m_iconImages[2];
     BitmapImage m_bitmapImages[2];
+    // What the icons were loaded from, while they are: asking for the same resources again
+    // keeps them (each load and destroy costs the system time and memory).
+    struct IconSource {
+        HINSTANCE module;
+        int id, width, height, secondId, secondWidth, secondHeight;
+        bool operator==(const IconSource& o) const
+        {
+            return module == o.module && id == o.id && width == o.width && height == o.height &&
+                   secondId == o.secondId && secondWidth == o.secondWidth && secondHeight == o.secondHeight;
+        }
+    };
+    IconSource m_iconSource = {};
+    bool m_iconsLoaded = false;
 
 protected:
     CDC m_snapshotDC;

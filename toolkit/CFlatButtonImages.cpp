@@ -143,6 +143,7 @@ BOOL CFlatButton::MakeMask(BitmapImage& image)
 
 void CFlatButton::ReleaseImages(BOOL destroy)
 {
+    m_iconsLoaded = false;
     if (destroy) {
         for (IconImage& i : m_iconImages)
             if (i.icon)
@@ -168,13 +169,19 @@ int CFlatButton::LoadIcons(int id, int secondId)
 int CFlatButton::LoadIconsSized(int id, int width, int height, int secondId, int secondWidth, int secondHeight)
 {
     HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_GROUP_ICON);
+    const IconSource source = { module, id, width, height, secondId, secondWidth, secondHeight };
+    if (m_iconsLoaded && source == m_iconSource)
+        return BUTTON_OK;
     HICON first = static_cast<HICON>(
         ::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
     HICON second = DeriveIcon(secondId);
     if (secondId != IMAGE_DERIVE_GREY && secondId != IMAGE_DERIVE_DARK && secondId != 0)
         second = static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(secondId), IMAGE_ICON, secondWidth,
                                                  secondHeight, LR_DEFAULTCOLOR));
-    return AttachIcons(first, second);
+    const int result = AttachIcons(first, second);
+    m_iconSource = source;
+    m_iconsLoaded = result == BUTTON_OK && m_iconImages[0].icon != nullptr;
+    return result;
 }
 
 int CFlatButton::AttachIcons(HICON first, HICON second)

@@ -84,20 +84,37 @@ const ListRow::Cell* ListRow::Find(long index) const
 
 void ListRow::Changed()
 {
+    ForgetWidths();
     if (m_owner)
         m_owner->RowsChanged();
 }
 
 void ListRow::InsertCell(long index)
 {
+    ForgetWidths();
     if (index >= 0 && static_cast<size_t>(index) < m_cells.size())
         m_cells.insert(m_cells.begin() + index, Cell());
 }
 
 void ListRow::DropCells()
 {
+    ForgetWidths();
     if (m_cells.size() > 1)
         m_cells.resize(1);
+}
+
+int ListRow::MeasuredWidth(long index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_widths.size() ? m_widths[index] : -1;
+}
+
+void ListRow::SetMeasuredWidth(long index, int width)
+{
+    if (index < 0)
+        return;
+    if (static_cast<size_t>(index) >= m_widths.size())
+        m_widths.resize(static_cast<size_t>(index) + 1, -1);
+    m_widths[index] = width;
 }
 
 std::wstring ListRow::Text(long index) const

@@ -60,8 +60,16 @@ public:
     HRESULT CellSetValue(long index, const VARIANT& value);
 
     // For the list.
-    void Attach(ListOwner* owner) { m_owner = owner; }
-    void Detach() { m_owner = nullptr; }
+    void Attach(ListOwner* owner)
+    {
+        m_owner = owner;
+        ForgetWidths();
+    }
+    void Detach()
+    {
+        m_owner = nullptr;
+        ForgetWidths();
+    }
     bool Attached() const { return m_owner != nullptr; }
     IUnknown* Object() const { return m_object; }
     bool Selected() const { return m_selected; }
@@ -73,6 +81,11 @@ public:
     std::wstring Text(long index) const;
     long Format(long index) const;
     long Style(long index) const;
+    // The width the list measured for a cell's text, kept until the row or the columns
+    // change, so that fitting a column does not measure every row again; -1: not measured.
+    int MeasuredWidth(long index) const;
+    void SetMeasuredWidth(long index, int width);
+    void ForgetWidths() { m_widths.clear(); }
 
 private:
     struct Cell {
@@ -91,6 +104,7 @@ private:
 
     ListOwner* m_owner = nullptr;
     std::vector<Cell> m_cells;
+    std::vector<int> m_widths;
     CComPtr<IUnknown> m_object;
     bool m_selected = false;
 };

@@ -83,6 +83,9 @@ const ListColumn* ObjectListCtrl::ColumnAt(long index) const
 
 void ObjectListCtrl::ColumnsChanged()
 {
+    // A column's type decides how its cells read.
+    for (auto& row : m_rows)
+        row->ForgetWidths();
     ShowColumns();
 }
 

@@ -101,7 +101,11 @@ int ObjectListCtrl::FittedWidth(long column) const
     };
     int widest = width(m_columns[column]->Title()) + 4 * CellPadding;
     for (const auto& row : m_rows) {
-        int w = width(row->Text(column)) + 3 * CellPadding;
+        int w = row->MeasuredWidth(column);
+        if (w < 0) {
+            w = width(row->Text(column)) + 3 * CellPadding;
+            row->SetMeasuredWidth(column, w);
+        }
         if (w > widest)
             widest = w;
     }

@@ -20,6 +20,51 @@ std::vector<CComPtr<IUnknown>> RetailReceipt::Lines()
     return SelectObjects<ReceiptLine>(L"ReceiptID = " + std::to_wstring(IntOID()), L"Position, IntOID");
 }
 
+namespace {
+
+// A stored number as ShopRecord::Real reads it: text in the C locale, empty as 0.
+double RealOf(const VARIANT* v)
+{
+    if (!v || V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
+        return 0.0;
+    if (V_VT(v) == VT_BSTR)
+        return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
+    _variant_t n;
+    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)))
+        return 0.0;
+    return n.dblVal;
+}
+
+} // namespace
+
+// The lines' rows are read as they are stored (a stored line writes each change at once),
+// without making an object of each: the till asks for the total after every line.
+std::vector<LineAmounts> RetailReceipt::LineAmountsOf()
+{
+    std::vector<LineAmounts> amounts;
+    if (!IsStored())
+        return amounts;
+    HostDatabase db = OpenShop(ReceiptLine::TableOf());
+    for (const FieldValues& row :
+         db.Query(L"SELECT Quantity, Price, VatRate, DiscountPercent, DiscountValue FROM ReceiptLine WHERE ReceiptID = " +
+                  std::to_wstring(IntOID()) + L" ORDER BY Position, IntOID"))
+        amounts.push_back(LineAmounts::Of(RealOf(row.Find(L"Quantity")), RealOf(row.Find(L"Price")),
+                                          RealOf(row.Find(L"VatRate")), RealOf(row.Find(L"DiscountPercent")),
+                                          RealOf(row.Find(L"DiscountValue"))));
+    return amounts;
+}
+
+// One aggregate of the lines' rows (count or the last position); 0 for none.
+long RetailReceipt::LineAggregate(const wchar_t* aggregate)
+{
+    if (!IsStored())
+        return 0;
+    HostDatabase db = OpenShop(ReceiptLine::TableOf());
+    auto rows = db.Query(std::wstring(L"SELECT ") + aggregate + L" AS Result FROM ReceiptLine WHERE ReceiptID = " +
+                         std::to_wstring(IntOID()));
+    return rows.empty() ? 0 : static_cast<long>(RealOf(rows.front().Find(L"Result")));
+}
+
 ReceiptTotals DiscountedTotals(double lines, double percent, double amount, double net)
 {
     ReceiptTotals t;
@@ -34,8 +79,7 @@ ReceiptTotals DiscountedTotals(double lines, double percent, double amount, doub
 ReceiptTotals RetailReceipt::Totals()
 {
     double lines = 0.0, net = 0.0;
-    for (auto& unknown : Lines()) {
-        LineAmounts a = ReceiptLine::Own(unknown)->Amounts();
+    for (const LineAmounts& a : LineAmountsOf()) {
         lines += a.gross;
         net += a.net;
     }
@@ -59,9 +103,7 @@ STDMETHODIMP RetailReceipt::AddLine(IUnknown* line, long* position)
             *position = own->Long(L"Position");
             return;  // already in this receipt
         }
-        long last = 0;
-        for (auto& unknown : Lines())
-            last = std::max(last, ReceiptLine::Own(unknown)->Long(L"Position"));
+        const long last = LineAggregate(L"MAX(Position)");
         own->Put(L"ReceiptID", _variant_t(IntOID()));
         own->Put(L"Position", _variant_t(last + 1));
         own->ShopRecord::Save();
@@ -108,7 +150,7 @@ STDMETHODIMP RetailReceipt::GetLineCount(long* count)
 {
     return ShopCall(Where(L"GetLineCount").c_str(), IID__IRetailReceipt, [&] {
         CheckOut(count);
-        *count = static_cast<long>(Lines().size());
+        *count = LineAggregate(L"COUNT(*)");
     });
 }
 

@@ -10,6 +10,8 @@
 #include "ShopObject.h"
 #include "ShopStore.h"
 
+struct LineAmounts;
+
 // The totals of a receipt from its lines' amounts and its discounts, each to the cent.
 struct ReceiptTotals {
     double lines = 0.0;     // the lines' amounts with VAT
@@ -78,6 +80,10 @@ public:
 
 protected:
     void BeforeDelete(host::HostDatabase& db) override;
+
+private:
+    std::vector<LineAmounts> LineAmountsOf();
+    long LineAggregate(const wchar_t* aggregate);
 };
 
 SHOP_STORE_CLASS(RetailReceiptStore, RetailReceipt, CLSID_RetailReceiptStore, CLSID_RetailReceipt);

@@ -64,8 +64,8 @@ const ShopTable& ItemUnitTable()
 const ShopTable& ItemTable()
 {
     static const ShopTable t = {L"Item", &CLSID_ItemStore,
-                                {{L"Code", K::Text}, {L"BarCode", K::Text}, {L"Price", K::Real},
-                                 {L"VatID", K::Number}, {L"UnitID", K::Number}, {L"CategoryID", K::Number}}};
+                                {{L"Code", K::Text, true}, {L"BarCode", K::Text, true}, {L"Price", K::Real},
+                                 {L"VatID", K::Number}, {L"UnitID", K::Number}, {L"CategoryID", K::Number, true}}};
     return t;
 }
 
@@ -85,7 +85,7 @@ const ShopTable& ItemSourceTable()
 const ShopTable& ReceiptLineTable()
 {
     static const ShopTable t = {L"ReceiptLine", &CLSID_ReceiptLineStore,
-                                {{L"ReceiptID", K::Number}, {L"DocumentID", K::Number}, {L"Position", K::Number},
+                                {{L"ReceiptID", K::Number, true}, {L"DocumentID", K::Number, true}, {L"Position", K::Number},
                                  {L"ItemID", K::Number}, {L"Quantity", K::Real}, {L"Price", K::Real},
                                  {L"VatRate", K::Real}, {L"VatCode", K::Number}, {L"Kind", K::Number},
                                  {L"LineGroup", K::Number}, {L"DiscountPercent", K::Real},

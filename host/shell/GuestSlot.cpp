@@ -10,6 +10,11 @@ void GuestSlot::Open(_IDialogPtr dialog, IUnknown* context)
     try {
         // Window handles are 32-bit values on every architecture; the interface carries a long.
         m_dialog->Show(context, static_cast<long>(reinterpret_cast<LONG_PTR>(m_container)), 0);
+        // A dialog that made no window (a form shown by nothing) is no guest.
+        if (!GetWindow(m_container, GW_CHILD)) {
+            Release();
+            return;
+        }
         RECT r;
         GetClientRect(m_container, &r);
         Resize(r.right, r.bottom);

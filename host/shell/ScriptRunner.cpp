@@ -22,6 +22,7 @@ const Verb kVerbs[] = {
     {L"hangup", 0, 0},       {L"wait", 0, 0},          {L"screenshot", 1, 1},  {L"expect-caption", 1, 1},
     {L"expect-text", 2, 2},  {L"expect-modal", 1, 1},  {L"expect-guest", 1, 1}, {L"quit", 0, 0},
     {L"show", 1, 1},         {L"expect-rows", 2, 2},   {L"expect-cell", 4, 4}, {L"select", 2, 2},
+    {L"resize", 2, 2},
 };
 
 const Verb* FindVerb(const std::wstring& name)
@@ -502,6 +503,16 @@ void ScriptRunner::Run(const ScriptAction& a)
             Fail(L"the control " + Quoted(a.args[0]) + L" shows no tree or list");
         if (tree ? !SelectTreeItem(tree, a.args[1]) : !SelectListRow(list, a.args[1]))
             Fail(L"the control " + Quoted(a.args[0]) + L" shows no item " + Quoted(a.args[1]));
+        PumpUntilIdle(m_frame);
+        Report(a, L"ok");
+    } else if (verb == L"resize") {
+        // The frame's new size in pixels; the guest follows through _IGuestView::Resize.
+        const std::wstring& w = a.args[0];
+        const std::wstring& h = a.args[1];
+        if (!IsNumber(w) || !IsNumber(h) || w.size() > 5 || h.size() > 5)
+            Fail(L"resize takes a width and a height in pixels, not " + Quoted(w) + L" " + Quoted(h));
+        SetWindowPos(m_frame.Hwnd(), nullptr, 0, 0, _wtoi(w.c_str()), _wtoi(h.c_str()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpUntilIdle(m_frame);
         Report(a, L"ok");
     } else if (verb == L"expect-rows") {

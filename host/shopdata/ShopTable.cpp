@@ -2,6 +2,8 @@
 #include "HostError.h"
 #include "PersistenceTables.h"
 #include "SqlText.h"
+#include <mutex>
+#include <set>
 
 using namespace host;
 
@@ -43,6 +45,23 @@ const ShopColumn* ShopTable::Find(const std::wstring& column) const
 
 void ShopTables::Ensure(HostDatabase& db, const ShopTable& table)
 {
+    // Tables are never dropped: once a table of a database was found or made in this process,
+    // every later call (one per business-object call) spares the six existence checks.
+    static std::mutex lock;
+    static std::set<std::wstring> ensured;
+    const std::wstring key = db.ConnectionString() + L"|" + table.name;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (ensured.count(key))
+            return;
+    }
+    EnsureTable(db, table);
+    std::lock_guard<std::mutex> hold(lock);
+    ensured.insert(key);
+}
+
+void ShopTables::EnsureTable(HostDatabase& db, const ShopTable& table)
+{
     EnsureSystemTables(db);
     if (db.TableExists(table.name))
         return;
@@ -53,6 +72,11 @@ void ShopTables::Ensure(HostDatabase& db, const ShopTable& table)
             return; // another process was quicker, and seeds it
         throw;
     }
+    // Lookups by these columns would otherwise read the whole table.
+    for (const ShopColumn& c : table.columns)
+        if (c.indexed)
+            db.Execute(std::wstring(L"CREATE INDEX Index") + table.name + c.name + L" ON " + table.name + L" (" +
+                       c.name + L")");
     if (table.seed)
         table.seed(db);
 }

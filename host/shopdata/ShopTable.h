@@ -19,6 +19,7 @@ enum class ColumnKind { Number, Real, Text, Key };
 struct ShopColumn {
     const wchar_t* name;
     ColumnKind kind;
+    bool indexed = false;  // looked up by value: the table gets an index on it
 };
 
 struct ShopTable {
@@ -43,6 +44,9 @@ public:
     static void Insert(host::HostDatabase& db, const ShopTable& table, host::FieldValues& row);
     static void Update(host::HostDatabase& db, const ShopTable& table, long intOID, const host::FieldValues& row);
     static long Delete(host::HostDatabase& db, const ShopTable& table, const std::wstring& condition);
+
+private:
+    static void EnsureTable(host::HostDatabase& db, const ShopTable& table);
 };
 
 // The shop's main database, with the table ensured.

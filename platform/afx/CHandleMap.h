@@ -59,6 +59,15 @@ public:
     }
 
     size_t TemporaryCount() const { return m_temporary.size(); }
+    // The permanent handles that still answer alive(h).
+    template <typename Alive>
+    size_t CountPermanent(Alive alive) const
+    {
+        size_t n = 0;
+        for (const auto& entry : m_permanent)
+            n += alive(entry.first) ? 1 : 0;
+        return n;
+    }
 
 private:
     std::unordered_map<H, T*> m_permanent;

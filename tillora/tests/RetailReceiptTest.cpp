@@ -1,13 +1,8 @@
 // The receipt screen in a seeded demo shop, embedded in a host window and used as a cashier
 // does: a category chosen in the tree, a product key pressed, the line, list and total read.
-#include "DemoShop.h"
 #include "DialogClassIds.h"
-#include "TilloraTestSupport.h"
+#include "ReceiptScreenFixture.h"
 
-#include <ObjectButton.h>
-#include <RetailReceiptDlg.h>
-#include <ReceiptResource.h>
-#include <Handler.h>
 #include <Vistrel_ptr.h>
 #include <Screenshot.h>
 #include <AfxMessageBoxRecorder.h>
@@ -22,170 +17,10 @@
 
 using namespace tillora_test;
 
+using namespace receipt_screen;
+
 namespace {
-
-// The COM object's part the screen calls back: its identity (the barcode sink).
-class TestOwner : public Handler, public IUnknown {
-public:
-    IUnknown* GetUnknown() override { return this; }
-    CLSID GetObjectCLSID() override { return CLSID_NULL; }
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
-    {
-        if (!p)
-            return E_POINTER;
-        *p = iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-        if (!*p)
-            return E_NOINTERFACE;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-};
-
-// The host's window with the slot the screen is embedded in.
-class HostWindow {
-public:
-    HostWindow()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "ReceiptTestHost";
-        ::RegisterClassA(&wc);
-        frame = ::CreateWindowExA(0, "ReceiptTestHost", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                                  0, 0, 1100, 720, nullptr, nullptr, wc.hInstance, nullptr);
-    }
-    ~HostWindow() { ::DestroyWindow(frame); }
-    HWND frame;
-};
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-// The number as the Greek locale writes it: its own two decimals, none for a whole number.
-std::string Greek(double value)
-{
-    char plain[64], formatted[64] = "", separator[8] = "";
-    std::snprintf(plain, sizeof plain, "%.2f", value);
-    const LCID greek = MAKELCID(MAKELANGID(LANG_GREEK, SUBLANG_DEFAULT), SORT_DEFAULT);
-    ::GetNumberFormatA(greek, 0, plain, nullptr, formatted, sizeof formatted);
-    ::GetLocaleInfoA(greek, LOCALE_SDECIMAL, separator, sizeof separator);
-    std::string text = formatted;
-    if (value == static_cast<double>(static_cast<long long>(value)))
-        text = text.substr(0, text.find(separator));
-    return text;
-}
-
-std::string WindowText(HWND h)
-{
-    char text[256] = "";
-    ::GetWindowTextA(h, text, sizeof text);
-    return text;
-}
-
-class RetailReceiptTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { AfxEnableControlContainer(); }
-
-    void SetUp() override
-    {
-        m_folder = NewFolder("TilloraReceipt");
-        ASSERT_EQ(0, CreateDatabase(m_folder.c_str(), ShopFolder().c_str(), "ACCESS"));
-        if (m_seeded)
-            demoshop::Seed();
-        m_dlg.m_handler = &m_owner;
-    }
-    void TearDown() override
-    {
-        if (m_dlg.m_hWnd)
-            m_dlg.DestroyWindow();
-    }
-
-    void ShowEmbedded()
-    {
-        m_dlg.Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
-        ASSERT_TRUE(::IsWindow(m_dlg.m_hWnd));
-        Pump();
-    }
-
-    // The first category of the tree that has products, chosen as the cashier does.
-    long ChooseCategoryWithProducts()
-    {
-        _IComponentPtr root = _IComponentPtr::QueryFrom(m_dlg.m_itemSource->GetCategoryRoot().GetInterfacePtr());
-        _IObjectCollectionPtr children = root->GetChildren();
-        for (long i = 1; i <= children->GetCount(); ++i) {
-            _ICategoryNodePtr node = _ICategoryNodePtr::QueryFrom(children->Item(i).GetInterfacePtr());
-            if (!node)
-                continue;
-            const long count = node->GetItems()->GetCount();
-            if (count == 0)
-                continue;
-            m_dlg.m_tree->SelectObject(node.GetInterfacePtr());
-            Pump();
-            return count;
-        }
-        return 0;
-    }
-
-    // The key of a product with a price (no price dialog).
-    ObjectButton* PricedProductKey(_IInventoryItemPtr* product)
-    {
-        for (size_t i = 0; i < m_dlg.m_products.size(); ++i) {
-            _IInventoryItemPtr p = _IInventoryItemPtr::QueryFrom(m_dlg.m_products[i].GetInterfacePtr());
-            if (p->GetPrice() > 0.0) {
-                *product = p;
-                return m_dlg.m_buttonArea.GetButton(static_cast<int>(i));
-            }
-        }
-        return nullptr;
-    }
-
-    // Chooses the category of the first product that answers wanted, and returns its key.
-    ObjectButton* KeyOf(bool (*wanted)(_IInventoryItemPtr&), _IInventoryItemPtr* product)
-    {
-        _IComponentPtr root = _IComponentPtr::QueryFrom(m_dlg.m_itemSource->GetCategoryRoot().GetInterfacePtr());
-        _IObjectCollectionPtr children = root->GetChildren();
-        for (long i = 1; i <= children->GetCount(); ++i) {
-            _ICategoryNodePtr node = _ICategoryNodePtr::QueryFrom(children->Item(i).GetInterfacePtr());
-            if (!node)
-                continue;
-            _IItemCollectionPtr items = node->GetItems();
-            for (short j = 1; j <= items->GetCount(); ++j) {
-                _IInventoryItemPtr p = _IInventoryItemPtr::QueryFrom(items->Item(j).GetInterfacePtr());
-                if (!p || !wanted(p))
-                    continue;
-                m_dlg.m_tree->SelectObject(node.GetInterfacePtr());
-                Pump();
-                for (size_t k = 0; k < m_dlg.m_products.size(); ++k) {
-                    if (m_dlg.m_products[k].GetInterfacePtr() == ReceiptUnknown(p.GetInterfacePtr()).GetInterfacePtr()) {
-                        *product = p;
-                        return m_dlg.m_buttonArea.GetButton(static_cast<int>(k));
-                    }
-                }
-            }
-        }
-        return nullptr;
-    }
-    void Click(UINT id)
-    {
-        ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, id)));
-    }
-
-    bool m_seeded = true;
-    std::string m_folder;
-    HostWindow m_host;
-    TestOwner m_owner;
-    RetailReceiptDlg m_dlg;
-};
-
+class RetailReceiptTest : public ReceiptScreenFixture {};
 }   // namespace
 
 TEST_F(RetailReceiptTest, StartsEmbeddedWithTheListColumnsAndTheCategoryTree)
@@ -273,8 +108,6 @@ TEST_F(RetailReceiptTest, ProductKeyAddsALineWithItsRowAndTheTotal)
 }
 
 namespace {
-bool Priced(_IInventoryItemPtr& p) { return p->GetPrice() > 0.0; }
-bool Unpriced(_IInventoryItemPtr& p) { return p->GetPrice() == 0.0; }
 
 // While a price dialog is open: the screen is resized (its grid, with the pressed key, is
 // made anew), then 12,4 is typed and confirmed.
@@ -655,14 +488,6 @@ TEST_F(RetailReceiptTest, DeletingTheScreenWithItsWindowRunsItsCleanUp)
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_EQ(1u, journal.Calls("RetailReceipt::Delete").size()) << ::testing::PrintToString(journal.Calls());
 }
-
-namespace {
-_IReceiptLinePtr LineOfRow(RetailReceiptDlg& dlg, long index)
-{
-    _IObjectListEventPtr row = _IObjectListEventPtr::QueryFrom(dlg.m_list->GetRow(index).GetInterfacePtr());
-    return row ? _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr()) : _IReceiptLinePtr();
-}
-}   // namespace
 
 // Scanned codes: a product's own barcode sells one; blanks, unknown codes, codes with a quote
 // and codes with blanks around (looked up as delivered) change nothing and raise nothing.

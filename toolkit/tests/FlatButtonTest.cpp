@@ -386,6 +386,18 @@ TEST_F(FlatButtons, LoadedIconsFromTheResources)
     EXPECT_TRUE(keys[0].GetIconImage(1).icon);
     ASSERT_EQ(CFlatButton::BUTTON_OK, keys[1].LoadIcons(1, CFlatButton::IMAGE_DERIVE_DARK));
     EXPECT_TRUE(keys[1].GetIconImage(1).icon);
+
+    // The same resources again keep the icons; others, or icons attached meanwhile, replace them.
+    const HICON loaded = keys[0].GetIconImage(0).icon;
+    ASSERT_EQ(CFlatButton::BUTTON_OK, keys[0].LoadIcons(1, 2));
+    EXPECT_EQ(loaded, keys[0].GetIconImage(0).icon);
+    ASSERT_EQ(CFlatButton::BUTTON_OK, keys[0].LoadIcons(2, 1));
+    EXPECT_NE(loaded, keys[0].GetIconImage(0).icon);
+    ICONINFO ii = {};
+    EXPECT_FALSE(::GetIconInfo(loaded, &ii)) << "the replaced icon leaked";
+    keys[0].AttachIcons(nullptr);
+    ASSERT_EQ(CFlatButton::BUTTON_OK, keys[0].LoadIcons(2, 1));
+    EXPECT_TRUE(keys[0].GetIconImage(0).icon);
     keys[1].FitToImage();
     CRect r;
     keys[1].GetWindowRect(&r);

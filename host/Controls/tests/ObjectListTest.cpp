@@ -252,6 +252,11 @@ TEST_F(ObjectList, ColumnsFollowTheirSettings)
     row->GetCell(1)->SetValue(_variant_t(L"a much longer product name than before"));
     list->Refresh();
     EXPECT_GT(ListView_GetColumnWidth(view, 1), fitted);
+    // Fitting keeps each cell's measured width only until the cell changes.
+    const int wide = ListView_GetColumnWidth(view, 1);
+    row->GetCell(1)->SetValue(_variant_t(L"tea"));
+    list->Refresh();
+    EXPECT_LT(ListView_GetColumnWidth(view, 1), wide);
     list->AddColumn(L"Hidden", L"Hidden", 80, VT_BSTR, 0, 0, -1);
     EXPECT_EQ(0, ListView_GetColumnWidth(view, 3));
 

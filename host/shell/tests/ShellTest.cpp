@@ -351,6 +351,22 @@ TEST_F(ShellTest, ScriptDrivesTheGuestAndTheCounter)
     EXPECT_EQ(std::string("\x89PNG", 4), std::string(signature, 4));
 }
 
+TEST_F(ShellTest, ScriptResizesTheFrameAndTheGuestFollows)
+{
+    EXPECT_EQ(0, RunScript(L"open " + GuestClsid() + L" embedded\nresize 900 640\n"))
+        << std::string(failure.begin(), failure.end());
+    RECT r;
+    GetWindowRect(frame->Hwnd(), &r);
+    EXPECT_EQ(900, r.right - r.left);
+    EXPECT_EQ(640, r.bottom - r.top);
+    ASSERT_TRUE(frame->Guest().Window());
+    GetClientRect(GetParent(frame->Guest().Window()), &r);
+    EXPECT_EQ(L"Resize " + std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom), Log().calls.back());
+
+    EXPECT_EQ(1, RunScript(L"resize wide 640\n"));
+    EXPECT_EQ(L"line 1: resize takes a width and a height in pixels, not \"wide\" \"640\"", failure);
+}
+
 TEST_F(ShellTest, ScriptReadsAndChecksTheRowsOfAList)
 {
     // A two-column report list in the frame, as a guest's list control shows its rows.

@@ -1,0 +1,520 @@
+// Scan-to-line of the receipt screen, and what 1,000 sales leave behind.
+//
+//   ScanBenchmark [SCANS] [SALES]   SCANS timed scans per receipt length (default 200),
+//                                   SALES sales in the memory run (default 1000)
+//
+// The screen's COM object runs in this process, shown embedded in a window of ours, in a shop
+// of its own (a new data folder set up by the module's DllCreateDatabase and seeded with the
+// demo catalogue), to which generated products are added up to 100, then 10,000. A scan is
+// handed to the till's barcode source, which calls the screen; it is timed until the new row
+// is painted (the list's pending paint done at once), with the screen's phases marked by its
+// phase clock. Each length keeps its receipt at that length: the timed scan adds the line,
+// and an untimed quantity-down key takes it off again (a 1-line receipt is cancelled).
+// Beside it, the same product query through the raw SQLite API in this process.
+//
+// Memory: SALES sales of three scans each, closed through OK into issued documents. The
+// system's own counters answer 0 under Wine, so it counts the framework's live GDI objects
+// and attached windows, all windows of the thread, the module's live COM objects (its lock
+// count) and the resident size (VmRSS of its own status file under Z:\proc), after the first
+// sale and after the last. The servers it uses are registered first (in the prefix it runs in).
+#include "CoRetailReceiptDlg.h"
+#include "DemoShop.h"
+#include "ReceiptResource.h"
+#include "ScanPhaseClock.h"
+
+#include <AfxObjectCounts.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// This program's copy of the module's classes: its lock count is the module's live COM objects.
+CComModule _Module;
+
+typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
+typedef HRESULT(STDAPICALLTYPE* RegisterServerFn)();
+
+namespace {
+
+// A phase per timing point of the screen, then the paint of the list.
+const int kPaint = ScanPhaseClock::PhaseCount;
+const int kColumns = ScanPhaseClock::PhaseCount + 1;
+const char* const kPhaseNames[kColumns] = { "decode", "lookup", "line", "save", "AddLine",
+                                            "row fill", "total", "pole", "paint" };
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The phase clock's listener: each mark ends the phase that began at the previous mark.
+double g_lastMark;
+double g_phases[kColumns];
+
+void OnPhase(ScanPhaseClock::Phase finished)
+{
+    const double now = Now();
+    g_phases[finished] += now - g_lastMark;
+    g_lastMark = now;
+}
+
+[[noreturn]] void Quit(const std::string& why)
+{
+    std::fprintf(stderr, "ScanBenchmark: %s\n", why.c_str());
+    std::fflush(stderr);
+    std::exit(2);
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    const int len = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(len > 0 ? len - 1 : 0), '\0');
+    if (len > 1)
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], len, nullptr, nullptr);
+    return out;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// The servers the screen and the shop use, registered in this prefix as regsvr32 would.
+void RegisterServers()
+{
+    const char* const dlls[] = { "AdoSqlite", "Durvance", "Tessery", "Gravimo", "DbRegistry", "Vistrel", "Callisk",
+                                 "Retail", "Barcode", "Devices", "Controls", "Pondera", "Tillora" };
+    for (const char* dll : dlls) {
+        HMODULE module = ::LoadLibraryA((std::string(dll) + ".dll").c_str());
+        RegisterServerFn registerServer =
+            module ? reinterpret_cast<RegisterServerFn>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")))
+                   : nullptr;
+        if (!registerServer || FAILED(registerServer()))
+            Quit(std::string("cannot register ") + dll + ".dll");
+    }
+}
+
+// A new shop: the module's set-up in a new folder, then the demo catalogue.
+std::string NewShop()
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "ScanBenchmark" + std::to_string(::GetCurrentProcessId()) + "_" +
+                               std::to_string(::GetTickCount());
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    HMODULE tillora = ::LoadLibraryA("Tillora.dll");
+    CreateDatabaseFn create = tillora ? reinterpret_cast<CreateDatabaseFn>(
+                                            reinterpret_cast<void*>(::GetProcAddress(tillora, "DllCreateDatabase")))
+                                      : nullptr;
+    const int rc = create ? create(folder.c_str(), folder.c_str(), "ACCESS") : -1;
+    if (rc != 0)
+        Quit("the shop's set-up failed (" + std::to_string(rc) + ")");
+    demoshop::Seed();
+    return folder;
+}
+
+std::wstring GeneratedBarcode(long i)
+{
+    wchar_t digits[16];
+    std::swprintf(digits, 16, L"520999%06ld", i);
+    return demoshop::Ean13(digits);
+}
+
+// Generated products (piece goods at 24% VAT, no category) until the catalogue has `total`.
+long GrowCatalogue(long total)
+{
+    _IObjectContainerPtr items(CLSID_ItemStore, nullptr, CLSCTX_ALL);
+    long count = items->GetCount();
+    _IObjectContainerPtr vats(CLSID_VatCategoryStore, nullptr, CLSCTX_ALL);
+    _IObjectContainerPtr units(CLSID_UnitStore, nullptr, CLSCTX_ALL);
+    ReceiptUnknown vat(vats->GetAll()->Item(1).GetInterfacePtr());
+    ReceiptUnknown piece(units->GetAll()->Item(1).GetInterfacePtr());
+    for (long i = count + 1; i <= total; ++i) {
+        _IItemPtr item(CLSID_Item, nullptr, CLSCTX_ALL);
+        item->SetCode(_bstr_t(std::to_wstring(100000 + i).c_str()));
+        item->SetBarCode(_bstr_t(GeneratedBarcode(i).c_str()));
+        item->SetPrice(0.5 + static_cast<double>(i % 400) * 0.05);
+        item->SetVatCategory(vat);
+        item->SetUnit(piece);
+        _IPersistentObjectPtr stored = _IPersistentObjectPtr::QueryFrom(item.GetInterfacePtr());
+        stored->SetName(_bstr_t((L"Είδος " + std::to_wstring(i)).c_str()));
+        stored->Save();
+    }
+    return items->GetCount();
+}
+
+// The barcodes of the generated products, in a fixed pseudo-random order.
+std::vector<std::wstring> ScanOrder(long products, size_t count)
+{
+    std::vector<std::wstring> codes;
+    unsigned long state = 12345;
+    const long generated = products - 10;   // the demo's own ten come first
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1103515245UL + 12345UL;
+        codes.push_back(GeneratedBarcode(11 + static_cast<long>((state >> 8) % static_cast<unsigned long>(generated))));
+    }
+    return codes;
+}
+
+struct Stats {
+    double p50, p99;
+};
+
+Stats Percentiles(std::vector<double> values)
+{
+    if (values.empty())
+        return { 0.0, 0.0 };
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const size_t at99 = (99 * n + 99) / 100;   // the ceiling of 0.99 n
+    return { values[n / 2] * 1e3, values[std::min(n, at99) - 1] * 1e3 };
+}
+
+// The screen's COM object shown in a window of ours, with the till's scanner.
+class Till {
+public:
+    Till()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "ScanBenchmarkHost";
+        ::RegisterClassA(&wc);
+        m_frame = ::CreateWindowExA(0, "ScanBenchmarkHost", "Till", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                                    0, 0, 1100, 720, nullptr, nullptr, wc.hInstance, nullptr);
+        if (FAILED(CComObject<CoRetailReceiptDlg>::CreateInstance(&m_object)) || !m_object)
+            Quit("cannot make the receipt screen's object");
+        m_object->AddRef();
+        long result = 0;
+        _IDialog* dialog = static_cast<_IDialog*>(m_object);
+        if (FAILED(dialog->Show(nullptr, static_cast<long>(reinterpret_cast<LONG_PTR>(m_frame)), 0, &result)) ||
+            !::IsWindow(Screen().m_hWnd))
+            Quit("the receipt screen did not show");
+        Pump();
+        m_scanner.CreateInstance(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
+        if (!m_scanner)
+            Quit("no barcode source");
+        m_list = Screen().m_list.m_hWnd;
+    }
+    ~Till()
+    {
+        // The window's end drops the barcode subscription, which holds the object.
+        if (::IsWindow(Screen().m_hWnd))
+            ::DestroyWindow(Screen().m_hWnd);
+        m_object->Release();
+        ::DestroyWindow(m_frame);
+    }
+
+    RetailReceiptDlg& Screen() { return *m_object->m_dlg; }
+
+    // One scan until its row is painted; the phases are added to g_phases.
+    double Scan(const std::wstring& code)
+    {
+        const _bstr_t text(code.c_str());
+        const double start = Now();
+        g_lastMark = start;
+        const long delivered = m_scanner->Scan(text);
+        const double scanned = Now();
+        ::RedrawWindow(m_list, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const double painted = Now();
+        g_phases[kPaint] += painted - scanned;
+        if (delivered != 1)
+            Quit("the screen did not take the scan");
+        return painted - start;
+    }
+    void Click(UINT id)
+    {
+        ::SendMessageA(Screen().m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(Screen().m_hWnd, id)));
+        Pump();
+    }
+    long Lines() { return Screen().m_receipt ? Screen().m_receipt->GetLineCount() : 0; }
+    // Takes the last line off with the quantity-down key (its quantity is 1).
+    void RemoveLastLine()
+    {
+        Screen().m_list->SelectRow(Screen().m_list->GetRowCount() - 1);
+        Click(IDC_QUANTITY_DOWN);
+    }
+
+private:
+    HWND m_frame;
+    HWND m_list;
+    CComObject<CoRetailReceiptDlg>* m_object = nullptr;
+    _IBarcodeSourcePtr m_scanner;
+};
+
+// The products's row through the raw API, as the store's statement reads it.
+double RawLookup(sqlite3* db, const std::wstring& code, size_t* bytes)
+{
+    const std::string literal = "'" + Utf8(code) + "'";   // digits only: nothing to double
+    const std::string sql = "SELECT * FROM Item WHERE (Code = " + literal + ") OR (BarCode = " + literal +
+                            ") ORDER BY IntOID";
+    const double start = Now();
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr) != SQLITE_OK)
+        Quit(std::string("raw lookup: ") + sqlite3_errmsg(db));
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(select); ++c)
+            *bytes += static_cast<size_t>(sqlite3_column_bytes(select, c));
+    }
+    sqlite3_finalize(select);
+    return Now() - start;
+}
+
+void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
+{
+    const long lengths[] = { 1, 50, 200 };
+    const std::vector<std::wstring> codes = ScanOrder(products, scans + 200);
+    size_t next = 0;
+    for (long length : lengths) {
+        // The receipt is brought to one line short of the length, untimed.
+        if (till.Lines() > 0)
+            till.Click(IDCANCEL);
+        while (till.Lines() < length - 1)
+            till.Scan(codes[next++ % codes.size()]);
+        std::fill(g_phases, g_phases + kColumns, 0.0);
+        std::vector<double> totals, lookups;
+        size_t bytes = 0;
+        for (size_t i = 0; i < scans; ++i) {
+            const std::wstring& code = codes[(next + i) % codes.size()];
+            totals.push_back(till.Scan(code));
+            if (till.Lines() != length)
+                Quit("the receipt has " + std::to_string(till.Lines()) + " lines, not " + std::to_string(length));
+            if (length == 1)
+                till.Click(IDCANCEL);
+            else
+                till.RemoveLastLine();
+            lookups.push_back(RawLookup(raw, code, &bytes));
+        }
+        const Stats total = Percentiles(totals);
+        const Stats lookup = Percentiles(lookups);
+        std::printf("  receipt of %3ld lines: scan-to-line p50 %7.2f ms  p99 %7.2f ms%s\n", length, total.p50,
+                    total.p99, length == 200 && products >= 10000 ? (total.p99 <= 16.0 ? "  (goal 16 ms: met)"
+                                                                                        : "  (goal 16 ms: MISSED)")
+                                                                  : "");
+        std::printf("    mean per phase (ms):");
+        for (int p = 0; p < kColumns; ++p)
+            std::printf(" %s %.2f%s", kPhaseNames[p], g_phases[p] * 1e3 / static_cast<double>(scans),
+                        p + 1 < kColumns ? "," : "\n");
+        std::printf("    raw SQLite lookup of the same codes: p50 %.3f ms  p99 %.3f ms\n", lookup.p50, lookup.p99);
+        std::fflush(stdout);
+    }
+    if (till.Lines() > 0)
+        till.Click(IDCANCEL);
+}
+
+// What is alive now, by the framework's, the module's and the system's counts.
+struct Census {
+    size_t gdiObjects, frameworkWindows, threadWindows;
+    long comObjects, residentKb;
+};
+
+BOOL CALLBACK CountChildWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+
+// A top-level window and all its descendants.
+BOOL CALLBACK CountWindow(HWND window, LPARAM count)
+{
+    ++*reinterpret_cast<size_t*>(count);
+    ::EnumChildWindows(window, CountChildWindow, count);
+    return TRUE;
+}
+
+std::string ReadAll(const std::string& file)
+{
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            text.append(chunk, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// This process's status file. The Wine server opens files for its clients, so
+// Z:\proc\self is the server's own; this process is the one whose first argument is this
+// program's path, as Unix or Windows writes it. "" when there is not exactly one.
+std::string OwnStatusFile()
+{
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string windowsPath = path;
+    std::string unixPath;
+    if (windowsPath.size() > 2 && (windowsPath[0] == 'Z' || windowsPath[0] == 'z') && windowsPath[1] == ':') {
+        unixPath = windowsPath.substr(2);
+        std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
+    }
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = ::FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return "";
+    do {
+        const std::string pid = entry.cFileName;
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string arguments = ReadAll("Z:\\proc\\" + pid + "\\cmdline");
+        const std::string first = arguments.substr(0, arguments.find('\0'));
+        if (lstrcmpiA(first.c_str(), windowsPath.c_str()) == 0 || (!unixPath.empty() && first == unixPath))
+            found.push_back("Z:\\proc\\" + pid + "\\status");
+    } while (::FindNextFileA(search, &entry));
+    ::FindClose(search);
+    return found.size() == 1 ? found.front() : "";
+}
+
+const std::string& StatusFile()
+{
+    static const std::string file = OwnStatusFile();
+    return file;
+}
+
+long ResidentKb()
+{
+    const std::string& file = StatusFile();
+    std::string status = file.empty() ? "" : ReadAll(file);
+    const size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+Census TakeCensus()
+{
+    Pump();
+    AfxDeleteTempMaps();
+    const AfxObjectCounts framework = AfxGetObjectCounts();
+    Census c;
+    c.gdiObjects = framework.gdiObjects;
+    c.frameworkWindows = framework.windows;
+    c.threadWindows = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&c.threadWindows));
+    c.comObjects = _Module.GetLockCount();
+    c.residentKb = ResidentKb();
+    return c;
+}
+
+void PrintCensus(const char* when, const Census& c)
+{
+    std::printf("  %-22s GDI objects %4lu  windows %4lu (framework) %4lu (thread)  module COM objects %3ld  VmRSS %7ld kB\n",
+                when, static_cast<unsigned long>(c.gdiObjects), static_cast<unsigned long>(c.frameworkWindows),
+                static_cast<unsigned long>(c.threadWindows), c.comObjects, c.residentKb);
+    std::fflush(stdout);
+}
+
+// Sales of three scans each, closed through OK. Answers whether nothing was left behind.
+bool MeasureSales(Till& till, long products, long sales)
+{
+    const std::vector<std::wstring> codes = ScanOrder(products, 3 * static_cast<size_t>(sales));
+    _IObjectContainerPtr documents(CLSID_SalesDocumentStore, nullptr, CLSCTX_ALL);
+    const long documentsBefore = documents->GetCount();
+    Census first = {};
+    const double start = Now();
+    for (long s = 0; s < sales; ++s) {
+        for (int i = 0; i < 3; ++i)
+            till.Scan(codes[3 * static_cast<size_t>(s) + static_cast<size_t>(i)]);
+        till.Click(IDOK);
+        if (till.Screen().m_receipt)
+            Quit("OK left the receipt open in sale " + std::to_string(s + 1));
+        if (s == 0) {
+            first = TakeCensus();
+            PrintCensus("after the first sale", first);
+        } else if ((s + 1) % (sales / 4 > 0 ? sales / 4 : 1) == 0 && s + 1 < sales) {
+            PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), TakeCensus());
+        }
+    }
+    const double seconds = Now() - start;
+    const Census last = TakeCensus();
+    PrintCensus(("after " + std::to_string(sales) + " sales").c_str(), last);
+    const long issued = documents->GetCount() - documentsBefore;
+    const long grownKb = last.residentKb - first.residentKb;
+    std::printf("  %ld documents made, %.1f s (%.1f ms a sale); grown since the first sale: GDI %+ld, windows %+ld "
+                "(framework) %+ld (thread), COM %+ld, VmRSS %+ld kB (limit 1024 kB)\n",
+                issued, seconds, seconds * 1e3 / static_cast<double>(sales),
+                static_cast<long>(last.gdiObjects) - static_cast<long>(first.gdiObjects),
+                static_cast<long>(last.frameworkWindows) - static_cast<long>(first.frameworkWindows),
+                static_cast<long>(last.threadWindows) - static_cast<long>(first.threadWindows),
+                last.comObjects - first.comObjects, grownKb);
+    const bool back = last.gdiObjects == first.gdiObjects && last.frameworkWindows == first.frameworkWindows &&
+                      last.threadWindows == first.threadWindows && last.comObjects == first.comObjects;
+    const bool ok = back && issued == sales && first.residentKb >= 0 && grownKb < 1024;
+    std::printf("  %s\n", ok ? "nothing left behind" : "LEFT BEHIND: see the figures above");
+    return ok;
+}
+
+int Run(size_t scans, long sales)
+{
+#ifdef _WIN64
+    std::printf("Architecture x86_64\n");
+#else
+    std::printf("Architecture i686\n");
+#endif
+    RegisterServers();
+    BEGIN_OBJECT_MAP(noClasses)
+    END_OBJECT_MAP()
+    _Module.Init(noClasses, ::GetModuleHandleA(nullptr), &LIBID_TILLORALib);
+    const std::string folder = NewShop();
+    std::printf("Shop %s\n", folder.c_str());
+    std::fflush(stdout);
+    AfxEnableControlContainer();
+    ScanPhaseClock::SetListener(OnPhase);
+
+    sqlite3* raw = nullptr;
+    const std::wstring file = std::wstring(folder.begin(), folder.end()) + L"\\quelbrook.sqlite";
+    if (sqlite3_open_v2(Utf8(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        Quit("cannot open the shop's database for the raw lookup");
+
+    bool ok = true;
+    {
+        Till till;
+        for (long size : { 100L, 10000L }) {
+            const double start = Now();
+            const long products = GrowCatalogue(size);
+            std::printf("Catalogue of %ld products (made in %.1f s); %lu timed scans per receipt length\n", products,
+                        Now() - start, static_cast<unsigned long>(scans));
+            std::fflush(stdout);
+            MeasureLengths(till, raw, products, scans);
+        }
+        std::printf("Memory: %ld sales of 3 lines each, closed through OK (VmRSS from %s)\n", sales,
+                    StatusFile().empty() ? "nowhere: this process was not found under Z:\\proc" : StatusFile().c_str());
+        ok = MeasureSales(till, 10000, sales);
+    }
+    sqlite3_close(raw);
+    _Module.Term();
+    return ok ? 0 : 3;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (FAILED(::OleInitialize(nullptr)))
+        return 2;
+    int rc = 2;
+    try {
+        const long scans = argc > 1 ? std::atol(argv[1]) : 200;
+        const long sales = argc > 2 ? std::atol(argv[2]) : 1000;
+        rc = Run(static_cast<size_t>(scans > 0 ? scans : 200), sales > 0 ? sales : 1000);
+    } catch (const _com_error& e) {
+        std::fprintf(stderr, "ScanBenchmark: failed with 0x%08lX\n", static_cast<unsigned long>(e.Error()));
+    }
+    ::OleUninitialize();
+    return rc;
+}

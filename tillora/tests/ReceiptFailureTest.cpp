@@ -1,0 +1,242 @@
+// The receipt screen when the sales floor fails under it (its test switches): closing, parking,
+// the scale and the clean-up at destroy, each checked against the stored rows.
+#include "ReceiptScreenFixture.h"
+#include "ReceiptStoredRows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace receipt_screen;
+using namespace tillora_test;
+
+namespace {
+
+const DWORD kFailure = 0x80041234;   // any failure the sales floor can answer
+
+const long kIssued = 3;
+const long kCompleted = 2;
+
+class ReceiptFailureTest : public ReceiptScreenFixture {
+protected:
+    // A receipt with lines of two priced products.
+    void SellTwoLines()
+    {
+        for (int i = 0; i < 2; ++i) {
+            _IInventoryItemPtr product;
+            ObjectButton* key = KeyOf(Priced, &product);
+            ASSERT_NE(nullptr, key);
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        }
+        ASSERT_TRUE(m_dlg.m_receipt);
+        ASSERT_EQ(2, m_dlg.m_list->GetRowCount());
+    }
+
+    static long StoredId(IUnknown* object)
+    {
+        return _IPersistentObjectPtr::QueryFrom(object)->GetIntOID();
+    }
+    static size_t RowsWith(const StoredRows& rows, const wchar_t* table, const wchar_t* column, long value)
+    {
+        size_t count = 0;
+        for (const host::FieldValues& row : rows.Rows(table))
+            count += StoredRows::Number(row, column) == value ? 1 : 0;
+        return count;
+    }
+};
+
+// A weighed product (its unit has decimals).
+bool Weighed(_IInventoryItemPtr& p)
+{
+    _IItemUnitPtr unit = _IItemUnitPtr::QueryFrom(p->GetUnit().GetInterfacePtr());
+    return p->GetPrice() > 0.0 && unit && unit->GetDecimals() > 0;
+}
+bool ByThePiece(_IInventoryItemPtr& p)
+{
+    return Priced(p) && !Weighed(p);
+}
+
+}   // namespace
+
+// Whatever fails on the way to an issued document, the document made so far is deleted and the
+// receipt stays open; once the failure is gone, OK makes exactly one issued document.
+TEST_F(ReceiptFailureTest, AFailureBeforeTheIssueLeavesNoDocumentAndTheReceiptOpen)
+{
+    const wchar_t* const failing[] = {
+        L"SalesDocument::Save",       // the document's first save
+        L"SalesDocument::AddLine",    // a line's creation in the document
+        L"SalesDocument::Prepare",
+        L"SalesDocument::Complete",
+        L"DocumentIssuer::Issue",
+        L"DeviceDriver::PrintLine",   // inside the issue, after the number was taken
+    };
+    ShowEmbedded();
+    for (const wchar_t* where : failing) {
+        const std::string name(where, where + std::wcslen(where));
+        SCOPED_TRACE(name);
+        SellTwoLines();
+        const long receipt = StoredId(m_dlg.m_receipt.GetInterfacePtr());
+        const StoredRows before;
+        {
+            ShopSwitch failure(where, kFailure);
+            Journal journal;
+            Click(IDOK);
+            EXPECT_FALSE(journal.Lines(name + " -> ").empty()) << "the failure was not reached";
+        }
+        const StoredRows failed;
+        EXPECT_TRUE(failed.NewRows(before, L"SalesDocument").empty());
+        EXPECT_EQ(0u, failed.NewRows(before, L"ReceiptLine").size());
+        ASSERT_TRUE(m_dlg.m_receipt);
+        EXPECT_EQ(receipt, StoredId(m_dlg.m_receipt.GetInterfacePtr()));
+        EXPECT_EQ(2, m_dlg.m_list->GetRowCount());
+        EXPECT_FALSE(m_dlg.m_document);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, IDC_TOTAL)));
+
+        Click(IDOK);
+        const StoredRows retried;
+        const std::vector<host::FieldValues> documents = retried.NewRows(before, L"SalesDocument");
+        ASSERT_EQ(1u, documents.size());
+        EXPECT_EQ(kIssued, StoredRows::Number(documents[0], L"Status"));
+        const long document = StoredRows::Number(documents[0], L"IntOID");
+        EXPECT_EQ(2u, RowsWith(retried, L"ReceiptLine", L"DocumentID", document));
+        EXPECT_FALSE(m_dlg.m_receipt);
+        ASSERT_TRUE(m_dlg.m_document);
+        EXPECT_EQ(document, StoredId(m_dlg.m_document.GetInterfacePtr()));
+        m_dlg.m_document = nullptr;
+    }
+}
+
+// A parked receipt whose document cannot be made stays parked, and is recalled whole.
+TEST_F(ReceiptFailureTest, AFailedFlushKeepsTheReceiptParked)
+{
+    ShowEmbedded();
+    SellTwoLines();
+    IUnknown* parked = ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr();
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_parkedReceipt);
+    const StoredRows before;
+    {
+        ShopSwitch failure(L"SalesDocument::Save", kFailure);
+        // A digit still counts; a product press sells nothing rather than lose the parked one.
+        Click(IDC_KEY_3);
+        EXPECT_TRUE(m_dlg.m_parkedReceipt);
+        EXPECT_EQ("3", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+        _IInventoryItemPtr product;
+        ObjectButton* key = KeyOf(Priced, &product);
+        ASSERT_NE(nullptr, key);
+        ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        EXPECT_TRUE(m_dlg.m_parkedReceipt);
+        EXPECT_FALSE(m_dlg.m_receipt);
+    }
+    EXPECT_TRUE(StoredRows().NewRows(before, L"SalesDocument").empty());
+
+    Click(IDC_KEY_CLEAR);
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    EXPECT_FALSE(m_dlg.m_parkedReceipt);
+    EXPECT_EQ(parked, ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr());
+    EXPECT_EQ(2, m_dlg.m_list->GetRowCount());
+
+    // Parked again with the failure gone: a digit makes its one document, completed.
+    Click(IDC_PARK);
+    Click(IDC_KEY_3);
+    EXPECT_FALSE(m_dlg.m_parkedReceipt);
+    const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
+    ASSERT_EQ(1u, documents.size());
+    EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
+}
+
+// A weighed product reads the scale once and sells that reading; a piece reads nothing.
+TEST_F(ReceiptFailureTest, TheScaleIsReadOncePerWeighedSale)
+{
+    ShowEmbedded();
+    _IScaleDriverPtr scale(CLSID_ScaleDriver, nullptr, CLSCTX_ALL);
+    ASSERT_TRUE(scale);
+    scale->SetPort(L"COM1");
+    scale->Open();
+    m_dlg.m_scaleDriver = scale;
+    const struct {
+        const char* name;
+        bool (*product)(_IInventoryItemPtr&);
+        double kilograms;
+        DWORD failure;          // of ScaleDriver::GetWeight
+        size_t reads;
+        long rows;              // the receipt's rows after the press
+        double quantity;        // of the new line
+    } cases[] = {
+        { "weighed", Weighed, 1.234, 0, 1, 1, 1.234 },
+        { "nothing on the scale", Weighed, 0.0, 0, 1, 2, 1.0 },
+        { "a piece", ByThePiece, 2.5, 0, 0, 3, 1.0 },
+        { "a failing scale sells nothing", Weighed, 0.5, kFailure, 1, 3, 0.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale->SetWeight(c.kilograms);
+        _IInventoryItemPtr product;
+        ObjectButton* key = KeyOf(c.product, &product);
+        ASSERT_NE(nullptr, key);
+        Journal journal;
+        {
+            ShopSwitch failure(L"ScaleDriver::GetWeight", c.failure);
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        }
+        EXPECT_EQ(c.reads, journal.Calls("ScaleDriver::GetWeight").size());
+        ASSERT_EQ(c.rows, m_dlg.m_list->GetRowCount());
+        if (c.quantity > 0.0) {
+            _IReceiptLinePtr line = LineOfRow(m_dlg, c.rows - 1);
+            ASSERT_TRUE(line);
+            EXPECT_DOUBLE_EQ(c.quantity, line->GetQuantity());
+        }
+    }
+    m_dlg.m_scaleDriver = nullptr;
+}
+
+// At destroy the open receipt is deleted and the parked one becomes a document, each under
+// its own guard: either failing leaves the other done.
+TEST_F(ReceiptFailureTest, DestroyDeletesTheOpenReceiptAndFlushesTheParkedOneEachOnItsOwn)
+{
+    const struct {
+        const wchar_t* failing;
+        bool openDeleted;
+        bool parkedFlushed;
+    } cases[] = {
+        { L"RetailReceipt::Delete", false, true },
+        { L"SalesDocument::Save", true, false },
+    };
+    for (const auto& c : cases) {
+        const std::wstring where = c.failing;
+        SCOPED_TRACE(std::string(where.begin(), where.end()));
+        ShowEmbedded();
+        SellTwoLines();
+        Click(IDC_PARK);
+        ASSERT_TRUE(m_dlg.m_parkedReceipt);
+        // A second receipt open beside the parked one, as the screen keeps it.
+        ReceiptHolder open(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+        ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+        line->SetName(L"CAFE");
+        line->SetQuantity(1.0);
+        line->SetPrice(2.0);
+        open->Save();
+        open->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
+        m_dlg.m_receipt = open;
+        const long openId = StoredId(open.GetInterfacePtr());
+
+        const StoredRows before;
+        ASSERT_EQ(1u, RowsWith(before, L"RetailReceipt", L"IntOID", openId));
+        {
+            ShopSwitch failure(c.failing, kFailure);
+            m_dlg.DestroyWindow();
+        }
+        EXPECT_FALSE(m_dlg.m_receipt);
+        // A parked receipt whose document failed stays parked, its rows kept.
+        EXPECT_EQ(!c.parkedFlushed, m_dlg.m_parkedReceipt ? true : false);
+        const StoredRows after;
+        EXPECT_EQ(c.openDeleted ? 0u : 1u, RowsWith(after, L"RetailReceipt", L"IntOID", openId));
+        const std::vector<host::FieldValues> documents = after.NewRows(before, L"SalesDocument");
+        ASSERT_EQ(c.parkedFlushed ? 1u : 0u, documents.size());
+        if (c.parkedFlushed) {
+            EXPECT_EQ(2u, RowsWith(after, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
+        }
+    }
+}
