@@ -364,7 +364,11 @@ std::string OwnStatusFile()
         unixPath = windowsPath.substr(2);
         std::replace(unixPath.begin(), unixPath.end(), '\\', '/');
     }
-    std::vector<std::string> found;
+    // Started by a relative path, the first argument is only as long as that path: then the
+    // program's file name has to do.
+    const std::string fileName = windowsPath.substr(windowsPath.find_last_of("\\/") + 1);
+    auto nameOf = [](const std::string& argument) { return argument.substr(argument.find_last_of("\\/") + 1); };
+    std::vector<std::string> found, sameName;
     WIN32_FIND_DATAA entry;
     HANDLE search = ::FindFirstFileA("Z:\\proc\\*", &entry);
     if (search == INVALID_HANDLE_VALUE)
@@ -377,8 +381,12 @@ std::string OwnStatusFile()
         const std::string first = arguments.substr(0, arguments.find('\0'));
         if (lstrcmpiA(first.c_str(), windowsPath.c_str()) == 0 || (!unixPath.empty() && first == unixPath))
             found.push_back("Z:\\proc\\" + pid + "\\status");
+        else if (lstrcmpiA(nameOf(first).c_str(), fileName.c_str()) == 0)
+            sameName.push_back("Z:\\proc\\" + pid + "\\status");
     } while (::FindNextFileA(search, &entry));
     ::FindClose(search);
+    if (found.empty())
+        found = sameName;
     return found.size() == 1 ? found.front() : "";
 }
 
