@@ -13,6 +13,7 @@
 // one after the first one's stations were released. Raw: SELECT of every row, reading the same
 // two columns, cold and warm alike in the same process. Ratios compare runs of one process on
 // one architecture, which it prints.
+#include "BenchmarkClock.h"
 #include "Pondera_ptr.h"
 #include <sqlite3.h>
 #include <cstdio>
@@ -26,17 +27,7 @@ namespace {
 // What the loops read goes here, so that no read is left out.
 volatile size_t g_readBytes;
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using testsupport::Now;
 
 std::string Utf8(const std::wstring& wide)
 {

@@ -17,6 +17,7 @@
 // and attached windows, all windows of the thread, the module's live COM objects (its lock
 // count) and the resident size (VmRSS of its own status file under Z:\proc), after the first
 // sale and after the last. The servers it uses are registered first (in the prefix it runs in).
+#include "BenchmarkClock.h"
 #include "CoRetailReceiptDlg.h"
 #include "DemoShop.h"
 #include "ReceiptResource.h"
@@ -45,17 +46,7 @@ const int kColumns = ScanPhaseClock::PhaseCount + 1;
 const char* const kPhaseNames[kColumns] = { "decode", "lookup", "line", "save", "AddLine",
                                             "row fill", "total", "pole", "paint" };
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using testsupport::Now;
 
 // The phase clock's listener: each mark ends the phase that began at the previous mark.
 double g_lastMark;
