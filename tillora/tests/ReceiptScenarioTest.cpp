@@ -482,7 +482,8 @@ const wchar_t kCashierScript[] =
     L"show 294\n"
     L"show 264\n"
     L"screenshot scenario-cashier-{run}-closed.png\n"
-    L"{ending}";
+    L"{ending}"
+    L"screenshot scenario-cashier-{run}-end.png\n";
 
 class CashierRunTest : public ReceiptScenarioTest, public ::testing::WithParamInterface<CashierRun> {};
 
