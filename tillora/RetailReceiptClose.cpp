@@ -159,6 +159,8 @@ void RetailReceiptDlg::OnParkRecall()
 {
     try {
         if (m_receipt) {
+            // One parked receipt at a time: one still held (its flush failed) goes first.
+            FlushParkedReceipt();
             m_parkedReceipt = m_receipt;
             CString recall;
             recall.LoadString(IDS_RECALL);
