@@ -1,6 +1,8 @@
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
 
+#include <afxwin.h>
+
 BOOL KeypadCharacter(WPARAM id, char* character)
 {
     static const struct { WPARAM id; char c; } digits[] = {
@@ -21,4 +23,13 @@ BOOL KeypadCharacter(WPARAM id, char* character)
         return FALSE;
     *character = separator[0];
     return TRUE;
+}
+
+void CreateKeypadFont(CFont* font)
+{
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = 40;
+    lstrcpynA(lf.lfFaceName, "Times New Roman", LF_FACESIZE);
+    font->CreateFontIndirect(&lf);
 }

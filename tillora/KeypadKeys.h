@@ -1,7 +1,10 @@
-// The character a keypad key adds to a typed entry (both keypads share the key ids).
+// What both keypads share: the character a key adds to a typed entry (the key ids are the
+// same) and the keys' font.
 #pragma once
 
 #include <windows.h>
+
+class CFont;
 
 // TRUE with the key's character for a digit or the decimal key; FALSE for the clear key,
 // any other id, and a decimal separator the system locale cannot tell.
@@ -9,3 +12,6 @@ BOOL KeypadCharacter(WPARAM id, char* character);
 
 // The longest typed entry: what the number parser reads. Keys typed past it are ignored.
 const int kMaxKeypadEntry = 99;
+
+// The keys' face: the GUI font's, 40 units high, in "Times New Roman".
+void CreateKeypadFont(CFont* font);

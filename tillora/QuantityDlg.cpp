@@ -23,12 +23,8 @@ void QuantityDlg::DoDataExchange(CDataExchange* pDX)
 BOOL QuantityDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    lf.lfHeight = 40;
-    lstrcpynA(lf.lfFaceName, "Times New Roman", LF_FACESIZE);
     CFont keyFont;
-    keyFont.CreateFontIndirect(&lf);
+    CreateKeypadFont(&keyFont);
     for (CRoundFlatButton& key : m_keys) {
         key.SetRoundedCorners(TRUE, TRUE);
         key.CopyTextFont(&keyFont);

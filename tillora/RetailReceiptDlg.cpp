@@ -1,5 +1,6 @@
 // The receipt screen: construction, start-up, layout, clean-up and showing.
 #include "RetailReceiptDlg.h"
+#include "KeypadKeys.h"
 #include "ReceiptResource.h"
 
 #include <AtlAdvise.h>
@@ -229,12 +230,8 @@ void RetailReceiptDlg::SubscribeToBarcodes()
 
 void RetailReceiptDlg::StyleKeys()
 {
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    lf.lfHeight = 40;
-    lstrcpynA(lf.lfFaceName, "Times New Roman", LF_FACESIZE);
     CFont keyFont;
-    keyFont.CreateFontIndirect(&lf);
+    CreateKeypadFont(&keyFont);
 
     m_okButton.LoadIcons(IDI_OK, IDI_OK_PRESSED);
     SetKeyColour(m_totalButton, kCommandColour);

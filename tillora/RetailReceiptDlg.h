@@ -150,6 +150,9 @@ private:
     void TakeGridArea();
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
+    // An unpriced product's price is asked for (the typed amount is VAT included); a receipt
+    // is opened and saved for the line when none is open.
+    void PriceAndOpenReceipt(ReceiptLineHolder& line, double price);
     // No discount: both values 0 and both discount keys back to their resting face.
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.

@@ -108,6 +108,25 @@ void RetailReceiptDlg::SetCancelIcons(bool receiptOpen)
         m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
 }
 
+void RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price)
+{
+    if (price == 0.0) {
+        QuantityDlg priceDlg(nullptr);
+        priceDlg.DoModal();
+        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
+    }
+    if (!m_receipt) {
+        m_list->Clear();
+        UpdateTotal();
+        m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+        if (!m_receipt)
+            _com_issue_error(E_FAIL);
+        m_totalButton.EnableWindow(TRUE);
+        m_receipt->SetDate(Now());
+        m_receipt->Save();
+    }
+}
+
 // Runs from the button's click: nothing may leave it. A failing host call leaves the sale
 // where it stopped; the line is not added twice.
 void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object)
@@ -140,21 +159,7 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         line->SetKind(1);
         line->SetGroup(-1);
         line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
-        if (price == 0.0) {
-            QuantityDlg priceDlg(nullptr);
-            priceDlg.DoModal();
-            line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
-        }
-        if (!m_receipt) {
-            m_list->Clear();
-            UpdateTotal();
-            m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
-            if (!m_receipt)
-                _com_issue_error(E_FAIL);
-            m_totalButton.EnableWindow(TRUE);
-            m_receipt->SetDate(Now());
-            m_receipt->Save();
-        }
+        PriceAndOpenReceipt(line, price);
         SetCancelIcons(true);
         m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
         HideEventRow row;
@@ -291,21 +296,7 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
     ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
     // The price first, as for a key: a command code read while the dialog is open closes
     // the receipt under it, and the line then goes on a new one.
-    if (price == 0.0) {
-        QuantityDlg priceDlg(nullptr);
-        priceDlg.DoModal();
-        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
-    }
-    if (!m_receipt) {
-        m_list->Clear();
-        UpdateTotal();
-        m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
-        if (!m_receipt)
-            _com_issue_error(E_FAIL);
-        m_totalButton.EnableWindow(TRUE);
-        m_receipt->SetDate(Now());
-        m_receipt->Save();
-    }
+    PriceAndOpenReceipt(line, price);
     ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
     m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
     ScanPhaseClock::Mark(ScanPhaseClock::AddLine);

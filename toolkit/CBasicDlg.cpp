@@ -72,6 +72,18 @@ const WORD* SkipField(const WORD* p, const WORD* end)
     return p < end ? p + 1 : end;
 }
 
+// The dialog template's bytes in whichever module holds it; null when none does.
+const void* FindDialogTemplate(UINT templateId, HINSTANCE* hInst, DWORD* size)
+{
+    LPCSTR name = MAKEINTRESOURCEA(templateId);
+    *hInst = AfxFindResourceHandle(name, reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HRSRC hRes = ::FindResourceA(*hInst, name, reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HGLOBAL hResData = hRes ? ::LoadResource(*hInst, hRes) : nullptr;
+    const void* resource = hResData ? ::LockResource(hResData) : nullptr;
+    *size = resource ? ::SizeofResource(*hInst, hRes) : 0;
+    return resource;
+}
+
 } // namespace
 
 CBasicDlg::CBasicDlg() : CDialog()
@@ -123,14 +135,11 @@ int CBasicDlg::CreateHosted(CWnd* parent)
     if (m_hWnd && ::IsWindow(m_hWnd))
         return 1;   // one window per object: a second Show keeps the first
     m_hosted = TRUE;
-    LPCSTR name = MAKEINTRESOURCEA(m_templateId);
-    HINSTANCE hInst = AfxFindResourceHandle(name, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HRSRC hRes = ::FindResourceA(hInst, name, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HGLOBAL hResData = hRes ? ::LoadResource(hInst, hRes) : nullptr;
-    const void* resource = hResData ? ::LockResource(hResData) : nullptr;
+    HINSTANCE hInst = nullptr;
+    DWORD size = 0;
+    const void* resource = FindDialogTemplate(m_templateId, &hInst, &size);
     if (!resource)
         return 0;
-    const DWORD size = ::SizeofResource(hInst, hRes);
     HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     BYTE* copy = hCopy ? static_cast<BYTE*>(::GlobalLock(hCopy)) : nullptr;
     if (!copy) {
@@ -463,14 +472,11 @@ BOOL CBasicDlg::CreateFullScreen(CWnd* parent)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (m_hWnd && ::IsWindow(m_hWnd))
         return TRUE;
-    LPCSTR name = MAKEINTRESOURCEA(m_templateId);
-    HINSTANCE hInst = AfxFindResourceHandle(name, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HRSRC hRes = ::FindResourceA(hInst, name, reinterpret_cast<LPCSTR>(RT_DIALOG));
-    HGLOBAL hResData = hRes ? ::LoadResource(hInst, hRes) : nullptr;
-    const void* resource = hResData ? ::LockResource(hResData) : nullptr;
+    HINSTANCE hInst = nullptr;
+    DWORD size = 0;
+    const void* resource = FindDialogTemplate(m_templateId, &hInst, &size);
     if (!resource)
         return FALSE;
-    const DWORD size = ::SizeofResource(hInst, hRes);
     std::vector<BYTE> copy(static_cast<const BYTE*>(resource), static_cast<const BYTE*>(resource) + size);
     TemplateView view = { copy.data(), copy.size() };
     *view.style() = (*view.style() & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME | WS_BORDER)) |

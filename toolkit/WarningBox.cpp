@@ -1,6 +1,5 @@
 #include "WarningBox.h"
 #include <afxwin.h>
-#include <AfxProcessBlock.h>
 #include <Retail_ptr.h>
 
 namespace {
@@ -16,17 +15,7 @@ int ShowWarningBox(LPCSTR text, LPCSTR caption, UINT style)
         caption = "Toskel Software";
     if (!text)
         text = "";
-    // AfxMessageBox takes no caption: the hook is asked here the way it would ask it.
-    AFX_MESSAGEBOX_HOOK hook = nullptr;
-    void* context = nullptr;
-    if (AFX_PROCESS_BLOCK* block = AfxGetProcessBlock()) {
-        AfxProcessBlockLock lock(block);
-        hook = block->m_pfnMessageBoxHook;
-        context = block->m_pMessageBoxHookContext;
-    }
-    if (hook)
-        return hook(context, text, caption, style);
-    return ::MessageBoxA(nullptr, text, caption, style);
+    return AfxShowMessageBox(nullptr, text, caption, style);
 }
 
 int MessageBoxFromIds(UINT textId, UINT captionId, UINT style)

@@ -105,6 +105,18 @@ void ComposTreeView::Load()
         }
 }
 
+// The window shows what was read even when reading stopped part-way.
+void ComposTreeView::Reload()
+{
+    try {
+        Load();
+    } catch (...) {
+        ShowNodes();
+        throw;
+    }
+    ShowNodes();
+}
+
 // Showing it
 
 void ComposTreeView::ShowNodes()
@@ -266,13 +278,7 @@ STDMETHODIMP ComposTreeView::SetRoot(_IComponent* root, long showRoot)
         m_root = root;
         m_showRoot = showRoot != 0;
         m_selected = -1;
-        try {
-            Load();
-        } catch (...) {
-            ShowNodes();
-            throw;
-        }
-        ShowNodes();
+        Reload();
     });
 }
 
@@ -289,13 +295,7 @@ STDMETHODIMP ComposTreeView::GetRoot(_IComponent** root)
 STDMETHODIMP ComposTreeView::Refresh()
 {
     return ComCall(L"ComposTreeView::Refresh", IID__IComposTreeView, [&] {
-        try {
-            Load();
-        } catch (...) {
-            ShowNodes();
-            throw;
-        }
-        ShowNodes();
+        Reload();
     });
 }
 

@@ -105,6 +105,7 @@ private:
 
     // Reads the tree from the root; raises the first failing call (what was read stays).
     void Load();
+    void Reload();  // Load, then ShowNodes (also after a failure)
     void LoadChildren(_IComponent* component, long parent, std::vector<IUnknown*>& path);
     long AddNode(IUnknown* object, long parent);
     void ShowNodes();

@@ -4,11 +4,8 @@
 #include "AfxModuleState.h"
 #include "CString.h"
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+int AfxShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
 {
-    LPCSTR caption = AfxGetAppName();
-    if (!lpszText)
-        lpszText = "";
     AFX_MESSAGEBOX_HOOK hook = nullptr;
     void* context = nullptr;
     if (AFX_PROCESS_BLOCK* block = AfxGetProcessBlock()) {
@@ -17,8 +14,16 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
         context = block->m_pMessageBoxHookContext;
     }
     if (hook)
-        return hook(context, lpszText, caption, nType);
-    return MessageBoxA(GetActiveWindow(), lpszText, caption, nType);
+        return hook(context, lpszText, lpszCaption, nType);
+    return MessageBoxA(hWndOwner, lpszText, lpszCaption, nType);
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+{
+    LPCSTR caption = AfxGetAppName();
+    if (!lpszText)
+        lpszText = "";
+    return AfxShowMessageBox(GetActiveWindow(), lpszText, caption, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

@@ -9,6 +9,9 @@
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 
+// The box with its own caption and owner, answered by the hook when one is installed.
+int AfxShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+
 // Installs pfnHook (NULL removes it) process-wide; the hook's answer (IDOK, IDYES...) is
 // returned in place of showing the box. The previous hook comes back through the pointers.
 void AfxSetMessageBoxHook(AFX_MESSAGEBOX_HOOK pfnHook, void* pContext,

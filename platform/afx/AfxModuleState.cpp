@@ -2,6 +2,7 @@
 // TLS slot of this module's copy of the framework; an empty slot means the static state.
 // The accessors keep the thread's last error: callers report GetLastError() after them.
 #include "AfxModuleState.h"
+#include "AfxTlsSlot.h"
 #include "CWinApp.h"
 #include <cstring>
 
@@ -11,25 +12,9 @@ namespace {
 
 AFX_MODULE_STATE g_staticState;     // zero-initialised before any constructor runs
 
-// The slot index plus 1; 0 while none is allocated, -1 once the module is unloading.
-volatile LONG g_slot = 0;
+AfxTlsSlot g_slot;
 
-DWORD ThreadSlot(bool create)
-{
-    LONG v = g_slot;
-    if (v > 0)
-        return static_cast<DWORD>(v - 1);
-    if (v < 0 || !create)
-        return TLS_OUT_OF_INDEXES;
-    DWORD index = TlsAlloc();
-    if (index == TLS_OUT_OF_INDEXES)
-        return index;
-    LONG prev = InterlockedCompareExchange(&g_slot, static_cast<LONG>(index) + 1, 0);
-    if (prev == 0)
-        return index;
-    TlsFree(index);
-    return prev > 0 ? static_cast<DWORD>(prev - 1) : TLS_OUT_OF_INDEXES;
-}
+DWORD ThreadSlot(bool create) { return g_slot.Get(create); }
 
 AFX_MODULE_STATE* SlotValue(DWORD slot)
 {
@@ -114,9 +99,7 @@ AFX_MAINTAIN_STATE::~AFX_MAINTAIN_STATE()
 
 void AfxTermThreadState()
 {
-    LONG v = InterlockedExchange(&g_slot, -1);
-    if (v > 0)
-        TlsFree(static_cast<DWORD>(v - 1));
+    g_slot.Free();
 }
 
 CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }

@@ -1,5 +1,6 @@
 // Per-thread state of this module's copy of the framework, in a TLS slot of its own.
 #include "AfxThreadState.h"
+#include "AfxTlsSlot.h"
 #include "CWnd.h"
 #include "CDC.h"
 #include "CGdiObject.h"
@@ -7,24 +8,9 @@
 
 namespace {
 
-volatile LONG g_slot = 0;   // slot index + 1; 0 none yet; -1 after unload
+AfxTlsSlot g_slot;
 
-DWORD Slot(bool create)
-{
-    LONG v = g_slot;
-    if (v > 0)
-        return static_cast<DWORD>(v - 1);
-    if (v < 0 || !create)
-        return TLS_OUT_OF_INDEXES;
-    DWORD index = TlsAlloc();
-    if (index == TLS_OUT_OF_INDEXES)
-        return index;
-    LONG prev = InterlockedCompareExchange(&g_slot, static_cast<LONG>(index) + 1, 0);
-    if (prev == 0)
-        return index;
-    TlsFree(index);
-    return prev > 0 ? static_cast<DWORD>(prev - 1) : TLS_OUT_OF_INDEXES;
-}
+DWORD Slot(bool create) { return g_slot.Get(create); }
 
 } // namespace
 

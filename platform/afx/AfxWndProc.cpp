@@ -48,9 +48,7 @@ void AfxFinishNcDestroy(HWND hWnd)
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd)
         return;     // deleted by its own handler, or detached
-    WNDPROC super = pWnd->m_pfnSuper;
-    if (super && reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == AfxWndProc)
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+    pWnd->RestoreWndProc();
     pWnd->Detach();
     pWnd->PostNcDestroy();
 }
@@ -145,8 +143,5 @@ void CWnd::SubclassFromHook(HWND hWnd)
 {
     Attach(hWnd);
     PreSubclassWindow();
-    WNDPROC old = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
-    if (old != AfxWndProc)
-        m_pfnSuper = old;
+    InstallWndProc();
 }

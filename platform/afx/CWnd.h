@@ -246,6 +246,10 @@ private:
     static void AttachTemporary(CWnd* p, HWND h) { p->m_hWnd = h; }
     static void DetachTemporary(CWnd* p) { p->m_hWnd = nullptr; }
     void SubclassFromHook(HWND hWnd);
+    // Puts AfxWndProc in front of the attached window's procedure, keeping the old one.
+    void InstallWndProc();
+    // Hands the window back to its old procedure while ours is still the installed one.
+    void RestoreWndProc();
 };
 
 // Installs the creation hook for pWnd; the next window this thread creates is tied to it.

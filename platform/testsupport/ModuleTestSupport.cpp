@@ -1,5 +1,7 @@
 #include "ModuleTestSupport.h"
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
 
 namespace testsupport {
 
@@ -33,6 +35,104 @@ std::string NewFolder(const char* prefix)
                                std::to_string(GetTickCount()) + "_" + std::to_string(InterlockedIncrement(&serial));
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
+}
+
+std::string NewShop(const char* dll, const char* prefix)
+{
+    std::string made = NewFolder(prefix);
+    EXPECT_EQ(0, CallCreateDatabase(dll, made.c_str(), made.c_str(), "ACCESS"));
+    return made;
+}
+
+std::string StartHostJournal(const char* prefix)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string file = std::string(temp) + prefix + std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(file.c_str());
+    SetEnvironmentVariableA("PARVANEL_HOST_JOURNAL", file.c_str());
+    return file;
+}
+
+std::string JournalText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> JournalLines(const std::string& file, size_t offset, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(JournalText(file).substr(offset));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool KeyExists(const std::wstring& key)
+{
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(h);
+    return true;
+}
+
+void ExpectExportsAtOrdinals(const char* dll)
+{
+    const char* names[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
+                           "DllCreateDatabase"};
+    for (WORD ordinal = 1; ordinal <= 5; ++ordinal) {
+        SCOPED_TRACE(names[ordinal - 1]);
+        FARPROC byName = ModuleExport(dll, names[ordinal - 1]);
+        ASSERT_NE(nullptr, byName);
+        EXPECT_EQ(byName, GetProcAddress(LoadedModule(dll), MAKEINTRESOURCEA(ordinal)));
+    }
+}
+
+void ExpectClassObjectLookupErrors(const char* dll, REFCLSID knownClass)
+{
+    auto getClassObject = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
+        reinterpret_cast<void*>(ModuleExport(dll, "DllGetClassObject")));
+    ASSERT_NE(nullptr, getClassObject);
+    EXPECT_EQ(E_POINTER, getClassObject(knownClass, IID_IClassFactory, nullptr));
+    void* p = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IUnknown, IID_IClassFactory, &p));
+    EXPECT_EQ(nullptr, p);
+}
+
+const MainPathCase kMainPathCases[7] = {
+    {"C:\\Data", "ACCESS", L"C:\\Data\\"},
+    {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
+    {"C:\\Data", "MSSQL", L"C:\\Data"},
+    {"SERVER1", "MSSQL", L"SERVER1"},
+    {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
+    {"", "ACCESS", L"\\"},
+    {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
+};
+
+SwitchValue::SwitchValue(const wchar_t* key, const wchar_t* name, DWORD value) : m_key(key), m_name(name)
+{
+    HKEY h;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExW(h, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        RegCloseKey(h);
+    }
+}
+
+SwitchValue::~SwitchValue()
+{
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_WRITE, &h) == ERROR_SUCCESS) {
+        RegDeleteValueW(h, m_name.c_str());
+        RegCloseKey(h);
+    }
 }
 
 FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(0)

@@ -1,9 +1,11 @@
 // What the tests of a module DLL (Pondera, Tillora) share: the module as COM loaded it, its
-// exports, its set-up export, new folders for shops, and classes made to fail.
+// exports, its set-up export, new folders for shops, the host's call journal, the registry's
+// classes, the checks both modules pass alike, and classes made to fail.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +19,46 @@ int CallCreateDatabase(const char* dll, const char* mainPath, const char* localP
 
 // A new empty folder under the temporary folder.
 std::string NewFolder(const char* prefix);
+// A new folder holding a shop set up by the module's DllCreateDatabase, every connection in it.
+std::string NewShop(const char* dll, const char* prefix);
+
+// Turns the host's call journal on for this process, into a new file named from prefix; the
+// file's name. The host components read the switch once, at their first call: call it before any.
+std::string StartHostJournal(const char* prefix);
+std::string JournalText(const std::string& file);
+// The journal's lines after offset that start with prefix, without their "\r".
+std::vector<std::string> JournalLines(const std::string& file, size_t offset, const std::string& prefix);
+
+// Whether the key exists under HKEY_CLASSES_ROOT.
+bool KeyExists(const std::wstring& key);
+
+// Both modules export the same five functions at ordinals 1 to 5.
+void ExpectExportsAtOrdinals(const char* dll);
+// DllGetClassObject refuses a null out pointer for one of its classes (knownClass) and a class
+// it does not serve.
+void ExpectClassObjectLookupErrors(const char* dll, REFCLSID knownClass);
+
+// The set-up's rule for the registered main path: a server name as given, a folder with one
+// trailing backslash.
+struct MainPathCase {
+    const char* mainPath;
+    const char* type;
+    const wchar_t* registered;
+};
+extern const MainPathCase kMainPathCases[7];
+
+// Sets a DWORD under HKEY_CURRENT_USER\key while it lives, as the components' test switches are.
+class SwitchValue {
+public:
+    SwitchValue(const wchar_t* key, const wchar_t* name, DWORD value);
+    ~SwitchValue();
+    SwitchValue(const SwitchValue&) = delete;
+    SwitchValue& operator=(const SwitchValue&) = delete;
+
+private:
+    std::wstring m_key;
+    std::wstring m_name;
+};
 
 // While it lives, every request in this process to create clsid fails with hr, as a class
 // that is not registered or cannot be made does.

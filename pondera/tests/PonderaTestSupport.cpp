@@ -3,9 +3,6 @@
 #include "ChildProcess.h"
 #include "ScaleSwitches.h"
 #include <gtest/gtest.h>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace pondera_test {
 
@@ -26,11 +23,7 @@ int CreateDatabase(const char* mainPath, const char* localPath, const char* data
 
 const std::string& ShopFolder()
 {
-    static const std::string folder = [] {
-        std::string made = NewFolder("PonderaShop");
-        EXPECT_EQ(0, CreateDatabase(made.c_str(), made.c_str(), "ACCESS"));
-        return made;
-    }();
+    static const std::string folder = testsupport::NewShop("Pondera.dll", "PonderaShop");
     return folder;
 }
 
@@ -38,59 +31,20 @@ namespace {
 
 // The host components read the journal switch once, at their first call: the program turns
 // the journal on before any, into a file of its own.
-const std::string g_journalFile = [] {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string file = std::string(temp) + "pondera_host_journal_" + std::to_string(GetCurrentProcessId()) + ".txt";
-    DeleteFileA(file.c_str());
-    SetEnvironmentVariableA("PARVANEL_HOST_JOURNAL", file.c_str());
-    return file;
-}();
-
-std::string JournalText()
-{
-    std::ifstream in(g_journalFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const std::string g_journalFile = testsupport::StartHostJournal("pondera_host_journal_");
 
 } // namespace
 
-Journal::Journal() : m_start(JournalText().size()) {}
+Journal::Journal() : m_start(testsupport::JournalText(g_journalFile).size()) {}
 
 std::vector<std::string> Journal::Lines(const std::string& prefix) const
 {
-    std::vector<std::string> lines;
-    std::istringstream in(JournalText().substr(m_start));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line);
-    }
-    return lines;
+    return testsupport::JournalLines(g_journalFile, m_start, prefix);
 }
 
 ScaleFailure::ScaleFailure(HRESULT hr)
+    : SwitchValue(gravimo::kSwitchesKey, gravimo::kOpenPortResult, static_cast<DWORD>(hr))
 {
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, gravimo::kSwitchesKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr) == ERROR_SUCCESS) {
-        const DWORD value = static_cast<DWORD>(hr);
-        RegSetValueExW(key, gravimo::kOpenPortResult, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                       sizeof(value));
-        RegCloseKey(key);
-    }
-}
-
-ScaleFailure::~ScaleFailure()
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, gravimo::kSwitchesKey, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, gravimo::kOpenPortResult);
-        RegCloseKey(key);
-    }
 }
 
 namespace {

@@ -38,10 +38,9 @@ private:
 };
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
-class ScaleFailure {
+class ScaleFailure : public testsupport::SwitchValue {
 public:
     explicit ScaleFailure(HRESULT hr);
-    ~ScaleFailure();
 };
 
 // Runs a program of the build's bin folder with arguments; its standard output and exit code.

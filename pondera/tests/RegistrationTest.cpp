@@ -24,14 +24,7 @@ bool ReadValue(const std::wstring& key, const wchar_t* name, std::wstring* value
     return ok;
 }
 
-bool KeyExists(const std::wstring& key)
-{
-    HKEY h;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(h);
-    return true;
-}
+using testsupport::KeyExists;
 
 std::wstring Value(const std::wstring& key, const wchar_t* name = nullptr)
 {
@@ -99,25 +92,14 @@ HRESULT CallExport(const char* name)
 
 TEST(PonderaExports, NamesAndOrdinals)
 {
-    const char* names[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
-                           "DllCreateDatabase"};
-    for (WORD ordinal = 1; ordinal <= 5; ++ordinal) {
-        SCOPED_TRACE(names[ordinal - 1]);
-        FARPROC byName = Export(names[ordinal - 1]);
-        ASSERT_NE(nullptr, byName);
-        EXPECT_EQ(byName, GetProcAddress(Module(), MAKEINTRESOURCEA(ordinal)));
-    }
+    testsupport::ExpectExportsAtOrdinals("Pondera.dll");
 }
 
 TEST(PonderaExports, ClassObjectLookup)
 {
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExpectClassObjectLookupErrors("Pondera.dll", CLSID_ScaleStation));
     auto getClassObject = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
         reinterpret_cast<void*>(Export("DllGetClassObject")));
-    ASSERT_NE(nullptr, getClassObject);
-    EXPECT_EQ(E_POINTER, getClassObject(CLSID_ScaleStation, IID_IClassFactory, nullptr));
-    void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IUnknown, IID_IClassFactory, &p));
-    EXPECT_EQ(nullptr, p);
 
     IClassFactory* first = nullptr;
     IClassFactory* second = nullptr;

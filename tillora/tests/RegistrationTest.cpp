@@ -16,14 +16,7 @@ const GUID kVistrelLib = {0xB54FA4E0, 0x097A, 0x11D4, {0xA4, 0x81, 0x00, 0x00, 0
 const GUID kCalliskLib = {0xB505F15A, 0x79FE, 0x46CA, {0xBD, 0xA4, 0xCC, 0xD8, 0xFB, 0x0E, 0xBA, 0x91}};
 const GUID kBarcodeLib = {0x4D17DA15, 0xE4D7, 0x42F0, {0xA5, 0xEE, 0xC3, 0x11, 0xD5, 0x56, 0x15, 0x84}};
 
-bool KeyExists(const std::wstring& key)
-{
-    HKEY h;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(h);
-    return true;
-}
+using testsupport::KeyExists;
 
 std::wstring Value(const std::wstring& key, const wchar_t* name = nullptr)
 {
@@ -145,25 +138,12 @@ GUID LibraryOfImplemented(ITypeInfo* coclass, UINT index, std::wstring* name, IN
 
 TEST(TilloraExports, NamesAndOrdinals)
 {
-    const char* names[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
-                           "DllCreateDatabase"};
-    for (WORD ordinal = 1; ordinal <= 5; ++ordinal) {
-        SCOPED_TRACE(names[ordinal - 1]);
-        FARPROC byName = Export(names[ordinal - 1]);
-        ASSERT_NE(nullptr, byName);
-        EXPECT_EQ(byName, GetProcAddress(Module(), MAKEINTRESOURCEA(ordinal)));
-    }
+    testsupport::ExpectExportsAtOrdinals("Tillora.dll");
 }
 
 TEST(TilloraExports, ClassObjectLookupAndUnloading)
 {
-    auto getClassObject = reinterpret_cast<HRESULT(WINAPI*)(REFCLSID, REFIID, void**)>(
-        reinterpret_cast<void*>(Export("DllGetClassObject")));
-    ASSERT_NE(nullptr, getClassObject);
-    EXPECT_EQ(E_POINTER, getClassObject(CLSID__RetailReceiptDlg, IID_IClassFactory, nullptr));
-    void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClassObject(IID_IUnknown, IID_IClassFactory, &p));
-    EXPECT_EQ(nullptr, p);
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExpectClassObjectLookupErrors("Tillora.dll", CLSID__RetailReceiptDlg));
     // Nothing of the module is alive.
     EXPECT_EQ(S_OK, CallExport("DllCanUnloadNow"));
 }

@@ -117,9 +117,13 @@ HWND g_priceDialog = nullptr;
 void CALLBACK ResizeAndType(HWND, UINT, UINT_PTR id, DWORD)
 {
     ::KillTimer(nullptr, id);
-    CRect r;
-    g_screen->GetClientRect(&r);
-    g_screen->Resize(r.Width() + 40, r.Height() + 20);
+    // A timer callback: nothing may leave it (the grid's check then finds a failed rebuild).
+    try {
+        CRect r;
+        g_screen->GetClientRect(&r);
+        g_screen->Resize(r.Width() + 40, r.Height() + 20);
+    } catch (...) {
+    }
     for (WPARAM key : { IDC_KEY_1, IDC_KEY_2, IDC_KEY_POINT, IDC_KEY_4, static_cast<int>(IDOK) })
         ::PostMessageA(g_priceDialog, WM_COMMAND, key, 0);
 }

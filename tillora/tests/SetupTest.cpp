@@ -117,21 +117,7 @@ TEST(TilloraSetupChild, RunsTheSetUp)
 TEST(TilloraSetup, MainPathRule)
 {
     const std::string local = NewFolder("TilloraPaths");
-    struct Case {
-        const char* mainPath;
-        const char* type;
-        const wchar_t* registered;
-    };
-    const Case cases[] = {
-        {"C:\\Data", "ACCESS", L"C:\\Data\\"},
-        {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
-        {"C:\\Data", "MSSQL", L"C:\\Data"},
-        {"SERVER1", "MSSQL", L"SERVER1"},
-        {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
-        {"", "ACCESS", L"\\"},
-        {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::MainPathCase& c : testsupport::kMainPathCases) {
         SCOPED_TRACE(std::string(c.mainPath ? c.mainPath : "(null)") + " " + c.type);
         EXPECT_EQ(0, CreateDatabase(c.mainPath, local.c_str(), c.type));
         EXPECT_EQ(c.registered, LocationOf(L"Quelbrook"));

@@ -1,8 +1,6 @@
 #include "TilloraTestSupport.h"
 #include "ChildProcess.h"
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
 namespace tillora_test {
 
@@ -12,22 +10,7 @@ const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
 
 // The host components read the journal switch once, at their first call: the program turns
 // the journal on before any, into a file of its own.
-const std::string g_journalFile = [] {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string file = std::string(temp) + "tillora_host_journal_" + std::to_string(GetCurrentProcessId()) + ".txt";
-    DeleteFileA(file.c_str());
-    SetEnvironmentVariableA("PARVANEL_HOST_JOURNAL", file.c_str());
-    return file;
-}();
-
-std::string JournalText()
-{
-    std::ifstream in(g_journalFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const std::string g_journalFile = testsupport::StartHostJournal("tillora_host_journal_");
 
 std::wstring Wide(const std::string& text, UINT codePage)
 {
@@ -57,27 +40,15 @@ int CreateDatabase(const char* mainPath, const char* localPath, const char* data
 
 const std::string& ShopFolder()
 {
-    static const std::string folder = [] {
-        std::string made = NewFolder("TilloraShop");
-        EXPECT_EQ(0, CreateDatabase(made.c_str(), made.c_str(), "ACCESS"));
-        return made;
-    }();
+    static const std::string folder = testsupport::NewShop("Tillora.dll", "TilloraShop");
     return folder;
 }
 
-Journal::Journal() : m_start(JournalText().size()) {}
+Journal::Journal() : m_start(testsupport::JournalText(g_journalFile).size()) {}
 
 std::vector<std::string> Journal::Lines(const std::string& prefix) const
 {
-    std::vector<std::string> lines;
-    std::istringstream in(JournalText().substr(m_start));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            lines.push_back(line);
-    }
-    return lines;
+    return testsupport::JournalLines(g_journalFile, m_start, prefix);
 }
 
 std::vector<std::string> Journal::Calls(const std::string& prefix) const
@@ -92,24 +63,7 @@ std::vector<std::string> Journal::Calls(const std::string& prefix) const
     return calls;
 }
 
-ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : m_name(name)
-{
-    HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSwitches, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-        RegCloseKey(key);
-    }
-}
-
-ShopSwitch::~ShopSwitch()
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSwitches, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, m_name.c_str());
-        RegCloseKey(key);
-    }
-}
+ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : SwitchValue(kSwitches, name, value) {}
 
 RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment)
 {

@@ -38,13 +38,9 @@ private:
 };
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
-class ShopSwitch {
+class ShopSwitch : public testsupport::SwitchValue {
 public:
     ShopSwitch(const wchar_t* name, DWORD value);
-    ~ShopSwitch();
-
-private:
-    std::wstring m_name;
 };
 
 struct RunResult {
