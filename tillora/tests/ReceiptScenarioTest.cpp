@@ -933,7 +933,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ScenarioTest, ::testing::ValuesIn(kScenarios),
 // object last when the shell lets the object go before it destroys the window; and the view is
 // closed while the price pad is open inside a key's sale. Meanwhile the host is told that the
 // screen is modal, and a scan waits for the priced line. The shell ends cleanly, its heap is
-// whole, and a scan afterwards reaches nobody.
+// whole, no exception left a window callback, and a scan afterwards reaches nobody.
 const wchar_t kClosingScript[] =
     L"weight 0\n"
     L"open P.O.S.\n"
@@ -978,7 +978,10 @@ TEST_F(ReceiptScenarioTest, ClosingOrdersLeaveTheHeapWholeAndNoScanTaker)
                                        static_cast<DWORD>(E_FAIL));
     const ShellRun shell = RunShell("closing-orders", Fill(kClosingScript, Common()), {{L"WINEDEBUG", L"warn+heap"}});
     EXPECT_EQ(0u, shell.exitCode);
+    // Damaged heap blocks show on the heap channel; an exception that a window callback let
+    // out, which the system swallows, on the error channel.
     EXPECT_EQ(std::wstring::npos, shell.output.find(L":heap:"));
+    EXPECT_EQ(std::wstring::npos, shell.output.find(L":err:"));
     const std::wstring lastScan = L": scan \"" + P(L"101").barcode + L"\" -> ok, ";
     const size_t at = shell.output.rfind(lastScan);
     ASSERT_NE(std::wstring::npos, at);
