@@ -18,6 +18,7 @@ struct Pin {
     long scopes;
     long level;        // the innermost open level
     long tablesMade;   // a table was made inside: gone again if the transaction rolls back
+    long broken;       // a level could not be rolled back: nothing of it may be committed
 };
 
 // The process's slot: the first DLL to ask allocates it and publishes its index under a name
@@ -124,6 +125,7 @@ ShopTransaction::ShopTransaction()
         pin->scopes = 0;
         pin->level = 0;
         pin->tablesMade = 0;
+        pin->broken = 0;
         TlsSetValue(Slot(), pin);
         m_level = level;
     } else {
@@ -143,6 +145,8 @@ void ShopTransaction::Commit()
     if (m_level == 0)
         Fail(E_UNEXPECTED, L"The transaction has ended already");
     RequireInnermost(m_level);
+    if (ThePin()->broken)
+        Fail(E_FAIL, L"The shop's transaction could not be rolled back in part and is given up");
     ConnectionOf(*ThePin())->CommitTrans();
     m_level = 0;
     Unpin();
@@ -158,6 +162,9 @@ void ShopTransaction::Rollback() noexcept
             if (pin->level == m_level)
                 ConnectionOf(*pin)->RollbackTrans();
         } catch (...) {
+            // The level stays open in the connection: the levels outside it cannot commit,
+            // and the last scope lets the connection go, which rolls everything back.
+            pin->broken = 1;
         }
         m_level = 0;
         Unpin();

@@ -196,9 +196,10 @@ TEST_F(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprintin
 }
 
 // Closing a sale as the receipt screen does, with each write of making and issuing its
-// document failing once, alone and with the clean-up (deleting the document) failing too:
-// afterwards the shop holds the receipt and nothing else, and closing it again stores one
-// issued document with all its lines and the next number.
+// document failing once, alone, with the caller's clean-up (deleting the document) failing
+// too, and with the database's rollback of that write failing too: afterwards the shop holds
+// the receipt and nothing else, and closing it again stores one issued document with all its
+// lines and the next number.
 TEST_F(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
 {
     const wchar_t* const writes[] = {
@@ -214,12 +215,15 @@ TEST_F(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
     ASSERT_TRUE(ado.Loaded());
     long issued = 0;
     for (const wchar_t* write : writes) {
-        for (bool cleanUpFails : {false, true}) {
-            SCOPED_TRACE(std::string(write, write + wcslen(write)) + (cleanUpFails ? " and the clean-up" : ""));
+        for (const char* alsoFailing : {"", "SalesDocument::Delete", "ROLLBACK TO"}) {
+            SCOPED_TRACE(std::string(write, write + wcslen(write)) + " " + alsoFailing);
+            const std::string also(alsoFailing);
             _IRetailReceiptObjectPtr receipt = Sale();
             const StoredShop before = StoredShop::Read();
             ado.FailNext(write, E_FAIL);
-            SetSwitch(L"SalesDocument::Delete", cleanUpFails ? static_cast<DWORD>(E_FAIL) : 0);
+            if (also == "ROLLBACK TO")
+                ado.FailNext(L"ROLLBACK TO", E_FAIL);
+            SetSwitch(L"SalesDocument::Delete", also == "SalesDocument::Delete" ? static_cast<DWORD>(E_FAIL) : 0);
             EXPECT_FALSE(CloseSale(receipt));
             ado.Reset();
             SetSwitch(L"SalesDocument::Delete", 0);
