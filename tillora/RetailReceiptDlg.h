@@ -88,6 +88,10 @@ public:
     // Turns a parked receipt into a sales document (not issued), or deletes it when it has no
     // lines; nothing while none is parked. A failure is raised and the receipt stays parked.
     void FlushParkedReceipt();
+    // The same from a keypad key, which does not try again a flush that failed: the next
+    // product, scan, park, Cancel or the screen's end does (one try per attempt of the
+    // cashier, not one per digit typed).
+    void FlushParkedReceiptOnKey();
 
     // The controls.
     CRoundFlatButton m_okButton;
@@ -120,6 +124,7 @@ public:
     double m_discountAmount;
     double m_parkedDiscountPercent;
     double m_parkedDiscountAmount;
+    bool m_parkedFlushFailed;           // the parked receipt's last flush failed
     int m_noDocument;
     ButtonAreaObjects m_products;       // the chosen category's products, in grid order
     ButtonArea m_buttonArea;

@@ -31,7 +31,7 @@ LRESULT RetailReceiptDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
             m_typing = true;
             m_parkButton.SetWindowText("CL");
             try {
-                FlushParkedReceipt();
+                FlushParkedReceiptOnKey();
             } catch (const _com_error&) {
                 // Stays parked; the key still counts.
             }
