@@ -812,9 +812,9 @@ void PrintTo(const RefusedDiscount& c, std::ostream* out)
     *out << c.name;
 }
 const RefusedDiscount kRefusedDiscounts[] = {
-    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 5.0, 10.0, 0.0 },
+    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, 10.0, 0.0 },
     { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, 10.0, 0.0 },
-    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 3.0, 0.0, 0.0 },
+    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, 0.0, 0.0 },
 };
 
 class RefusedDiscountTest : public ReceiptScreenFixture, public ::testing::WithParamInterface<RefusedDiscount> {
@@ -846,15 +846,18 @@ TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
     ASSERT_NE(nullptr, key);
     ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
     ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_GE(m_dlg.m_receipt->GetTotal(0), 2.0);
     TypeNumber(m_dlg.m_hWnd, 10.0);
     Click(IDC_DISCOUNT_PERCENT);
     ASSERT_DOUBLE_EQ(10.0, m_dlg.m_receipt->GetDiscountPercent());
+    AfxMessageBoxRecorder boxes;
     {
         ShopSwitch failure(c.failing, 0x80041234);
         if (c.typed >= 0.0)
             TypeNumber(m_dlg.m_hWnd, c.typed);
         Click(c.button);
     }
+    EXPECT_TRUE(boxes.Boxes().empty());
     ExpectScreenAgreesWithTheReceipt("refused");
     Click(IDC_PARK);
     Click(IDC_PARK);
