@@ -47,10 +47,13 @@ std::wstring FromUtf8(const std::string& bytes)
     return plain;
 }
 
-// Money as the host rounds it: to the cent, half away from zero.
+// Money as the host rounds it: to the cent, half away from zero. A binary product that stands
+// for a half cent (0,75 x 1,70 = 1,2749999...) counts as that half: it is first brought to
+// the nearest millionth of a cent.
 double Cents(double value)
 {
-    return (value < 0 ? -std::floor(-value * 100.0 + 0.5) : std::floor(value * 100.0 + 0.5)) / 100.0;
+    const double cents = std::round(value * 100.0 * 1e6) / 1e6;
+    return std::round(cents) / 100.0;
 }
 
 // A number as the screen's display and the pole display write it: the locale's separators and
