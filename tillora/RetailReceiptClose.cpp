@@ -198,15 +198,7 @@ void RetailReceiptDlg::OnParkRecall()
             m_totalButton.EnableWindow(TRUE);
             m_discountPercent = m_parkedDiscountPercent;
             m_discountAmount = m_parkedDiscountAmount;
-            if (m_discountAmount != 0.0) {
-                m_amountButton.SetWindowText(FormatLocaleNumber(m_discountAmount, -1) + "€");
-                m_amountButton.LoadIcons(IDI_CHECKED);
-                m_amountButton.SetCheckState(1, TRUE);
-            } else if (m_discountPercent != 0.0) {
-                m_percentButton.SetWindowText(FormatLocaleNumber(m_discountPercent, -1) + "%");
-                m_percentButton.LoadIcons(IDI_CHECKED);
-                m_percentButton.SetCheckState(1, TRUE);
-            }
+            ShowDiscountKeys();
             m_parkedReceipt = nullptr;
             m_parkedFlushFailed = false;
             m_parkedDiscountPercent = 0.0;

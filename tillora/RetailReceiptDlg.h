@@ -181,8 +181,16 @@ private:
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
     static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
-    // A checked discount key: the typed entry becomes the receipt's only discount.
+    // The discount keys show the screen's discounts: the amount's key when there is one,
+    // else the percentage's, with its value and sign.
+    void ShowDiscountKeys();
+    // A discount that would leave the customer less than nothing to pay: a percentage above
+    // 100, an amount above the receipt's total before its discount.
+    bool DiscountTooLarge(double value, bool percent);
+    // A checked discount key: the typed entry becomes the receipt's only discount, unless it
+    // is too large (refused with a message; the entry stays as typed).
     void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
+    void OnDiscount(bool percent);
     // An unchecked discount key: that kind of discount is taken off the receipt.
     void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
     _IReceiptLinePtr SelectedLine();
