@@ -64,4 +64,13 @@ ProviderError MapSqliteError(int code, const char* message)
     return e;
 }
 
+ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState)
+{
+    ProviderError e;
+    e.number = number;
+    e.description = text;
+    e.sqlState = sqlState;
+    return e;
+}
+
 } // namespace adosqlite

@@ -17,4 +17,7 @@ struct ProviderError {
 // code: SQLite's extended result code; message: its UTF-8 message.
 ProviderError MapSqliteError(int code, const char* message);
 
+// An error of the provider itself, with no engine code.
+ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState = L"HY000");
+
 } // namespace adosqlite
