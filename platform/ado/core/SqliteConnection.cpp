@@ -69,6 +69,7 @@ HRESULT SqliteConnection::Open(const std::wstring& connectionString)
         return Fail(open);
     }
     m_db = db;
+    TestSwitches::Instance().NoteFileOpened();
     return S_OK;
 }
 
@@ -76,11 +77,16 @@ void SqliteConnection::CloseEngine()
 {
     if (m_db) {
         // Said outright rather than left to the close: the lock goes with it at once.
-        if (EngineInTransaction())
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        DiscardEngineTransaction();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void SqliteConnection::DiscardEngineTransaction()
+{
+    if (EngineInTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool SqliteConnection::EngineInTransaction() const
