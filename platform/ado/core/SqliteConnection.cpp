@@ -35,11 +35,12 @@ SqliteConnection::~SqliteConnection()
 
 int SqliteConnection::ApplyFileSettings(sqlite3* db)
 {
-    // The rollback journal keeps every committed row in the file itself: a copy of the file
-    // is complete, and no side file outlives a connection that was never closed.
+    // Write-ahead logging with full syncs: a commit is one flush of the log, and a committed
+    // row survives a power loss once the call returned. The last connection to close a file
+    // copies the log into it and removes it, so a copy of a closed file is complete.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    // A file another program keeps in write-ahead mode stays so; that works as well.
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A file another program holds in another mode changes when it can; it works meanwhile.
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         rc = SQLITE_OK;
     if (rc == SQLITE_OK)

@@ -104,8 +104,8 @@ TEST_F(AdoPool, NothingOfTheLastUserReachesTheNext)
     }
 }
 
-// A process that ends with connections in the pool closes them: their file is whole and
-// free, with no journal left beside it.
+// A process that ends with connections in the pool closes them: their file is whole (the log
+// checkpointed into it) and free, with no side file left beside it.
 TEST(AdoPoolProcesses, KeptConnectionsCloseWhenTheProcessEnds)
 {
     const std::wstring path = FreshDatabase(L"ado_pool_child.db");
@@ -119,7 +119,8 @@ TEST(AdoPoolProcesses, KeptConnectionsCloseWhenTheProcessEnds)
     EXPECT_EQ(3L, static_cast<long>(Value(Query(c, L"SELECT COUNT(*) AS n FROM t"), L"n")));
     c = nullptr;
     AdoTestSwitches().ClosePool();
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L"-journal").c_str()));
+    for (const wchar_t* side : {L"-wal", L"-shm", L"-journal"})
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + side).c_str())) << side;
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "no process holds the file any more";
 }
 
