@@ -124,11 +124,13 @@ long SourceIdOf(HostDatabase& db, const std::wstring& table, const GUID& factory
     Fail(E_UNEXPECTED, L"The class table \"" + table + L"\" has no source row");
 }
 
-long NextUsedId(HostDatabase& db)
+namespace {
+
+// Runs `work` inside a transaction of the connection (a level inside the caller's, when one is
+// open); a connection without transactions runs it as it stands.
+template <class Work>
+auto InTransaction(HostDatabase& db, Work&& work) -> decltype(work())
 {
-    CreateIfMissing(db, L"UsedIDs", L"CREATE TABLE UsedIDs (SourceID " + db.Type(L"COUNTER") + L",Auxiliary INTEGER)");
-    // Inside one transaction the highest number is the one just inserted, even when another
-    // process draws ids from the same table; a connection without transactions does without.
     bool transaction = false;
     try {
         db.Connection()->BeginTrans();
@@ -136,13 +138,10 @@ long NextUsedId(HostDatabase& db)
     } catch (const _com_error&) {
     }
     try {
-        if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
-            Fail(E_UNEXPECTED, L"No object id could be drawn");
-        auto rows = db.Query(L"SELECT Max([SourceID]) AS SourceID FROM UsedIDs");
-        long id = rows.empty() ? 0 : ToLong(rows.front().Find(L"SourceID"));
+        auto result = work();
         if (transaction)
             db.Connection()->CommitTrans();
-        return id;
+        return result;
     } catch (...) {
         if (transaction) {
             try {
@@ -154,24 +153,60 @@ long NextUsedId(HostDatabase& db)
     }
 }
 
-long NewObjectId(HostDatabase& db)
+// The id service of the host, when it is installed and takes this connection; else empty.
+_IIdServicePtr AcceptingIdService(HostDatabase& db)
 {
     _IIdServicePtr service;
     if (SUCCEEDED(service.CreateInstance(CLSID_IdService, nullptr, CLSCTX_ALL)) && service != 0 &&
         service->AcceptsConnection(db.ConnectionString().c_str()))
-        return service->NewID();
-    return NextUsedId(db);
+        return service;
+    return nullptr;
 }
 
-void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row)
+void InsertNumberedRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row, long id)
 {
-    long id = NewObjectId(db);
     row.Set(L"IntOID", _variant_t(id));
     row.Set(L"OID", _variant_t(id));
     row.Set(L"SourceID", _variant_t(SourceIdOf(db, table, factoryClsid)));
     std::wstring sql = row.BuildInsert(db.GetDialect());
     sql.replace(sql.find(L"[TABLENAME]"), 11, table);
     db.Execute(sql);
+}
+
+} // namespace
+
+long NextUsedId(HostDatabase& db)
+{
+    CreateIfMissing(db, L"UsedIDs", L"CREATE TABLE UsedIDs (SourceID " + db.Type(L"COUNTER") + L",Auxiliary INTEGER)");
+    // Inside one transaction the highest number is the one just inserted, even when another
+    // process draws ids from the same table; a connection without transactions does without.
+    return InTransaction(db, [&] {
+        if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
+            Fail(E_UNEXPECTED, L"No object id could be drawn");
+        auto rows = db.Query(L"SELECT Max([SourceID]) AS SourceID FROM UsedIDs");
+        return rows.empty() ? 0 : ToLong(rows.front().Find(L"SourceID"));
+    });
+}
+
+long NewObjectId(HostDatabase& db)
+{
+    _IIdServicePtr service = AcceptingIdService(db);
+    return service ? service->NewID() : NextUsedId(db);
+}
+
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row)
+{
+    // The service draws on a connection of its own, which must not wait for a write lock
+    // held here.
+    if (_IIdServicePtr service = AcceptingIdService(db)) {
+        InsertNumberedRow(db, table, factoryClsid, row, service->NewID());
+        return;
+    }
+    // The id and its row commit together: one flush, and no id is drawn without its row.
+    InTransaction(db, [&] {
+        InsertNumberedRow(db, table, factoryClsid, row, NextUsedId(db));
+        return 0;
+    });
 }
 
 void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row)
