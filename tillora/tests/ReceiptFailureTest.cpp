@@ -1,5 +1,7 @@
 // The receipt screen when the sales floor fails under it (its test switches): closing, parking,
 // the scale and the clean-up at destroy, each checked against the stored rows.
+#include "DialogObjectLife.h"
+#include "ReceiptScannerOwner.h"
 #include "ReceiptScreenFixture.h"
 #include "ReceiptStoredRows.h"
 
@@ -238,5 +240,100 @@ TEST_F(ReceiptFailureTest, DestroyDeletesTheOpenReceiptAndFlushesTheParkedOneEac
         if (c.parkedFlushed) {
             EXPECT_EQ(2u, RowsWith(after, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
         }
+    }
+}
+
+namespace {
+// What the counted owner saw when its last reference went.
+struct OwnerEnd {
+    bool gone = false;
+    size_t receiptDeletes = 0;  // the open receipt's deletions by then
+    int destroys = 0;           // WM_DESTROY messages the screen's window got
+};
+OwnerEnd g_end;
+HWND g_watched = nullptr;
+HHOOK g_destroyHook = nullptr;
+
+LRESULT CALLBACK CountDestroys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == g_watched && m->message == WM_DESTROY)
+        ++g_end.destroys;
+    return ::CallNextHookEx(g_destroyHook, code, wParam, lParam);
+}
+
+// The screen's owner with a real count, as the module's object is to it: its last release
+// deletes the screen as the object's destruction does, and notes how far the screen's
+// clean-up had come.
+class CountedOwner : public ScannerOwner {
+public:
+    CountedOwner(RetailReceiptDlg* screen, const Journal* journal) : ScannerOwner(screen), m_journal(journal)
+    {
+        screen->m_handler = this;
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
+    {
+        const HRESULT hr = ScannerOwner::QueryInterface(iid, p);
+        if (SUCCEEDED(hr))
+            AddRef();
+        return hr;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG left = --m_refs;
+        if (left == 0) {
+            g_end.gone = true;
+            g_end.receiptDeletes = m_journal->Calls("RetailReceipt::Delete").size();
+            m_refs = 1;     // held while it goes
+            DeleteOwnedDialog(m_dlg);
+            delete this;
+        }
+        return left;
+    }
+
+private:
+    const Journal* m_journal;
+    ULONG m_refs = 1;
+};
+}   // namespace
+
+// The host lets the owner go and destroys the window, in either order, with the telephone
+// refusing the subscription: the barcode source then holds the owner's last reference. The
+// owner goes only once the screen's clean-up is done (the open receipt deleted), the window
+// gets one WM_DESTROY, and nothing is touched after.
+TEST_F(ReceiptFailureTest, TheOwnerGoesAfterTheCleanUpInEitherClosingOrder)
+{
+    testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                       static_cast<DWORD>(E_FAIL));
+    for (bool releaseFirst : { true, false }) {
+        SCOPED_TRACE(releaseFirst ? "released, then destroyed" : "destroyed, then released");
+        auto* screen = new RetailReceiptDlg;
+        Journal journal;
+        CountedOwner* owner = new CountedOwner(screen, &journal);
+        screen->Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
+        ASSERT_TRUE(::IsWindow(screen->m_hWnd));
+        Pump();
+        ASSERT_TRUE(screen->m_barcodeSource);
+        screen->OnBarcode(_bstr_t("5201234001015"), ToolkitUnknownPtr());
+        ASSERT_TRUE(screen->m_receipt);
+
+        g_end = OwnerEnd();
+        g_watched = screen->m_hWnd;
+        g_destroyHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountDestroys, nullptr, ::GetCurrentThreadId());
+        if (releaseFirst) {
+            owner->Release();
+            EXPECT_FALSE(g_end.gone);   // the barcode source holds it
+            ::DestroyWindow(g_watched);
+        } else {
+            ::DestroyWindow(g_watched);
+            EXPECT_FALSE(g_end.gone);
+            owner->Release();
+        }
+        ::UnhookWindowsHookEx(g_destroyHook);
+        EXPECT_FALSE(::IsWindow(g_watched));
+        EXPECT_TRUE(g_end.gone);
+        EXPECT_EQ(1u, g_end.receiptDeletes);
+        EXPECT_EQ(1, g_end.destroys);
     }
 }

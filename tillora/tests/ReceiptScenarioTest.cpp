@@ -190,7 +190,8 @@ struct ShellRun {
 };
 
 // Runs PosShell.exe with the script, written beside the screenshots in the working folder.
-ShellRun RunShell(const std::string& name, const std::wstring& script)
+ShellRun RunShell(const std::string& name, const std::wstring& script,
+                  const std::vector<std::pair<std::wstring, std::wstring>>& environment = {})
 {
     const std::string file = "scenario-" + name + ".txt";
     {
@@ -201,7 +202,7 @@ ShellRun RunShell(const std::string& name, const std::wstring& script)
     GetFullPathNameA(file.c_str(), MAX_PATH, full, nullptr);
     const std::wstring command = L"\"" + testsupport::BesideThisProgram(L"PosShell.exe") + L"\" --script \"" +
                                  FromUtf8(full) + L"\"";
-    testsupport::ChildResult child = testsupport::RunChild(command, {}, true);
+    testsupport::ChildResult child = testsupport::RunChild(command, environment, true);
     ShellRun run{child.exitCode, FromUtf8(child.output)};
     std::cout << "---- PosShell " << name << " (exit " << run.exitCode << ")\n" << Utf8(run.output) << std::flush;
     return run;
@@ -692,12 +693,13 @@ void MissingLimitWrittenAsZero(const ShopRows&, const ShellRun&)
     EXPECT_EQ(0u, value);
 }
 
-void FirstDocumentKeptTheEarlierLine(const ShopRows& shop, const ShellRun&)
+void TheCommandClosedAfterThePricedLine(const ShopRows& shop, const ShellRun&)
 {
-    ASSERT_EQ(2u, shop.issued.size());
-    const std::vector<StoredLine> first = LinesOf(shop.issued[0]->GetLines());
-    ASSERT_EQ(1u, first.size());
-    EXPECT_EQ(L"Ελληνικός καφές", first[0].name);
+    ASSERT_EQ(1u, shop.issued.size());
+    const std::vector<StoredLine> lines = LinesOf(shop.issued[0]->GetLines());
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(L"Ελληνικός καφές", lines[0].name);
+    EXPECT_EQ(L"Εφημερίδα", lines[1].name);
 }
 
 void OneListenerAfterTheSecondOpen(const ShopRows&, const ShellRun& shell)
@@ -854,11 +856,11 @@ const Scenario kScenarios[] = {
      L"press \"{name401}\"\n"
      L"scan 2594DOJ83876\n"
      L"press 272\npress 1\nwait\n"
-     L"expect-rows 294 1\n"
-     L"expect-cell 294 1 2 \"{name401}\"\n"
-     L"expect-cell 294 1 3 2\n"
-     L"press 1\nwait\nshow 294\n",
-     2, 0, 2, true, FirstDocumentKeptTheEarlierLine},
+     L"expect-rows 294 2\n"
+     L"expect-cell 294 2 2 \"{name401}\"\n"
+     L"expect-cell 294 2 3 2\n"
+     L"show 294\n",
+     1, 0, 1, true, TheCommandClosedAfterThePricedLine},
     {"cancelWithAndWithoutAReceipt", -1,
      L"select 266 Καφέδες\n"
      L"press \"{name101}\"\npress 2\nwait\n"
@@ -925,6 +927,68 @@ TEST_P(ScenarioTest, ScreenAndStoredRowsAgree)
 
 INSTANTIATE_TEST_SUITE_P(Shell, ScenarioTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+// The shell's closing orders under Wine's heap checking, which fills freed blocks and checks
+// them: with the telephone refusing the subscription the barcode source holds the screen's
+// object last when the shell lets the object go before it destroys the window; and the view is
+// closed while the price pad is open inside a key's sale. Meanwhile the host is told that the
+// screen is modal, and a scan waits for the priced line. The shell ends cleanly, its heap is
+// whole, no exception left a window callback, and a scan afterwards reaches nobody.
+const wchar_t kClosingScript[] =
+    L"weight 0\n"
+    L"open P.O.S.\n"
+    L"wait\n"
+    L"scan {barcode101}\n"
+    L"wait\n"
+    L"select 266 Διάφορα\n"
+    L"press \"{name401}\"\n"
+    L"wait\n"
+    L"expect-modal 1\n"
+    L"scan {barcode102}\n"
+    L"press 275\n"
+    L"press 1\n"
+    L"wait\n"
+    L"expect-modal 0\n"
+    L"expect-rows 294 3\n"
+    L"expect-cell 294 2 2 \"{name401}\"\n"
+    L"expect-cell 294 3 2 \"{name102}\"\n"
+    L"press \"{name401}\"\n"
+    L"wait\n"
+    L"# Cancel: the receipt goes; Cancel again: the screen ends\n"
+    L"close\n"
+    L"close\n"
+    L"expect-guest none\n"
+    L"press 275\n"
+    L"press 1\n"
+    L"wait\n"
+    L"expect-modal 0\n"
+    L"scan {barcode101}\n"
+    L"open P.O.S.\n"
+    L"wait\n"
+    L"scan {barcode101}\n"
+    L"press 2\n"
+    L"press 2\n"
+    L"wait\n"
+    L"expect-guest none\n"
+    L"scan {barcode101}\n";
+
+TEST_F(ReceiptScenarioTest, ClosingOrdersLeaveTheHeapWholeAndNoScanTaker)
+{
+    testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                       static_cast<DWORD>(E_FAIL));
+    const ShellRun shell = RunShell("closing-orders", Fill(kClosingScript, Common()), {{L"WINEDEBUG", L"warn+heap"}});
+    EXPECT_EQ(0u, shell.exitCode);
+    // Damaged heap blocks show on the heap channel; an exception that a window callback let
+    // out, which the system swallows, on the error channel.
+    EXPECT_EQ(std::wstring::npos, shell.output.find(L":heap:"));
+    EXPECT_EQ(std::wstring::npos, shell.output.find(L":err:"));
+    const std::wstring lastScan = L": scan \"" + P(L"101").barcode + L"\" -> ok, ";
+    const size_t at = shell.output.rfind(lastScan);
+    ASSERT_NE(std::wstring::npos, at);
+    EXPECT_EQ(0u, shell.output.compare(at + lastScan.size(), 13, L"0 listener(s)"));
+    const ShopRows shop = ReadShop();
+    EXPECT_TRUE(shop.issued.empty());
+}
 
 // The teller dialogs through the whole shell: the lists by their menu commands, embedded and
 // handed to the host (the view manager shows them in the frame), each with a press and a

@@ -7,6 +7,7 @@
 #include <Screenshot.h>
 #include <AfxMessageBoxRecorder.h>
 #include <LocaleNumber.h>
+#include <ModuleTestSupport.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -609,6 +610,107 @@ TEST_F(RetailReceiptTest, TheComObjectShowsEmbeddedAndSellsAScan)
     view->Release();
     dialog->Release();
     object->Release();
+}
+
+// A window that shows nothing of the screen is no host window: Show raises, directly and
+// through the object's _IDialog, and no screen is there.
+TEST_F(RetailReceiptTest, ShowIntoAWindowThatIsGoneFails)
+{
+    HWND gone = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::DestroyWindow(gone);
+    const long parent = static_cast<long>(reinterpret_cast<LONG_PTR>(gone));
+    EXPECT_THROW(m_dlg.Show(ReceiptUnknown(), parent, 0), _com_error);
+    EXPECT_EQ(nullptr, m_dlg.m_hWnd);
+
+    _IDialogPtr dialog(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER);
+    ASSERT_TRUE(dialog);
+    long result = 7;
+    EXPECT_TRUE(FAILED(dialog.GetInterfacePtr()->Show(nullptr, parent, 0, &result)));
+    EXPECT_EQ(nullptr, ::GetWindow(m_host.frame, GW_CHILD));
+}
+
+// The object as the host lets it go, with the telephone taking or refusing the subscription:
+// released only, or its window destroyed first. Either way the window goes, no scan reaches
+// it any more, and the object is gone (the module can unload).
+TEST_F(RetailReceiptTest, TheComObjectAndItsWindowGoInEveryClosingOrder)
+{
+    typedef HRESULT(STDAPICALLTYPE * CanUnload)();
+    const struct {
+        const char* what;
+        DWORD telephone;    // the telephone's answer to a subscription
+        bool destroyFirst;
+    } cases[] = {
+        { "released only, telephone subscribed", S_OK, false },
+        { "released only, telephone refusing", static_cast<DWORD>(E_FAIL), false },
+        { "destroyed, then released, telephone refusing", static_cast<DWORD>(E_FAIL), true },
+    };
+    _IBarcodeSourcePtr scanner(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                           c.telephone);
+        IUnknown* object = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                         reinterpret_cast<void**>(&object)));
+        _IDialog* dialog = nullptr;
+        ASSERT_EQ(S_OK, object->QueryInterface(IID__IDialog, reinterpret_cast<void**>(&dialog)));
+        long result = 7;
+        ASSERT_EQ(S_OK, dialog->Show(nullptr, static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0, &result));
+        Pump();
+        const HWND screen = ::GetWindow(m_host.frame, GW_CHILD);
+        ASSERT_NE(nullptr, screen);
+        EXPECT_EQ(1, scanner->Scan(L"5201234001015"));
+
+        if (c.destroyFirst)
+            ::DestroyWindow(screen);
+        dialog->Release();
+        object->Release();
+        Pump();
+        EXPECT_FALSE(::IsWindow(screen));
+        EXPECT_EQ(0, scanner->Scan(L"5201234001015"));
+        HMODULE module = ::GetModuleHandleA("Tillora.dll");
+        ASSERT_NE(nullptr, module);
+        CanUnload canUnload = reinterpret_cast<CanUnload>(::GetProcAddress(module, "DllCanUnloadNow"));
+        ASSERT_NE(nullptr, canUnload);
+        EXPECT_EQ(S_OK, canUnload());
+    }
+}
+
+// A typed 0 or a lone separator is no quantity: a product key and a scan sell nothing, and the
+// entry stays for the cashier to correct; a quantity typed then sells.
+TEST_F(RetailReceiptTest, ATypedZeroOrALoneSeparatorSellsNothing)
+{
+    ShowEmbedded();
+    ASSERT_GT(ChooseCategoryWithProducts(), 0);
+    _IInventoryItemPtr product;
+    ObjectButton* key = PricedProductKey(&product);
+    ASSERT_NE(nullptr, key);
+    const _bstr_t code = product->GetCode();
+    const HWND display = ::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY);
+    const std::vector<std::vector<WPARAM>> entries = {
+        { IDC_KEY_0 }, { IDC_KEY_POINT }, { IDC_KEY_0, IDC_KEY_POINT, IDC_KEY_0 },
+    };
+    for (const std::vector<WPARAM>& keys : entries) {
+        for (bool byKey : { true, false }) {
+            ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_CLEAR, 0);
+            for (WPARAM k : keys)
+                ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, k, 0);
+            const std::string typed = WindowText(display);
+            SCOPED_TRACE(typed + (byKey ? " and a key" : " and a scan"));
+            if (byKey)
+                ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            else
+                m_dlg.OnBarcode(code, ToolkitUnknownPtr());
+            EXPECT_FALSE(m_dlg.m_receipt);
+            EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+            EXPECT_EQ(typed, WindowText(display));
+        }
+    }
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_CLEAR, 0);
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_2, 0);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    EXPECT_EQ(2.0, LineOfRow(m_dlg, 0)->GetQuantity());
 }
 
 // Types a number on the keypad as the screen would show it, and answers the typed entry.
