@@ -56,6 +56,7 @@ END_EVENTSINK_MAP()
 RetailReceiptDlg::RetailReceiptDlg(CWnd* parent)
     : CBasicDlg(IDD_RETAILRECEIPT, parent), m_list(this), m_typing(false), m_changeShown(0.0),
       m_discountPercent(0.0), m_discountAmount(0.0), m_parkedDiscountPercent(0.0), m_parkedDiscountAmount(0.0),
+      m_parkedFlushFailed(false),
       m_noDocument(0), m_buttonArea(this), m_lastSize(0, 0), m_barcodeCookie(0), m_barcodeOwnerRefs(0), m_cancelFace(-1), m_pricing(0), m_destroyHold(nullptr)
 {
     const int keypad = ANCHOR_RIGHT | ANCHOR_BOTTOM;

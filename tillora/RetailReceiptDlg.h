@@ -88,6 +88,10 @@ public:
     // Turns a parked receipt into a sales document (not issued), or deletes it when it has no
     // lines; nothing while none is parked. A failure is raised and the receipt stays parked.
     void FlushParkedReceipt();
+    // The same from a keypad key, which does not try again a flush that failed: the next
+    // product, scan, park, Cancel or the screen's end does (one try per attempt of the
+    // cashier, not one per digit typed).
+    void FlushParkedReceiptOnKey();
 
     // The controls.
     CRoundFlatButton m_okButton;
@@ -120,6 +124,7 @@ public:
     double m_discountAmount;
     double m_parkedDiscountPercent;
     double m_parkedDiscountAmount;
+    bool m_parkedFlushFailed;           // the parked receipt's last flush failed
     int m_noDocument;
     ButtonAreaObjects m_products;       // the chosen category's products, in grid order
     ButtonArea m_buttonArea;
@@ -176,8 +181,16 @@ private:
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
     static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
-    // A checked discount key: the typed entry becomes the receipt's only discount.
+    // The discount keys show the screen's discounts: the amount's key when there is one,
+    // else the percentage's, with its value and sign.
+    void ShowDiscountKeys();
+    // A discount that would leave the customer less than nothing to pay: a percentage above
+    // 100, an amount above the receipt's total before its discount.
+    bool DiscountTooLarge(double value, bool percent);
+    // A checked discount key: the typed entry becomes the receipt's only discount, unless it
+    // is too large (refused with a message; the entry stays as typed).
     void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
+    void OnDiscount(bool percent);
     // An unchecked discount key: that kind of discount is taken off the receipt.
     void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
     _IReceiptLinePtr SelectedLine();

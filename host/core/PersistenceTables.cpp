@@ -124,13 +124,11 @@ long SourceIdOf(HostDatabase& db, const std::wstring& table, const GUID& factory
     Fail(E_UNEXPECTED, L"The class table \"" + table + L"\" has no source row");
 }
 
-namespace {
-
-// Runs `work` inside a transaction of the connection (a level inside the caller's, when one is
-// open); a connection without transactions runs it as it stands.
-template <class Work>
-auto InTransaction(HostDatabase& db, Work&& work) -> decltype(work())
+long NextUsedId(HostDatabase& db)
 {
+    CreateIfMissing(db, L"UsedIDs", L"CREATE TABLE UsedIDs (SourceID " + db.Type(L"COUNTER") + L",Auxiliary INTEGER)");
+    // Inside one transaction the highest number is the one just inserted, even when another
+    // process draws ids from the same table; a connection without transactions does without.
     bool transaction = false;
     try {
         db.Connection()->BeginTrans();
@@ -138,10 +136,13 @@ auto InTransaction(HostDatabase& db, Work&& work) -> decltype(work())
     } catch (const _com_error&) {
     }
     try {
-        auto result = work();
+        if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
+            Fail(E_UNEXPECTED, L"No object id could be drawn");
+        auto rows = db.Query(L"SELECT Max([SourceID]) AS SourceID FROM UsedIDs");
+        long id = rows.empty() ? 0 : ToLong(rows.front().Find(L"SourceID"));
         if (transaction)
             db.Connection()->CommitTrans();
-        return result;
+        return id;
     } catch (...) {
         if (transaction) {
             try {
@@ -153,18 +154,20 @@ auto InTransaction(HostDatabase& db, Work&& work) -> decltype(work())
     }
 }
 
-// The id service of the host, when it is installed and takes this connection; else empty.
-_IIdServicePtr AcceptingIdService(HostDatabase& db)
+long NewObjectId(HostDatabase& db)
 {
     _IIdServicePtr service;
     if (SUCCEEDED(service.CreateInstance(CLSID_IdService, nullptr, CLSCTX_ALL)) && service != 0 &&
         service->AcceptsConnection(db.ConnectionString().c_str()))
-        return service;
-    return nullptr;
+        return service->NewID();
+    return NextUsedId(db);
 }
 
-void InsertNumberedRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row, long id)
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row,
+                     long id)
 {
+    if (id == 0)
+        id = NewObjectId(db);
     row.Set(L"IntOID", _variant_t(id));
     row.Set(L"OID", _variant_t(id));
     row.Set(L"SourceID", _variant_t(SourceIdOf(db, table, factoryClsid)));
@@ -173,49 +176,19 @@ void InsertNumberedRow(HostDatabase& db, const std::wstring& table, const GUID& 
     db.Execute(sql);
 }
 
-} // namespace
-
-long NextUsedId(HostDatabase& db)
-{
-    CreateIfMissing(db, L"UsedIDs", L"CREATE TABLE UsedIDs (SourceID " + db.Type(L"COUNTER") + L",Auxiliary INTEGER)");
-    // Inside one transaction the highest number is the one just inserted, even when another
-    // process draws ids from the same table; a connection without transactions does without.
-    return InTransaction(db, [&] {
-        if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
-            Fail(E_UNEXPECTED, L"No object id could be drawn");
-        auto rows = db.Query(L"SELECT Max([SourceID]) AS SourceID FROM UsedIDs");
-        return rows.empty() ? 0 : ToLong(rows.front().Find(L"SourceID"));
-    });
-}
-
-long NewObjectId(HostDatabase& db)
-{
-    _IIdServicePtr service = AcceptingIdService(db);
-    return service ? service->NewID() : NextUsedId(db);
-}
-
-void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row)
-{
-    // The service draws on a connection of its own, which must not wait for a write lock
-    // held here.
-    if (_IIdServicePtr service = AcceptingIdService(db)) {
-        InsertNumberedRow(db, table, factoryClsid, row, service->NewID());
-        return;
-    }
-    // The id and its row commit together: one flush, and no id is drawn without its row.
-    InTransaction(db, [&] {
-        InsertNumberedRow(db, table, factoryClsid, row, NextUsedId(db));
-        return 0;
-    });
-}
-
-void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row)
+void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row,
+                     const std::wstring& condition)
 {
     std::wstring sql = row.BuildUpdate(db.GetDialect());
     sql.replace(sql.find(L"[TABLENAME]"), 11, table);
-    if (db.Execute(sql + L" WHERE IntOID = " + std::to_wstring(intOID)) == 0)
-        Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
-                               L" no longer exists");
+    const std::wstring where = L" WHERE IntOID = " + std::to_wstring(intOID);
+    if (db.Execute(sql + where + (condition.empty() ? L"" : L" AND " + condition)) != 0)
+        return;
+    if (!condition.empty() && !db.Query(L"SELECT IntOID FROM " + table + where).empty())
+        Fail(kConcurrencyViolation, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
+                                        L" was changed by another user since it was read");
+    Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
+                           L" no longer exists");
 }
 
 void PutObjectId(HostDatabase& db, long sourceId, long oid, VARIANT* objectID)

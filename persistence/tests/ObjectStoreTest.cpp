@@ -275,6 +275,20 @@ TEST_F(StoreTest, IdsComeFromTheTableWithoutAnIdService)
     EXPECT_EQ(0, journal.Count("IdService::NewID"));
 }
 
+// The id's row and the maximum that names it are read in one transaction: when the maximum
+// cannot be read, the row goes too, and the next id is the next number.
+TEST_F(StoreTest, AnIdIsTakenWholeOrNotAtAll)
+{
+    SavedThing("Α");
+    m_ado.FailNext(L"SELECT Max([SourceID])", E_FAIL, 6);  // both readings, three tries each
+    _IPersistentObjectPtr failed = NewThing("Β");
+    failed->Save();
+    m_ado.Reset();
+    EXPECT_EQ(0, failed->GetIntOID());
+    EXPECT_EQ("1|1\n", Text(m_db.Rows("SELECT SourceID, Auxiliary FROM UsedIDs ORDER BY 1")));
+    EXPECT_EQ(2, SavedThing("Γ")->GetIntOID());
+}
+
 TEST_F(StoreTest, IdsComeFromAnIdServiceThatAccepts)
 {
     IdServiceSetting service(true, true);

@@ -1,5 +1,7 @@
 // The keypad dialog as a cashier uses it: keys clicked in its own modal loop, the entry read
 // after it ends.
+#include "TilloraTestSupport.h"
+
 #include <QuantityDlg.h>
 #include <ReceiptResource.h>
 #include <Screenshot.h>
@@ -141,4 +143,18 @@ TEST(QuantityDlgTest, BlanksOnlyCountAsEmpty)
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(openAfterBlanks);
     EXPECT_EQ("3", std::string(dlg.m_entry));
+}
+
+// The display's digits are drawn in its own large font (a character height of 28), not in the
+// dialog's small one.
+TEST(QuantityDlgTest, TheDisplayDrawsItsDigitsInItsOwnLargeFont)
+{
+    Q dlg;
+    int ink = 0;
+    dlg.script = { Q::Key(IDC_KEY_8), Q::Key(IDC_KEY_8),
+                   Q::Check([&](Q& d) { ink = tillora_test::InkHeight(::GetDlgItem(d.m_hWnd, IDC_DISPLAY)); }),
+                   Q::Key(IDOK) };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_GE(ink, 28 * 6 / 10);
+    EXPECT_LE(ink, 28);
 }

@@ -142,7 +142,7 @@ std::vector<ScanCase> ValidCodes()
     // Weight in grams; amount in cents, which pays for the product with its 13 % VAT.
     codes.push_back({demoshop::Ean13(L"210030100750"), L"301", 0.750, false});
     codes.push_back({demoshop::Ean13(L"210030201250"), L"302", 1.250, false});
-    codes.push_back({demoshop::Ean13(L"220030300637"), L"303", 6.37 / (8.49 * 1.13), false});
+    codes.push_back({demoshop::Ean13(L"220030300637"), L"303", 6.37 / 9.60, false});
     return codes;
 }
 

@@ -25,15 +25,6 @@ namespace {
 
 typedef std::map<std::wstring, std::wstring> Values;
 
-std::string Utf8(const std::wstring& text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr, nullptr);
-    return bytes;
-}
-
 std::wstring FromUtf8(const std::string& bytes)
 {
     const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -47,10 +38,13 @@ std::wstring FromUtf8(const std::string& bytes)
     return plain;
 }
 
-// Money as the host rounds it: to the cent, half away from zero.
+// Money as the host rounds it: to the cent, half away from zero. A binary product that stands
+// for a half cent (0,75 x 1,70 = 1,2749999...) counts as that half: it is first brought to
+// the nearest millionth of a cent.
 double Cents(double value)
 {
-    return (value < 0 ? -std::floor(-value * 100.0 + 0.5) : std::floor(value * 100.0 + 0.5)) / 100.0;
+    const double cents = std::round(value * 100.0 * 1e6) / 1e6;
+    return std::round(cents) / 100.0;
 }
 
 // A number as the screen's display and the pole display write it: the locale's separators and
@@ -990,6 +984,40 @@ TEST_F(ReceiptScenarioTest, ClosingOrdersLeaveTheHeapWholeAndNoScanTaker)
     EXPECT_TRUE(shop.issued.empty());
 }
 
+// Ten coffees at 3,00 on the shelf come to 30,00 on the screen, the pole display, the issued
+// document and its printed slip: the line charges the shelf's price times the quantity,
+// rounded once.
+TEST_F(ReceiptScenarioTest, TenAtTheShelfPriceComeToTenTimesItEverywhere)
+{
+    const Product& coffee = P(L"101");
+    Values v = Common();
+    v[L"pole1"] = PoleLine1(10, coffee.name, 30.0);
+    v[L"pole2"] = PoleLine2(30.0);
+    const ShellRun shell = RunShell("ten-coffees", Fill(L"weight 0\nopen P.O.S.\nwait\n"
+                                                        L"select 266 Καφέδες\n"
+                                                        L"press 268\npress 269\n"
+                                                        L"press \"{name101}\"\nwait\n"
+                                                        L"expect-cell 294 1 3 \"{cell=30}\"\n"
+                                                        L"expect-text 264 \"{=30}\"\n"
+                                                        L"expect-text 1010 \"{pole1}\"\n"
+                                                        L"expect-text 1011 \"{pole2}\"\n"
+                                                        L"press 1\nwait\n",
+                                                        v));
+    ASSERT_EQ(0u, shell.exitCode);
+    const ShopRows shop = ReadShop();
+    ASSERT_EQ(1u, shop.issued.size());
+    EXPECT_DOUBLE_EQ(30.0, shop.issued[0]->GetTotal());
+    std::string slip;
+    WIN32_FIND_DATAA file;
+    HANDLE find = FindFirstFileA((m_folder + "\\Printed\\*.txt").c_str(), &file);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    FindClose(find);
+    std::ifstream in((m_folder + "\\Printed\\" + file.cFileName).c_str(), std::ios::binary);
+    slip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, slip.find(" x 3.00 = 30.00\r\n")) << slip;
+    EXPECT_NE(std::string::npos, slip.find(Utf8(L"ΣΥΝΟΛΟ 30.00\r\n"))) << slip;
+}
+
 // The teller dialogs through the whole shell: the lists by their menu commands, embedded and
 // handed to the host (the view manager shows them in the frame), each with a press and a
 // picture; the login form by its class, which shows nothing.
@@ -1003,19 +1031,19 @@ void PrintTo(const TellerCase& c, std::ostream* out)
 }
 const TellerCase kTellerCases[] = {
     {"tellersListEmbedded",
-     L"open Tellers\nwait\nexpect-guest open\nexpect-rows {tellersList} 0\n"
+     L"open Tellers\nwait\nexpect-guest open\n{tellers}"
      L"press Εκτύπωση\nwait\nscreenshot scenario-tellers-list-embedded.png\n"
      L"close\nexpect-guest none\n"},
     {"tellersListThroughTheHost",
-     L"open Tellers modal\nwait\nexpect-guest open\nexpect-modal 0\n"
+     L"open Tellers modal\nwait\nexpect-guest open\nexpect-modal 0\n{tellers}"
      L"press Εκτύπωση\nwait\nscreenshot scenario-tellers-list-host.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerOrdersEmbedded",
-     L"open TellerSales\nwait\nexpect-guest open\n"
+     L"open TellerSales\nwait\nexpect-guest open\n{orders}"
      L"press Εύρεση\nwait\nscreenshot scenario-teller-orders-embedded.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerOrdersThroughTheHost",
-     L"open TellerSales modal\nwait\nexpect-guest open\n"
+     L"open TellerSales modal\nwait\nexpect-guest open\n{orders}"
      L"press Εύρεση\nwait\nscreenshot scenario-teller-orders-host.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerLoginShowsNothing",
@@ -1034,7 +1062,10 @@ TEST_P(TellerTest, OpensThroughItsCommandAndCloses)
     StringFromGUID2(teller, braced, 40);
     Values v;
     v[L"teller"] = braced;
-    v[L"tellersList"] = L"205";
+    // The demo shop's tellers and their sales, as the lists' stored definitions name them.
+    v[L"tellers"] = L"expect-rows 205 3\nexpect-cell 205 1 1 01\nexpect-cell 205 3 2 \"Ελένη Δημητρίου\"\n";
+    v[L"orders"] = L"expect-rows 353 3\nexpect-cell 353 2 1 \"Γιώργος Νικολάου\"\nexpect-cell 353 2 2 35\n"
+                   L"expect-cell 353 2 3 \"" + Cell(271.15) + L"\"\n";
     const ShellRun shell = RunShell(GetParam().name, Fill(GetParam().script, v));
     EXPECT_EQ(0u, shell.exitCode);
 }

@@ -108,6 +108,20 @@ TEST_F(RetailReceiptTest, ProductKeyAddsALineWithItsRowAndTheTotal)
     EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
 }
 
+// The display's digits are drawn in its own large font (a character height of 20), not in the
+// dialog's small one.
+TEST_F(RetailReceiptTest, TheDisplayDrawsItsDigitsInItsOwnLargeFont)
+{
+    ShowEmbedded();
+    Click(IDC_KEY_8);
+    Click(IDC_KEY_8);
+    const HWND display = ::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY);
+    ASSERT_EQ("88", WindowText(display));
+    const int ink = InkHeight(display);
+    EXPECT_GE(ink, 20 * 6 / 10);
+    EXPECT_LE(ink, 20);
+}
+
 namespace {
 
 // While a price dialog is open: the screen is resized (its grid, with the pressed key, is
@@ -536,8 +550,8 @@ TEST_F(RetailReceiptTest, LabelsAreDecodedAndTheCommandCodeClosesTheReceipt)
         double amount;  // 0: not a priced label
     } labels[] = {
         {"2100301007505", "301", 0.750, 0.0},
-        // 6,37 on the label, feta at 8,49 + 13 % VAT: the line charges what the label says.
-        {"2200303006374", "303", 6.37 / (8.49 * 1.13), 6.37},
+        // 6,37 on the label, feta at 9,60 on the shelf: the line charges what the label says.
+        {"2200303006374", "303", 6.37 / 9.60, 6.37},
     };
     long rows = 0;
     for (const Label& l : labels) {
@@ -837,3 +851,121 @@ TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
     EXPECT_DOUBLE_EQ(1.5, m_dlg.m_receipt->GetDiscountAmount());
     EXPECT_EQ(std::string(FormatLocaleNumber(1.5, -1)) + "€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
 }
+
+// A discount that would leave the customer less than nothing to pay is refused with a
+// message: the key stays released, the entry stays as typed, the receipt keeps what it had.
+TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const double total = m_dlg.m_receipt->GetTotal(0);
+    ASSERT_GT(total, 1.0);
+
+    const struct Step {
+        UINT button; double typed; bool refused; double percent; double amount;
+    } steps[] = {
+        { IDC_DISCOUNT_PERCENT, 10.0, false, 10.0, 0.0 },
+        { IDC_DISCOUNT_AMOUNT, total + 0.01, true, 10.0, 0.0 },     // the percentage stays
+        { IDC_DISCOUNT_AMOUNT, total, false, 0.0, total },          // nothing left to pay
+        { IDC_DISCOUNT_PERCENT, 100.5, true, 0.0, total },          // the amount stays
+        { IDC_DISCOUNT_PERCENT, 100.0, false, 100.0, 0.0 },
+    };
+    AfxMessageBoxRecorder boxes;
+    size_t refusals = 0;
+    for (const Step& step : steps) {
+        const std::string name = (step.button == IDC_DISCOUNT_PERCENT ? "% " : "€ ") + std::to_string(step.typed);
+        Click(IDC_KEY_CLEAR);
+        const std::string typed = TypeNumber(m_dlg.m_hWnd, step.typed);
+        Click(step.button);
+        refusals += step.refused ? 1 : 0;
+        ASSERT_EQ(refusals, boxes.Boxes().size()) << name;
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_receipt->GetDiscountPercent()) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_receipt->GetDiscountAmount()) << name;
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_discountPercent) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_discountAmount) << name;
+        EXPECT_EQ(step.percent != 0.0 ? 1 : 0, m_dlg.m_percentButton.GetCheckState()) << name;
+        EXPECT_EQ(step.amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << name;
+        EXPECT_GE(m_dlg.m_receipt->GetTotal(1), 0.0) << name;
+        EXPECT_EQ(step.refused, m_dlg.m_typing) << name;
+        if (step.refused) {
+            EXPECT_EQ(typed, WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY))) << name;
+        }
+    }
+    EXPECT_EQ(CString("Η έκπτωση ξεπερνά το σύνολο"), boxes.Boxes().back().text);
+}
+
+namespace {
+
+// A discount the receipt refuses (the host fails the call): the screen, and after parking
+// and recalling the screen again, show the discounts the receipt holds. 10 % is given first.
+struct RefusedDiscount {
+    const char* name;
+    const wchar_t* failing;     // the receipt's method that fails
+    UINT button;                // pressed next
+    double typed;               // typed before it; < 0: nothing
+    double percent, amount;     // what the receipt then holds
+};
+void PrintTo(const RefusedDiscount& c, std::ostream* out)
+{
+    *out << c.name;
+}
+const RefusedDiscount kRefusedDiscounts[] = {
+    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, 10.0, 0.0 },
+    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, 10.0, 0.0 },
+    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, 0.0, 0.0 },
+};
+
+class RefusedDiscountTest : public ReceiptScreenFixture, public ::testing::WithParamInterface<RefusedDiscount> {
+protected:
+    void ExpectScreenAgreesWithTheReceipt(const char* when)
+    {
+        const double percent = m_dlg.m_receipt->GetDiscountPercent(), amount = m_dlg.m_receipt->GetDiscountAmount();
+        EXPECT_DOUBLE_EQ(GetParam().percent, percent) << when;
+        EXPECT_DOUBLE_EQ(GetParam().amount, amount) << when;
+        EXPECT_DOUBLE_EQ(percent, m_dlg.m_discountPercent) << when;
+        EXPECT_DOUBLE_EQ(amount, m_dlg.m_discountAmount) << when;
+        EXPECT_EQ(amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << when;
+        EXPECT_EQ(amount == 0.0 && percent != 0.0 ? 1 : 0, m_dlg.m_percentButton.GetCheckState()) << when;
+        EXPECT_EQ(percent != 0.0 && amount == 0.0 ? std::string(FormatLocaleNumber(percent, -1)) + "%" : std::string("%"),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_PERCENT))) << when;
+        EXPECT_EQ(std::string(FormatLocaleNumber(m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment(), -1)),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY))) << when;
+    }
+};
+
+}   // namespace
+
+TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
+{
+    const RefusedDiscount& c = GetParam();
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_GE(m_dlg.m_receipt->GetTotal(0), 2.0);
+    TypeNumber(m_dlg.m_hWnd, 10.0);
+    Click(IDC_DISCOUNT_PERCENT);
+    ASSERT_DOUBLE_EQ(10.0, m_dlg.m_receipt->GetDiscountPercent());
+    AfxMessageBoxRecorder boxes;
+    {
+        ShopSwitch failure(c.failing, 0x80041234);
+        if (c.typed >= 0.0)
+            TypeNumber(m_dlg.m_hWnd, c.typed);
+        Click(c.button);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectScreenAgreesWithTheReceipt("refused");
+    Click(IDC_PARK);
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ExpectScreenAgreesWithTheReceipt("parked and recalled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipt, RefusedDiscountTest, ::testing::ValuesIn(kRefusedDiscounts),
+                         [](const ::testing::TestParamInfo<RefusedDiscount>& info) { return std::string(info.param.name); });
