@@ -4,6 +4,7 @@
 #include "AdoConnection.h"
 #include "AdoRecordset.h"
 #include "ComGuard.h"
+#include "ConnectionPool.h"
 #include "TestSwitches.h"
 
 BEGIN_OBJECT_MAP(ObjectMap)
@@ -72,6 +73,19 @@ extern "C" HRESULT WINAPI AdoTestReset()
 {
     return ComGuard([]() -> HRESULT {
         adosqlite::TestSwitches::Instance().Reset();
+        return S_OK;
+    });
+}
+
+extern "C" LONG WINAPI AdoTestFileOpens()
+{
+    return adosqlite::TestSwitches::Instance().FileOpens();
+}
+
+extern "C" HRESULT WINAPI AdoTestClosePool()
+{
+    return ComGuard([]() -> HRESULT {
+        adosqlite::ConnectionPool::Instance().CloseAll();
         return S_OK;
     });
 }

@@ -11,7 +11,9 @@
 //       process killed between two writes, without any clean-up;
 //   AdoTestJournal(TRUE/FALSE)   start or stop recording the statement texts received;
 //   AdoTestJournalCount(), AdoTestJournalEntry(i)   read them (the BSTR is the caller's);
-//   AdoTestReset()   disarm, empty and stop the journal.
+//   AdoTestReset()   disarm, empty and stop the journal;
+//   AdoTestFileOpens()   the database files opened so far (an Open the pool serves opens none);
+//   AdoTestClosePool()   close the connections the pool keeps (their files are free then).
 // AdoTestSwitches below loads the DLL (the same module COM loads from the test's folder)
 // and calls them; normal code never does.
 #pragma once
@@ -27,6 +29,8 @@ typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
 typedef LONG(WINAPI* AdoTestJournalCountFn)();
 typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
 typedef HRESULT(WINAPI* AdoTestResetFn)();
+typedef LONG(WINAPI* AdoTestFileOpensFn)();
+typedef HRESULT(WINAPI* AdoTestClosePoolFn)();
 }
 
 class AdoTestSwitches {
@@ -74,6 +78,16 @@ public:
     HRESULT Reset()
     {
         auto f = Get<AdoTestResetFn>("AdoTestReset");
+        return f ? f() : E_FAIL;
+    }
+    long FileOpens()
+    {
+        auto f = Get<AdoTestFileOpensFn>("AdoTestFileOpens");
+        return f ? f() : -1;
+    }
+    HRESULT ClosePool()
+    {
+        auto f = Get<AdoTestClosePoolFn>("AdoTestClosePool");
         return f ? f() : E_FAIL;
     }
 

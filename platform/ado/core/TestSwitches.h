@@ -30,6 +30,10 @@ public:
     // Disarms every failure, empties and stops the journal.
     void Reset();
 
+    // Counts the database files opened (an Open served by the connection pool opens none).
+    void NoteFileOpened() { ++m_fileOpens; }
+    long FileOpens() const { return m_fileOpens; }
+
     // Called with every statement text before it runs; true when it must fail as `injected`.
     bool OnStatement(const std::wstring& text, ProviderError& injected);
 
@@ -50,6 +54,7 @@ private:
     void KillIfDue(const std::wstring& text);
 
     std::atomic<bool> m_active{false};
+    std::atomic<long> m_fileOpens{0};
     mutable std::mutex m_lock;
     bool m_journalOn = false;
     std::vector<std::wstring> m_journal;
