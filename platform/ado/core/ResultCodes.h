@@ -11,6 +11,7 @@ constexpr HRESULT kErrorsInCommand = static_cast<HRESULT>(0x80040E14);   // synt
 constexpr HRESULT kIntegrityViolation = static_cast<HRESULT>(0x80040E2F);
 constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 constexpr HRESULT kCannotConvert = static_cast<HRESULT>(0x80040E07);
+constexpr HRESULT kNoTransaction = static_cast<HRESULT>(0x8004D00E);     // commit or rollback outside one
 
 // Object-level codes: reported as the HRESULT only.
 constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0BB9);
