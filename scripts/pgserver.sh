@@ -5,6 +5,8 @@
 #   pgserver.sh start BUILD_DIR    make the cluster on first use, start it, make the shop's role
 #   pgserver.sh stop BUILD_DIR     stop it (nothing to do when it is not running)
 #   pgserver.sh status BUILD_DIR   exit 0 when it runs; prints its address
+#   pgserver.sh fresh BUILD_DIR DB  (re)makes the empty database DB of the shop's role; prints
+#                                   the host's location of it, user@127.0.0.1:port/DB
 #
 # Everything lives in BUILD_DIR/pgserver: the cluster (data/), its log, its port (a port of its
 # own, chosen once, on 127.0.0.1 only; no Unix socket) and `pgpass`, the password file that
@@ -15,7 +17,7 @@
 set -euo pipefail
 cmd=${1:-}; tree=${2:-}
 if [ -z "$cmd" ] || [ -z "$tree" ]; then
-  echo "usage: pgserver.sh start|stop|status BUILD_DIR" >&2
+  echo "usage: pgserver.sh start|stop|status|fresh BUILD_DIR [DB]" >&2
   exit 2
 fi
 mkdir -p "$tree"
@@ -123,6 +125,16 @@ case "$cmd" in
       echo "pgserver: stopped"
     fi
     ;;
+  fresh)
+    db=${3:-}
+    if ! [[ "$db" =~ ^[a-z_][a-z0-9_]{0,62}$ ]]; then
+      echo "pgserver: a database name is 1 to 63 of a-z, 0-9 and _" >&2
+      exit 2
+    fi
+    running || { echo "pgserver: not running (pgserver.sh start $tree)" >&2; exit 1; }
+    sql_admin -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" -c "CREATE DATABASE $db OWNER $shop_user"
+    echo "$shop_user@127.0.0.1:$(cat "$dir/port")/$db"
+    ;;
   status)
     if running; then
       echo "127.0.0.1:$(cat "$dir/port")"
@@ -131,7 +143,7 @@ case "$cmd" in
     fi
     ;;
   *)
-    echo "usage: pgserver.sh start|stop|status BUILD_DIR" >&2
+    echo "usage: pgserver.sh start|stop|status|fresh BUILD_DIR [DB]" >&2
     exit 2
     ;;
 esac

@@ -14,41 +14,17 @@ const long adCmdText = 1;
 
 } // namespace
 
-std::wstring ConnectionStringOf(const std::wstring& file)
-{
-    return L"Data Source=" + file;
-}
-
-std::wstring FileOfConnectionString(const std::wstring& text)
-{
-    // Only strings this host writes are read here: "Data Source=<file>", a file without ";".
-    const std::wstring key = L"data source=";
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(L';', at);
-        std::wstring part = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
-        size_t b = part.find_first_not_of(L' ');
-        if (b != std::wstring::npos && part.size() - b >= key.size()) {
-            std::wstring head = part.substr(b, key.size());
-            for (wchar_t& c : head)
-                if (c >= L'A' && c <= L'Z')
-                    c = static_cast<wchar_t>(c - L'A' + L'a');
-            if (head == key)
-                return part.substr(b + key.size());
-        }
-        if (end == std::wstring::npos)
-            break;
-        at = end + 1;
-    }
-    return L"";
-}
-
 _ConnectionPtr OpenFileConnection(const std::wstring& file)
+{
+    return OpenConnection(ConnectionStringOf(file));
+}
+
+_ConnectionPtr OpenConnection(const std::wstring& connectionString)
 {
     _ConnectionPtr connection(CLSID_AdoConnection, nullptr, CLSCTX_ALL);
     if (connection == 0)
         Fail(REGDB_E_CLASSNOTREG, L"The database engine is not installed");
-    connection->Open(_bstr_t(ConnectionStringOf(file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+    connection->Open(_bstr_t(connectionString.c_str()), _bstr_t(L""), _bstr_t(L""), -1);
     return connection;
 }
 

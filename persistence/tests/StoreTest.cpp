@@ -1,12 +1,30 @@
 // The fixture of the tests that store things.
 #include "StoreTest.h"
 
-StoreTest::StoreTest() : m_factory(nullptr)
+StoreTest::StoreTest() : m_db(GetParam()), m_factory(nullptr)
 {
     RegisterTestClasses();
     m_ado.Reset();
     MakeStore("Things");
 }
+
+void StoreTest::SetUp()
+{
+    std::string why;
+    if (!m_db.Ready(&why))
+        GTEST_SKIP() << why;
+}
+
+namespace {
+
+std::string ProviderSuffix(const ::testing::TestParamInfo<Provider>& info)
+{
+    return ProviderName(info.param);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Both, StoreTest, ::testing::Values(Provider::File, Provider::Server), ProviderSuffix);
 
 StoreTest::~StoreTest()
 {
