@@ -31,9 +31,14 @@ std::wstring Text(BSTR s)
 HRESULT AdoConnection::FinalConstruct()
 {
     return ComGuard([&]() -> HRESULT {
-        m_core = std::make_shared<SqliteConnection>();
+        m_errors = std::make_shared<ErrorList>();
         return S_OK;
     });
+}
+
+HRESULT AdoConnection::ProviderResult(HRESULT hr) const
+{
+    return ProviderFailure(CLSID_AdoConnection, IID__Connection, hr, *m_errors);
 }
 
 STDMETHODIMP AdoConnection::get_ConnectionString(BSTR* pbstr)
@@ -46,7 +51,7 @@ STDMETHODIMP AdoConnection::get_ConnectionString(BSTR* pbstr)
 
 STDMETHODIMP AdoConnection::put_ConnectionString(BSTR bstr)
 {
-    if (m_core->IsOpen())
+    if (IsOpen())
         return Failure(kObjectOpen);
     m_connectionString = bstr;
     return S_OK;
@@ -55,13 +60,15 @@ STDMETHODIMP AdoConnection::put_ConnectionString(BSTR bstr)
 STDMETHODIMP AdoConnection::Open(BSTR ConnectionString, BSTR /*UserID*/, BSTR /*Password*/, long /*Options*/)
 {
     return ComGuard([&]() -> HRESULT {
-        if (m_core->IsOpen())
+        if (IsOpen())
             return Failure(kObjectOpen);
         // Without a string of its own, Open uses the ConnectionString property.
         const CComBSTR text = SysStringLen(ConnectionString) ? CComBSTR(ConnectionString) : m_connectionString;
-        const HRESULT hr = m_core->Open(Text(text));
+        std::shared_ptr<ProviderConnection> core = MakeProviderConnection(Text(text), m_errors);
+        const HRESULT hr = core->Open(Text(text));
         if (FAILED(hr))
-            return ProviderFailure(CLSID_AdoConnection, IID__Connection, hr, *m_core->Errors());
+            return ProviderResult(hr);
+        m_core = std::move(core);
         m_connectionString = text;
         return S_OK;
     });
@@ -69,17 +76,57 @@ STDMETHODIMP AdoConnection::Open(BSTR ConnectionString, BSTR /*UserID*/, BSTR /*
 
 STDMETHODIMP AdoConnection::Close()
 {
-    if (!m_core->IsOpen())
+    if (!IsOpen())
         return Failure(kObjectClosed);
+    // ADO refuses to close inside a transaction; closing anyway and rolling back never leaves
+    // the file locked by a connection its caller gave up, and the error still tells the caller
+    // that the transaction's work is gone.
+    const bool inTransaction = m_core->TransactionLevel() > 0;
     m_core->Close();
-    return S_OK;
+    m_core.reset();
+    return inTransaction ? Failure(kInTransaction) : S_OK;
+}
+
+STDMETHODIMP AdoConnection::BeginTrans(long* TransactionLevel)
+{
+    return ComGuard([&]() -> HRESULT {
+        if (!IsOpen())
+            return Failure(kObjectClosed);
+        long level = 0;
+        const HRESULT hr = m_core->BeginTransaction(&level);
+        if (FAILED(hr))
+            return ProviderResult(hr);
+        if (TransactionLevel)
+            *TransactionLevel = level;
+        return S_OK;
+    });
+}
+
+STDMETHODIMP AdoConnection::CommitTrans()
+{
+    return ComGuard([&]() -> HRESULT {
+        if (!IsOpen())
+            return Failure(kObjectClosed);
+        const HRESULT hr = m_core->CommitTransaction();
+        return FAILED(hr) ? ProviderResult(hr) : S_OK;
+    });
+}
+
+STDMETHODIMP AdoConnection::RollbackTrans()
+{
+    return ComGuard([&]() -> HRESULT {
+        if (!IsOpen())
+            return Failure(kObjectClosed);
+        const HRESULT hr = m_core->RollbackTransaction();
+        return FAILED(hr) ? ProviderResult(hr) : S_OK;
+    });
 }
 
 STDMETHODIMP AdoConnection::get_State(long* plObjState)
 {
     if (!plObjState)
         return E_POINTER;
-    *plObjState = m_core->IsOpen() ? 1 : 0;   // adStateOpen : adStateClosed
+    *plObjState = IsOpen() ? 1 : 0;   // adStateOpen : adStateClosed
     return S_OK;
 }
 
@@ -91,7 +138,7 @@ STDMETHODIMP AdoConnection::Execute(BSTR CommandText, VARIANT* RecordsAffected, 
         // An [out] value: what the caller's VARIANT held is not ours to clear.
         if (RecordsAffected)
             VariantInit(RecordsAffected);
-        if (!m_core->IsOpen())
+        if (!IsOpen())
             return Failure(kConnectionClosed);
         std::wstring text = Text(CommandText);
         if (Options != -1 && (Options & (kCmdTable | kCmdTableDirect)))
@@ -100,7 +147,7 @@ STDMETHODIMP AdoConnection::Execute(BSTR CommandText, VARIANT* RecordsAffected, 
         long affected = -1;
         const HRESULT hr = m_core->Execute(text, &rows, &affected);
         if (FAILED(hr))
-            return ProviderFailure(CLSID_AdoConnection, IID__Connection, hr, *m_core->Errors());
+            return ProviderResult(hr);
         if (RecordsAffected) {
             V_VT(RecordsAffected) = VT_I4;
             V_I4(RecordsAffected) = affected;
@@ -116,7 +163,7 @@ STDMETHODIMP AdoConnection::get_Errors(Errors** ppvObject)
     if (!ppvObject)
         return E_POINTER;
     *ppvObject = nullptr;
-    return ComGuard([&] { return AdoErrors::Create(m_core->Errors(), ppvObject); });
+    return ComGuard([&] { return AdoErrors::Create(m_errors, ppvObject); });
 }
 
 // The members the persistence code does not use.
@@ -129,9 +176,6 @@ ADO_NOT_SUPPORTED(put_CommandTimeout(long))
 ADO_NOT_SUPPORTED(get_ConnectionTimeout(long*))
 ADO_NOT_SUPPORTED(put_ConnectionTimeout(long))
 ADO_NOT_SUPPORTED(get_Version(BSTR*))
-ADO_NOT_SUPPORTED(BeginTrans(long*))
-ADO_NOT_SUPPORTED(CommitTrans())
-ADO_NOT_SUPPORTED(RollbackTrans())
 ADO_NOT_SUPPORTED(get_DefaultDatabase(BSTR*))
 ADO_NOT_SUPPORTED(put_DefaultDatabase(BSTR))
 ADO_NOT_SUPPORTED(get_IsolationLevel(long*))

@@ -1,6 +1,6 @@
-// Connection: one open SQLite file (see SqliteConnection.h for the file settings).
-// Connection string: "Data Source=<Windows path of the file>", with any other "key=value"
-// pairs (Provider=... included) accepted and ignored; the file is created when missing.
+// Connection: one provider connection, chosen by the connection string when it opens
+// (MakeProviderConnection), with its transactions (see ProviderConnection.h). The Errors list
+// belongs to the object, so a collection fetched earlier shows the failures of later Opens.
 #pragma once
 #include "AdoIids.h"
 #include "AdoResources.h"
@@ -33,7 +33,7 @@ public:
     HRESULT FinalConstruct();
 
     // ICoreConnectionAccess
-    std::shared_ptr<adosqlite::SqliteConnection> STDMETHODCALLTYPE Core() override { return m_core; }
+    std::shared_ptr<adosqlite::ProviderConnection> STDMETHODCALLTYPE Core() override { return m_core; }
 
     // _ADO
     STDMETHOD(get_Properties)(IDispatch** ppvObject) override;
@@ -70,7 +70,12 @@ public:
     STDMETHOD(Cancel)() override;
 
 private:
-    std::shared_ptr<adosqlite::SqliteConnection> m_core;
+    bool IsOpen() const { return m_core && m_core->IsOpen(); }
+    // The connection's result for a failed provider call: its Errors entry, or an object code.
+    HRESULT ProviderResult(HRESULT hr) const;
+
+    std::shared_ptr<adosqlite::ErrorList> m_errors;
+    std::shared_ptr<adosqlite::ProviderConnection> m_core;   // null while closed
     CComBSTR m_connectionString;
 };
 

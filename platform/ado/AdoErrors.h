@@ -2,7 +2,7 @@
 // connection's list, so it always shows the latest failure; Clear empties the list.
 #pragma once
 #include "AdoInterfaces.h"
-#include "SqliteConnection.h"
+#include "ProviderConnection.h"
 #include <atlcom.h>
 #include <memory>
 

@@ -19,6 +19,8 @@ const wchar_t* ObjectFailureText(HRESULT hr)
         return L"The connection is closed or cannot be used for this operation.";
     case kNoCurrentRecord:
         return L"There is no current record.";
+    case kInTransaction:
+        return L"The connection was closed inside a transaction; the transaction was rolled back.";
     case kInvalidArgument:
         return L"An argument is of the wrong type or out of range.";
     default:

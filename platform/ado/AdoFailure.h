@@ -4,7 +4,7 @@
 //  * Provider faults have already put their entry into the connection's Errors collection;
 //    the error information repeats its description.
 #pragma once
-#include "SqliteConnection.h"
+#include "ProviderConnection.h"
 
 HRESULT ObjectFailure(const CLSID& source, const IID& iid, HRESULT hr);
 HRESULT ProviderFailure(const CLSID& source, const IID& iid, HRESULT hr, const adosqlite::ErrorList& errors);

@@ -21,7 +21,7 @@ HRESULT Closed()
 }
 
 // The provider connection of an ActiveConnection argument: one of our Connection objects.
-std::shared_ptr<SqliteConnection> ConnectionOf(const VARIANT& argument)
+std::shared_ptr<ProviderConnection> ConnectionOf(const VARIANT& argument)
 {
     CComVariant v;
     if (FAILED(VariantCopyInd(&v, const_cast<VARIANT*>(&argument))))
@@ -62,7 +62,7 @@ STDMETHODIMP AdoRecordset::Open(VARIANT Source, VARIANT ActiveConnection, long /
         CComVariant source;
         if (FAILED(VariantCopyInd(&source, &Source)) || source.vt != VT_BSTR)
             return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kInvalidArgument);
-        const std::shared_ptr<SqliteConnection> connection = ConnectionOf(ActiveConnection);
+        const std::shared_ptr<ProviderConnection> connection = ConnectionOf(ActiveConnection);
         if (!connection || !connection->IsOpen())
             return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kConnectionClosed);
 

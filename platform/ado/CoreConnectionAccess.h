@@ -1,7 +1,7 @@
 // A private interface of the Connection object: a Recordset opened on a connection reaches
 // the provider's connection through it. Only this DLL implements and calls it, in-process.
 #pragma once
-#include "SqliteConnection.h"
+#include "ProviderConnection.h"
 #include <objbase.h>
 #include <memory>
 
@@ -10,5 +10,6 @@ extern "C" const IID IID_ICoreConnectionAccess;
 
 class ICoreConnectionAccess : public IUnknown {
 public:
-    virtual std::shared_ptr<adosqlite::SqliteConnection> STDMETHODCALLTYPE Core() = 0;
+    // The provider connection; null while the Connection is closed.
+    virtual std::shared_ptr<adosqlite::ProviderConnection> STDMETHODCALLTYPE Core() = 0;
 };

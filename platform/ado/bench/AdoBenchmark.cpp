@@ -1,11 +1,15 @@
 // Speed of the provider against the raw SQLite API, in one run and with the same file
 // settings: 2,000 single-row INSERTs (each its own implicit transaction), then one SELECT of
-// all rows read field by field. Prints both times and the ratios.
+// all rows read field by field; then the same INSERTs inside one transaction (BeginTrans ...
+// CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios. Then the
+// same for the server provider against raw ODBC calls (ServerBenchmark.cpp), where the build
+// tree's private server runs (scripts/pgserver.sh start BUILD_DIR).
 //
 // Run: scripts/wine-run.sh $BUILD_DIR $BUILD_DIR/bin/ado_benchmark.exe
 // The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
 // program), so the benchmark needs no registration.
 #include "AdoInterfaces_ptr.h"
+#include "ServerBenchmark.h"
 #include "SqliteConnection.h"
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +75,8 @@ struct Figures {
     long long checksum;
 };
 
-Figures RunRaw(const std::vector<std::string>& inserts)
+// oneTransaction: the INSERTs run inside one transaction, its begin and commit timed with them.
+Figures RunRaw(const std::vector<std::string>& inserts, bool oneTransaction)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(Utf8(TempFile(L"ado_bench_raw.db")).c_str(), &db, adosqlite::SqliteConnection::kOpenFlags,
@@ -81,12 +86,16 @@ Figures RunRaw(const std::vector<std::string>& inserts)
 
     Figures f{};
     Stopwatch insert;
+    if (oneTransaction)
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (const std::string& sql : inserts) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()) + 1, &st, nullptr);
         sqlite3_step(st);
         sqlite3_finalize(st);
     }
+    if (oneTransaction)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     f.insertMs = insert.Ms();
 
     Stopwatch read;
@@ -124,7 +133,7 @@ _ConnectionPtr NewConnection()
     return _ConnectionPtr(connection, false);
 }
 
-Figures RunAdo(const std::vector<std::wstring>& inserts)
+Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
 {
     _ConnectionPtr c = NewConnection();
     c->Open(_bstr_t((L"Data Source=" + TempFile(L"ado_bench_provider.db")).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
@@ -135,10 +144,14 @@ Figures RunAdo(const std::vector<std::wstring>& inserts)
 
     Figures f{};
     Stopwatch insert;
+    if (oneTransaction)
+        c->BeginTrans();
     for (const _bstr_t& sql : texts) {
         _variant_t affected;
         c->Execute(sql, &affected, 1);
     }
+    if (oneTransaction)
+        c->CommitTrans();
     f.insertMs = insert.Ms();
 
     Stopwatch read;
@@ -182,8 +195,8 @@ int main()
         std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio\n");
         Figures bestRaw{1e300, 1e300, 0}, bestAdo{1e300, 1e300, 0};
         for (int round = 1; round <= kRounds; ++round) {
-            const Figures raw = RunRaw(utf8);
-            const Figures ado = RunAdo(wide);
+            const Figures raw = RunRaw(utf8, false);
+            const Figures ado = RunAdo(wide, false);
             std::printf("%5d %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx%s\n", round, raw.insertMs, ado.insertMs,
                         ado.insertMs / raw.insertMs, raw.readMs, ado.readMs, ado.readMs / raw.readMs,
                         raw.checksum == ado.checksum ? "" : "  (rows differ!)");
@@ -196,6 +209,21 @@ int main()
                     bestAdo.insertMs / bestRaw.insertMs, bestRaw.readMs, bestAdo.readMs,
                     bestAdo.readMs / bestRaw.readMs);
         std::printf("targets: inserts within 1.50x, reads within 3.00x\n");
+
+        std::printf("\nthe same %d INSERTs inside one transaction (begin and commit included)\n", kRows);
+        std::printf("round   raw insert  ado insert   ratio\n");
+        double bestRawTx = 1e300, bestAdoTx = 1e300;
+        for (int round = 1; round <= kRounds; ++round) {
+            const Figures raw = RunRaw(utf8, true);
+            const Figures ado = RunAdo(wide, true);
+            std::printf("%5d %9.1f ms %8.1f ms %6.2fx%s\n", round, raw.insertMs, ado.insertMs,
+                        ado.insertMs / raw.insertMs, raw.checksum == ado.checksum ? "" : "  (rows differ!)");
+            bestRawTx = std::min(bestRawTx, raw.insertMs);
+            bestAdoTx = std::min(bestAdoTx, ado.insertMs);
+        }
+        std::printf(" best %9.1f ms %8.1f ms %6.2fx\n", bestRawTx, bestAdoTx, bestAdoTx / bestRawTx);
+
+        RunServerBenchmark(wide, NewConnection, kRounds);
     } catch (const _com_error& e) {
         std::printf("COM error 0x%08lX\n", static_cast<unsigned long>(e.Error()));
         rc = 1;

@@ -35,15 +35,6 @@ private:
     SQLHSTMT m_handle = SQL_NULL_HSTMT;
 };
 
-ProviderError PlainError(HRESULT number, const wchar_t* text)
-{
-    ProviderError e;
-    e.number = number;
-    e.description = text;
-    e.sqlState = L"HY000";
-    return e;
-}
-
 bool IsIntegerType(SQLSMALLINT type)
 {
     return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT
@@ -127,13 +118,13 @@ std::wstring Lower(std::wstring s)
 
 } // namespace
 
-OdbcConnection::OdbcConnection() : m_errors(std::make_shared<ErrorList>())
+OdbcConnection::OdbcConnection(std::shared_ptr<ErrorList> errors) : ProviderConnection(std::move(errors))
 {
 }
 
 OdbcConnection::~OdbcConnection()
 {
-    Close();
+    CloseEngine();
 }
 
 bool OdbcConnection::Takes(const std::wstring& connectionString)
@@ -168,12 +159,6 @@ std::wstring OdbcConnection::OdbcString(const std::wstring& connectionString)
     return out;
 }
 
-HRESULT OdbcConnection::Fail(const ProviderError& error)
-{
-    m_errors->assign(1, error);
-    return error.number;
-}
-
 HRESULT OdbcConnection::FailFromHandle(short handleType, void* handle)
 {
     SQLWCHAR state[6] = {};
@@ -186,52 +171,55 @@ HRESULT OdbcConnection::FailFromHandle(short handleType, void* handle)
         return Fail(PlainError(E_FAIL, L"The ODBC driver reported a failure without a diagnostic."));
     const std::wstring sqlState(reinterpret_cast<wchar_t*>(state));
     const HRESULT hr = Fail(MapSqlState(sqlState, reinterpret_cast<wchar_t*>(message), native));
-    // A connection that is gone stays gone: closing it makes the next call report a closed
-    // connection, which callers answer by opening it again.
     if (IsConnectionLost(sqlState) && handleType != SQL_HANDLE_ENV)
-        Close();
+        DropLink();
     return hr;
 }
 
 HRESULT OdbcConnection::Open(const std::wstring& connectionString)
 {
-    if (m_dbc)
+    if (m_open)
         return kObjectOpen;
+    m_odbcString = OdbcString(connectionString);
+    const HRESULT hr = Connect();
+    m_open = SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT OdbcConnection::Connect()
+{
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return Fail(PlainError(E_FAIL, L"The ODBC driver manager could not be loaded."));
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-        const HRESULT hr = FailFromHandle(SQL_HANDLE_ENV, env);
+        FailFromHandle(SQL_HANDLE_ENV, env);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
-        return FAILED(hr) ? hr : E_FAIL;
+        return E_FAIL;
     }
-    std::wstring odbc = OdbcString(connectionString);
+    std::wstring odbc = m_odbcString;
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(&odbc[0]),
                                            static_cast<SQLSMALLINT>(odbc.size()), nullptr, 0, &outLength,
                                            SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
-        FailFromHandle(SQL_HANDLE_DBC, dbc);
         // A server that cannot be reached is no fault of a statement.
-        m_errors->front().number = E_FAIL;
+        FailFromHandle(SQL_HANDLE_DBC, dbc);
+        Errors()->front().number = E_FAIL;
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         return E_FAIL;
     }
     m_env = env;
     m_dbc = dbc;
-    m_level = 0;
+    m_inTransaction = false;
     return S_OK;
 }
 
-void OdbcConnection::Close()
+void OdbcConnection::DropLink()
 {
     if (m_dbc) {
-        // Work not committed is rolled back, as when the connection ends.
-        if (m_level > 0)
-            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
         m_dbc = nullptr;
@@ -240,7 +228,16 @@ void OdbcConnection::Close()
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
         m_env = nullptr;
     }
-    m_level = 0;
+    m_inTransaction = false;
+}
+
+void OdbcConnection::CloseEngine()
+{
+    // Work not committed is rolled back, as when the connection ends.
+    if (m_dbc && m_inTransaction)
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    DropLink();
+    m_open = false;
 }
 
 HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* rows, long* affected)
@@ -347,45 +344,64 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
     return S_OK;
 }
 
-HRESULT OdbcConnection::Control(const char* sql)
+bool OdbcConnection::Refused(const std::wstring& text, HRESULT& hr)
 {
+    ProviderError injected;
+    if (!TestSwitches::Instance().OnStatement(text, injected))
+        return false;
+    hr = IsObjectLevel(injected.number) ? injected.number : Fail(injected);
+    return true;
+}
+
+HRESULT OdbcConnection::RunControl(const std::string& sql)
+{
+    HRESULT hr = S_OK;
+    if (Refused(FromUtf8(sql), hr))
+        return hr;
     return Run(sql, nullptr, nullptr);
 }
 
 HRESULT OdbcConnection::SetAutoCommit(bool on)
 {
-    const SQLRETURN rc = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
-                                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
-                                            SQL_IS_UINTEGER);
+    const SQLRETURN rc = SQLSetConnectAttrW(
+        m_dbc, SQL_ATTR_AUTOCOMMIT,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+        SQL_IS_UINTEGER);
     return SQL_SUCCEEDED(rc) ? S_OK : FailFromHandle(SQL_HANDLE_DBC, m_dbc);
 }
 
 HRESULT OdbcConnection::EndTransaction(bool commit)
 {
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    HRESULT refused = S_OK;
+    if (Refused(commit ? L"COMMIT" : L"ROLLBACK", refused))
+        return refused;
+    if (!m_dbc)
+        return Fail(PlainError(E_FAIL, L"The connection to the server was lost."));
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     HRESULT hr = SQL_SUCCEEDED(rc) ? S_OK : FailFromHandle(SQL_HANDLE_DBC, m_dbc);
-    if (FAILED(hr) && commit && m_dbc) {
-        // A commit the server refused leaves nothing half done: what it held is rolled back.
-        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
-    }
+    // Whatever the outcome, the server holds no transaction now: a commit it refused has
+    // rolled the work back.
     if (m_dbc) {
+        if (FAILED(hr))
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         const HRESULT back = SetAutoCommit(true);
         if (SUCCEEDED(hr))
             hr = back;
     }
+    m_inTransaction = false;
     return hr;
 }
 
 HRESULT OdbcConnection::RunUnit(const std::vector<std::string>& statements, std::shared_ptr<ResultSet>* rows,
                                 long* affected)
 {
-    // Outside a transaction one statement runs on its own (the server commits it); several
-    // standing for one run in a transaction of their own. Inside a transaction a savepoint
-    // keeps a failure from spoiling the work around it.
-    const bool inTransaction = m_level > 0;
-    if (!inTransaction && statements.size() == 1)
+    // One statement runs on its own (outside a transaction the server commits it). Several
+    // standing for one run in a transaction of their own, or inside one under a savepoint, so
+    // that a failure undoes them all and nothing around them.
+    const bool inTransaction = m_inTransaction;
+    if (statements.size() == 1)
         return Run(statements.front(), rows, affected);
-    HRESULT hr = inTransaction ? Control("SAVEPOINT ado_statement") : SetAutoCommit(false);
+    HRESULT hr = inTransaction ? Run("SAVEPOINT ado_statement", nullptr, nullptr) : SetAutoCommit(false);
     if (FAILED(hr))
         return hr;
     for (const std::string& sql : statements) {
@@ -396,29 +412,32 @@ HRESULT OdbcConnection::RunUnit(const std::vector<std::string>& statements, std:
     if (!m_dbc)
         return hr;   // the connection is gone, and with it the unfinished work
     if (!inTransaction) {
-        const HRESULT end = EndTransaction(SUCCEEDED(hr));
-        return FAILED(hr) ? hr : end;
+        const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SUCCEEDED(hr) ? SQL_COMMIT : SQL_ROLLBACK);
+        const HRESULT end = SQL_SUCCEEDED(rc) ? S_OK : FailFromHandle(SQL_HANDLE_DBC, m_dbc);
+        const HRESULT back = m_dbc ? SetAutoCommit(true) : S_OK;
+        return FAILED(hr) ? hr : FAILED(end) ? end : back;
     }
     if (FAILED(hr)) {
         // Keep the statement's own error for the caller.
-        const ErrorList failure = *m_errors;
-        Control("ROLLBACK TO SAVEPOINT ado_statement");
-        Control("RELEASE SAVEPOINT ado_statement");
-        *m_errors = failure;
+        const ErrorList failure = *Errors();
+        Run("ROLLBACK TO SAVEPOINT ado_statement", nullptr, nullptr);
+        Run("RELEASE SAVEPOINT ado_statement", nullptr, nullptr);
+        *Errors() = failure;
         return hr;
     }
-    return Control("RELEASE SAVEPOINT ado_statement");
+    return Run("RELEASE SAVEPOINT ado_statement", nullptr, nullptr);
 }
 
-HRESULT OdbcConnection::Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
+HRESULT OdbcConnection::RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
 {
-    if (affected)
-        *affected = -1;
-    if (!m_dbc)
-        return kConnectionClosed;
-    ProviderError injected;
-    if (TestSwitches::Instance().OnStatement(text, injected))
-        return IsObjectLevel(injected.number) ? injected.number : Fail(injected);
+    HRESULT refused = S_OK;
+    if (Refused(text, refused))
+        return refused;
+    if (!m_dbc) {
+        const HRESULT hr = Connect();
+        if (FAILED(hr))
+            return hr;
+    }
     const Translation t = SqlTranslator::Translate(ToUtf8(text), SqlTarget::Server);
     long count = -1;
     const HRESULT hr = RunUnit(t.statements, rows, &count);
@@ -427,55 +446,36 @@ HRESULT OdbcConnection::Execute(const std::wstring& text, std::shared_ptr<Result
     return hr;
 }
 
-HRESULT OdbcConnection::BeginTrans(long* level)
+HRESULT OdbcConnection::BeginLevel(long level)
 {
-    if (!m_dbc)
-        return kConnectionClosed;
-    HRESULT hr;
-    if (m_level == 0) {
-        hr = SetAutoCommit(false);
-    } else {
-        const std::string sql = "SAVEPOINT ado_level_" + std::to_string(m_level + 1);
-        hr = Control(sql.c_str());
-    }
-    if (FAILED(hr))
+    if (level > 1)
+        return RunControl("SAVEPOINT ado_level_" + std::to_string(level));
+    HRESULT hr = S_OK;
+    if (Refused(L"BEGIN", hr))
         return hr;
-    ++m_level;
-    if (level)
-        *level = m_level;
-    return S_OK;
+    if (!m_dbc && FAILED(hr = Connect()))
+        return hr;
+    // The driver opens the transaction with the next statement.
+    hr = SetAutoCommit(false);
+    m_inTransaction = SUCCEEDED(hr);
+    return hr;
 }
 
-HRESULT OdbcConnection::CommitTrans()
+HRESULT OdbcConnection::CommitLevel(long level)
 {
-    if (!m_dbc)
-        return kConnectionClosed;
-    if (m_level == 0)
-        return Fail(PlainError(kNoTransaction, L"No transaction is active."));
-    if (m_level == 1) {
-        m_level = 0;
-        return EndTransaction(true);
-    }
-    const std::string sql = "RELEASE SAVEPOINT ado_level_" + std::to_string(m_level);
-    --m_level;
-    return Control(sql.c_str());
+    if (level > 1)
+        return RunControl("RELEASE SAVEPOINT ado_level_" + std::to_string(level));
+    return EndTransaction(true);
 }
 
-HRESULT OdbcConnection::RollbackTrans()
+HRESULT OdbcConnection::RollbackLevel(long level)
 {
-    if (!m_dbc)
-        return kConnectionClosed;
-    if (m_level == 0)
-        return Fail(PlainError(kNoTransaction, L"No transaction is active."));
-    if (m_level == 1) {
-        m_level = 0;
+    if (level == 1)
         return EndTransaction(false);
-    }
-    const std::string name = "ado_level_" + std::to_string(m_level);
-    --m_level;
-    const HRESULT hr = Control(("ROLLBACK TO SAVEPOINT " + name).c_str());
-    const HRESULT released = m_dbc ? Control(("RELEASE SAVEPOINT " + name).c_str()) : S_OK;
-    return FAILED(hr) ? hr : released;
+    // ROLLBACK TO undoes the level's work but keeps its savepoint; RELEASE then ends it.
+    const std::string name = "ado_level_" + std::to_string(level);
+    const HRESULT hr = RunControl("ROLLBACK TO SAVEPOINT " + name);
+    return FAILED(hr) ? hr : RunControl("RELEASE SAVEPOINT " + name);
 }
 
 } // namespace adosqlite

@@ -6,25 +6,18 @@
 // OLE DB codes, and runs transactions (nested levels as savepoints).
 //
 // A failed statement inside a transaction leaves the transaction usable, as it does on the
-// file side: every statement there runs under a savepoint of its own that a failure rolls back
-// (the server would otherwise refuse everything up to the end of the transaction).
+// file side: the PostgreSQL driver rolls a failed statement back alone (its level of rollback on
+// errors is the statement), where the server would otherwise refuse everything up to the end of
+// the transaction. Several statements that stand for one run under a savepoint of their own.
 #pragma once
-#include "ProviderError.h"
-#include "ResultSet.h"
-#include <memory>
-#include <string>
-#include <vector>
+#include "ProviderConnection.h"
 
 namespace adosqlite {
 
-using ErrorList = std::vector<ProviderError>;
-
-class OdbcConnection {
+class OdbcConnection : public ProviderConnection {
 public:
-    OdbcConnection();
-    ~OdbcConnection();
-    OdbcConnection(const OdbcConnection&) = delete;
-    OdbcConnection& operator=(const OdbcConnection&) = delete;
+    explicit OdbcConnection(std::shared_ptr<ErrorList> errors);
+    ~OdbcConnection() override;
 
     // True for the connection strings this provider takes: those that name an ODBC driver or
     // data source ("Driver=", "DSN=") or the ODBC provider ("Provider=MSDASQL").
@@ -33,37 +26,41 @@ public:
     // read as the DSN it names there.
     static std::wstring OdbcString(const std::wstring& connectionString);
 
-    HRESULT Open(const std::wstring& connectionString);
-    void Close();
-    bool IsOpen() const { return m_dbc != nullptr; }
+    HRESULT Open(const std::wstring& connectionString) override;
+    // A connection whose server went away stays open: its next statement outside a
+    // transaction connects again (a transaction it was in is lost, and the caller rolls it back).
+    bool IsOpen() const override { return m_open; }
 
-    // As SqliteConnection::Execute.
-    HRESULT Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected);
-
-    // Transactions: *level receives the new level (1 for the outermost).
-    HRESULT BeginTrans(long* level);
-    HRESULT CommitTrans();
-    HRESULT RollbackTrans();
-    long TransactionLevel() const { return m_level; }
-
-    const std::shared_ptr<ErrorList>& Errors() const { return m_errors; }
+protected:
+    HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override;
+    void CloseEngine() override;
+    HRESULT BeginLevel(long level) override;
+    HRESULT CommitLevel(long level) override;
+    HRESULT RollbackLevel(long level) override;
+    bool EngineInTransaction() const override { return m_inTransaction; }
 
 private:
-    HRESULT Fail(const ProviderError& error);
+    // Connects with the string of the last Open; a failure is reported as the provider error.
+    HRESULT Connect();
+    // Frees the handles of a connection that is gone.
+    void DropLink();
     // The diagnostics of a failed call on a handle of the given type, as a provider error.
     HRESULT FailFromHandle(short handleType, void* handle);
     HRESULT Run(const std::string& sql, std::shared_ptr<ResultSet>* rows, long* affected);
     HRESULT RunUnit(const std::vector<std::string>& statements, std::shared_ptr<ResultSet>* rows,
                     long* affected);
-    // A statement of the connection's own (savepoints), its failure reported as any other.
-    HRESULT Control(const char* sql);
+    // Whether the test switches refuse the statement; hr then holds the injected failure.
+    bool Refused(const std::wstring& text, HRESULT& hr);
+    // A transaction statement, offered to the test switches and journal as statements are.
+    HRESULT RunControl(const std::string& sql);
     HRESULT SetAutoCommit(bool on);
     HRESULT EndTransaction(bool commit);
 
     void* m_env = nullptr;
     void* m_dbc = nullptr;
-    long m_level = 0;
-    std::shared_ptr<ErrorList> m_errors;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    std::wstring m_odbcString;
 };
 
 } // namespace adosqlite

@@ -98,4 +98,13 @@ bool IsConnectionLost(const std::wstring& sqlState)
         || sqlState == L"57P03";
 }
 
+ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState)
+{
+    ProviderError e;
+    e.number = number;
+    e.description = text;
+    e.sqlState = sqlState;
+    return e;
+}
+
 } // namespace adosqlite

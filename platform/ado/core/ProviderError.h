@@ -22,5 +22,7 @@ ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& mess
 // True for the SQLSTATEs of a connection that is gone (class 08, and 57P01..57P03: the server
 // shut down or is starting).
 bool IsConnectionLost(const std::wstring& sqlState);
+// An error of the provider itself, with no engine code.
+ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState = L"HY000");
 
 } // namespace adosqlite

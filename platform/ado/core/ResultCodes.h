@@ -11,7 +11,10 @@ constexpr HRESULT kErrorsInCommand = static_cast<HRESULT>(0x80040E14);   // synt
 constexpr HRESULT kIntegrityViolation = static_cast<HRESULT>(0x80040E2F);
 constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 constexpr HRESULT kCannotConvert = static_cast<HRESULT>(0x80040E07);
-constexpr HRESULT kNoTransaction = static_cast<HRESULT>(0x8004D00E);     // commit or rollback outside one
+// Transaction codes: commit or rollback with no transaction open, and a transaction the
+// database ended itself (XACT_E_NOTRANSACTION, XACT_E_ABORTED).
+constexpr HRESULT kNoTransaction = static_cast<HRESULT>(0x8004D00E);
+constexpr HRESULT kTransactionAborted = static_cast<HRESULT>(0x8004D019);
 
 // Object-level codes: reported as the HRESULT only.
 constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0BB9);
@@ -20,6 +23,7 @@ constexpr HRESULT kItemNotFound = static_cast<HRESULT>(0x800A0CC1);
 constexpr HRESULT kObjectClosed = static_cast<HRESULT>(0x800A0E78);
 constexpr HRESULT kObjectOpen = static_cast<HRESULT>(0x800A0E79);
 constexpr HRESULT kConnectionClosed = static_cast<HRESULT>(0x800A0E7D);
+constexpr HRESULT kInTransaction = static_cast<HRESULT>(0x800A0CAE);     // Close inside a transaction
 
 // Object-level codes are those of the control facility (0x800Axxxx).
 inline bool IsObjectLevel(HRESULT hr)

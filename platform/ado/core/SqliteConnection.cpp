@@ -17,24 +17,20 @@ bool OnlyBlanks(const char* s)
     return true;
 }
 
-ProviderError PlainError(HRESULT number, const wchar_t* text)
+std::string SavepointName(long level)
 {
-    ProviderError e;
-    e.number = number;
-    e.description = text;
-    e.sqlState = L"HY000";
-    return e;
+    return "ado_level_" + std::to_string(level);
 }
 
 } // namespace
 
-SqliteConnection::SqliteConnection() : m_errors(std::make_shared<ErrorList>())
+SqliteConnection::SqliteConnection(std::shared_ptr<ErrorList> errors) : ProviderConnection(std::move(errors))
 {
 }
 
 SqliteConnection::~SqliteConnection()
 {
-    Close();
+    CloseEngine();
 }
 
 int SqliteConnection::ApplyFileSettings(sqlite3* db)
@@ -76,18 +72,58 @@ HRESULT SqliteConnection::Open(const std::wstring& connectionString)
     return S_OK;
 }
 
-void SqliteConnection::Close()
+void SqliteConnection::CloseEngine()
 {
     if (m_db) {
+        // Said outright rather than left to the close: the lock goes with it at once.
+        if (EngineInTransaction())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
-HRESULT SqliteConnection::Fail(const ProviderError& error)
+bool SqliteConnection::EngineInTransaction() const
 {
-    m_errors->assign(1, error);
-    return error.number;
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool SqliteConnection::Refused(const std::wstring& text, HRESULT& hr)
+{
+    ProviderError injected;
+    if (!TestSwitches::Instance().OnStatement(text, injected))
+        return false;
+    hr = IsObjectLevel(injected.number) ? injected.number : Fail(injected);
+    return true;
+}
+
+HRESULT SqliteConnection::RunControl(const std::string& sql)
+{
+    HRESULT hr = S_OK;
+    if (Refused(FromUtf8(sql), hr))
+        return hr;
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return FailFromSqlite(sqlite3_extended_errcode(m_db));
+    return S_OK;
+}
+
+HRESULT SqliteConnection::BeginLevel(long level)
+{
+    return RunControl(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(level));
+}
+
+HRESULT SqliteConnection::CommitLevel(long level)
+{
+    return RunControl(level == 1 ? "COMMIT" : "RELEASE " + SavepointName(level));
+}
+
+HRESULT SqliteConnection::RollbackLevel(long level)
+{
+    if (level == 1)
+        return RunControl("ROLLBACK");
+    // ROLLBACK TO undoes the level's work but keeps its savepoint; RELEASE then ends it.
+    const HRESULT hr = RunControl("ROLLBACK TO " + SavepointName(level));
+    return FAILED(hr) ? hr : RunControl("RELEASE " + SavepointName(level));
 }
 
 HRESULT SqliteConnection::FailFromSqlite(int code)
@@ -95,15 +131,11 @@ HRESULT SqliteConnection::FailFromSqlite(int code)
     return Fail(MapSqliteError(code, sqlite3_errmsg(m_db)));
 }
 
-HRESULT SqliteConnection::Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
+HRESULT SqliteConnection::RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
 {
-    if (affected)
-        *affected = -1;
-    if (!m_db)
-        return kConnectionClosed;
-    ProviderError injected;
-    if (TestSwitches::Instance().OnStatement(text, injected))
-        return IsObjectLevel(injected.number) ? injected.number : Fail(injected);
+    HRESULT refused = S_OK;
+    if (Refused(text, refused))
+        return refused;
 
     const Translation t = SqlTranslator::Translate(ToUtf8(text));
     if (t.statements.size() == 1) {

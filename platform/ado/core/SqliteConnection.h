@@ -6,50 +6,49 @@
 // survive a power loss) and a busy timeout of kBusyTimeoutMs: a connection that finds the file
 // locked waits instead of failing. Locks are short, since query rows are read in full at
 // once, so several connections of one or more processes share a file.
+//
+// Transactions: the outermost level is BEGIN IMMEDIATE, which takes the write lock at once, so
+// a writer waits on the busy timeout at its start instead of failing half-way; inner levels are
+// savepoints. COMMIT that finds readers still busy after the timeout fails with the
+// transaction left open (it can be committed again or rolled back).
 #pragma once
-#include "ProviderError.h"
-#include "ResultSet.h"
-#include <memory>
-#include <string>
-#include <vector>
+#include "ProviderConnection.h"
 
 namespace adosqlite {
 
-using ErrorList = std::vector<ProviderError>;
-
-class SqliteConnection {
+class SqliteConnection : public ProviderConnection {
 public:
     static constexpr int kBusyTimeoutMs = 10000;
     // Apartment objects: a connection is only ever used by the thread that made it.
     static constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
-    SqliteConnection();
-    ~SqliteConnection();
-    SqliteConnection(const SqliteConnection&) = delete;
-    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    explicit SqliteConnection(std::shared_ptr<ErrorList> errors);
+    ~SqliteConnection() override;
 
     // Opens the file that the connection string's Data Source names (created when missing).
-    HRESULT Open(const std::wstring& connectionString);
-    void Close();
-    bool IsOpen() const { return m_db != nullptr; }
-
-    // Runs one statement text. When it yields rows and `rows` is given, *rows receives them.
-    // `affected` receives the rows an INSERT, UPDATE or DELETE touched, else -1.
-    HRESULT Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected);
-
-    // The provider errors of the last failed operation; replaced only by a new failure.
-    const std::shared_ptr<ErrorList>& Errors() const { return m_errors; }
+    HRESULT Open(const std::wstring& connectionString) override;
+    bool IsOpen() const override { return m_db != nullptr; }
 
     // The settings every connection applies to its file (the benchmark's raw side uses them too).
     static int ApplyFileSettings(sqlite3* db);
 
+protected:
+    HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override;
+    void CloseEngine() override;
+    HRESULT BeginLevel(long level) override;
+    HRESULT CommitLevel(long level) override;
+    HRESULT RollbackLevel(long level) override;
+    bool EngineInTransaction() const override;
+
 private:
-    HRESULT Fail(const ProviderError& error);
     HRESULT FailFromSqlite(int code);
     HRESULT RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows);
+    // Whether the test switches refuse the statement; hr then holds the injected failure.
+    bool Refused(const std::wstring& text, HRESULT& hr);
+    // A transaction statement, offered to the test switches and journal as statements are.
+    HRESULT RunControl(const std::string& sql);
 
     sqlite3* m_db = nullptr;
-    std::shared_ptr<ErrorList> m_errors;
 };
 
 } // namespace adosqlite

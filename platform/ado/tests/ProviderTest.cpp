@@ -2,9 +2,8 @@
 // the host write them) give the same rows, values, counts and error codes on a SQLite file and
 // on the private PostgreSQL server reached through ODBC.
 #include "CellVariant.h"
-#include "OdbcConnection.h"
+#include "ProviderConnection.h"
 #include "ServerDatabase.h"
-#include "SqliteConnection.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -16,23 +15,6 @@ namespace {
 
 enum class Provider { File, Server };
 
-// One statement interface over both connections.
-struct Connection {
-    virtual ~Connection() = default;
-    virtual HRESULT Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) = 0;
-    virtual const ErrorList& Errors() const = 0;
-};
-
-template <typename Core>
-struct CoreConnection : Connection {
-    Core core;
-    HRESULT Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override
-    {
-        return core.Execute(text, rows, affected);
-    }
-    const ErrorList& Errors() const override { return *core.Errors(); }
-};
-
 class ProviderTest : public ::testing::TestWithParam<Provider> {
 protected:
     void SetUp() override
@@ -42,19 +24,16 @@ protected:
             if (!ServerDatabase::Available(&why))
                 GTEST_SKIP() << why;
             m_database = std::make_unique<ServerDatabase>("provider");
-            auto c = std::make_unique<CoreConnection<OdbcConnection>>();
-            ASSERT_EQ(S_OK, c->core.Open(m_database->ConnectionString()))
-                << std::string(c->core.Errors()->front().description.begin(), c->core.Errors()->front().description.end());
-            m_connection = std::move(c);
+            Open(m_database->ConnectionString());
         } else {
             wchar_t folder[MAX_PATH];
             GetTempPathW(MAX_PATH, folder);
             m_file = std::wstring(folder) + L"provider_" + std::to_wstring(GetCurrentProcessId()) + L".sqlite";
             DeleteFileW(m_file.c_str());
-            auto c = std::make_unique<CoreConnection<SqliteConnection>>();
-            ASSERT_EQ(S_OK, c->core.Open(L"Data Source=" + m_file));
-            m_connection = std::move(c);
+            Open(L"Data Source=" + m_file);
         }
+        if (HasFatalFailure())
+            return;
         // The shape of a persistent class's table, as the persistence code's DDL rewrite and
         // the host's type translation leave it.
         Run(L"create table thing (intoid  counter ,sourceid integer, name nchar(50), note ntext, amount float, "
@@ -67,6 +46,14 @@ protected:
         m_database.reset();
         if (!m_file.empty())
             DeleteFileW(m_file.c_str());
+    }
+
+    // The provider the connection string leads to, as the Connection object makes it.
+    void Open(const std::wstring& connectionString)
+    {
+        m_connectionString = connectionString;
+        m_connection = MakeProviderConnection(connectionString, std::make_shared<ErrorList>());
+        ASSERT_EQ(S_OK, m_connection->Open(connectionString)) << Describe(connectionString);
     }
 
     void Run(const std::wstring& text)
@@ -84,8 +71,8 @@ protected:
     std::string Describe(const std::wstring& text) const
     {
         std::wstring d = text;
-        if (!m_connection->Errors().empty())
-            d += L" -> " + m_connection->Errors().back().description;
+        if (!m_connection->Errors()->empty())
+            d += L" -> " + m_connection->Errors()->back().description;
         return std::string(d.begin(), d.end());
     }
 
@@ -103,7 +90,8 @@ protected:
 
     std::unique_ptr<ServerDatabase> m_database;
     std::wstring m_file;
-    std::unique_ptr<Connection> m_connection;
+    std::wstring m_connectionString;
+    std::shared_ptr<ProviderConnection> m_connection;
 };
 
 TEST_P(ProviderTest, ValuesComeBackAsFieldsGiveThem)
@@ -231,9 +219,9 @@ TEST_P(ProviderTest, ErrorsCarryTheCodesCallersTest)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.code, m_connection->Execute(c.statement, nullptr, nullptr)) << Describe(c.statement);
-        ASSERT_EQ(1u, m_connection->Errors().size());
-        EXPECT_EQ(c.code, m_connection->Errors().back().number);
-        EXPECT_FALSE(m_connection->Errors().back().description.empty());
+        ASSERT_EQ(1u, m_connection->Errors()->size());
+        EXPECT_EQ(c.code, m_connection->Errors()->back().number);
+        EXPECT_FALSE(m_connection->Errors()->back().description.empty());
     }
     // A failure leaves the connection working.
     auto rows = Query(L"SELECT * FROM thing");
@@ -246,26 +234,24 @@ INSTANTIATE_TEST_SUITE_P(Both, ProviderTest, ::testing::Values(Provider::File, P
                              return info.param == Provider::File ? "File" : "Server";
                          });
 
-// Transactions on the server: levels, savepoints, and a failed statement that spoils nothing.
-class ServerTransactionTest : public ::testing::Test {
+// Transactions: levels, savepoints, and a failed statement that spoils nothing.
+class TransactionTest : public ProviderTest {
 protected:
     void SetUp() override
     {
-        std::string why;
-        if (!ServerDatabase::Available(&why))
-            GTEST_SKIP() << why;
-        m_database = std::make_unique<ServerDatabase>("transactions");
-        ASSERT_EQ(S_OK, m_connection.Open(m_database->ConnectionString()));
-        ASSERT_EQ(S_OK, m_connection.Execute(L"CREATE TABLE t (id INTEGER PRIMARY KEY, name nchar(20))", nullptr, nullptr));
+        ProviderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Run(L"CREATE TABLE t (id INTEGER PRIMARY KEY, name nchar(20))");
     }
 
-    // The ids stored, as seen by a second connection (committed rows only).
+    // The ids stored, as a second connection sees them (committed rows only).
     std::wstring Committed()
     {
-        OdbcConnection other;
-        EXPECT_EQ(S_OK, other.Open(m_database->ConnectionString()));
+        auto other = MakeProviderConnection(m_connectionString, std::make_shared<ErrorList>());
+        EXPECT_EQ(S_OK, other->Open(m_connectionString));
         std::shared_ptr<ResultSet> rows;
-        EXPECT_EQ(S_OK, other.Execute(L"SELECT id FROM t ORDER BY id", &rows, nullptr));
+        EXPECT_EQ(S_OK, other->Execute(L"SELECT id FROM t ORDER BY id", &rows, nullptr));
         std::wstring ids;
         for (; rows && !rows->AtEnd(); rows->MoveNext())
             ids += std::to_wstring(rows->Cell(0).integer) + L" ";
@@ -274,65 +260,77 @@ protected:
 
     HRESULT Insert(int id)
     {
-        return m_connection.Execute(L"INSERT INTO t (id, name) VALUES (" + std::to_wstring(id) + L", 'x')", nullptr, nullptr);
+        return m_connection->Execute(L"INSERT INTO t (id, name) VALUES (" + std::to_wstring(id) + L", 'x')", nullptr,
+                                     nullptr);
     }
-
-    std::unique_ptr<ServerDatabase> m_database;
-    OdbcConnection m_connection;
 };
 
-TEST_F(ServerTransactionTest, LevelsCommitAndRollBackAsUnits)
+TEST_P(TransactionTest, LevelsCommitAndRollBackAsUnits)
 {
     long level = 0;
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(&level));
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     EXPECT_EQ(1, level);
     ASSERT_EQ(S_OK, Insert(1));
-    EXPECT_EQ(L"", Committed());                    // not seen before the commit
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(&level));
+    EXPECT_EQ(L"", Committed());                              // not seen before the commit
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     EXPECT_EQ(2, level);
     ASSERT_EQ(S_OK, Insert(2));
-    ASSERT_EQ(S_OK, m_connection.RollbackTrans());   // undoes level 2 only
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(&level));
+    ASSERT_EQ(S_OK, m_connection->RollbackTransaction());     // undoes level 2 only
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(3));
-    ASSERT_EQ(S_OK, m_connection.CommitTrans());
-    ASSERT_EQ(S_OK, m_connection.CommitTrans());
+    ASSERT_EQ(S_OK, m_connection->CommitTransaction());
+    ASSERT_EQ(S_OK, m_connection->CommitTransaction());
     EXPECT_EQ(L"1 3 ", Committed());
 
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(&level));
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(4));
-    ASSERT_EQ(S_OK, m_connection.RollbackTrans());
+    ASSERT_EQ(S_OK, m_connection->RollbackTransaction());
     EXPECT_EQ(L"1 3 ", Committed());
     // Outside a transaction each statement stands alone again.
     ASSERT_EQ(S_OK, Insert(5));
     EXPECT_EQ(L"1 3 5 ", Committed());
-    EXPECT_EQ(static_cast<HRESULT>(0x8004D00E), m_connection.CommitTrans());
+    EXPECT_EQ(static_cast<HRESULT>(0x8004D00E), m_connection->CommitTransaction());
 }
 
-TEST_F(ServerTransactionTest, AFailedStatementLeavesTheTransactionUsable)
+TEST_P(TransactionTest, AFailedStatementLeavesTheTransactionUsable)
 {
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(nullptr));
+    long level = 0;
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(1));
-    EXPECT_EQ(static_cast<HRESULT>(0x80040E37), m_connection.Execute(L"SELECT * FROM missing", nullptr, nullptr));
+    EXPECT_EQ(static_cast<HRESULT>(0x80040E37), m_connection->Execute(L"SELECT * FROM missing", nullptr, nullptr));
     EXPECT_EQ(static_cast<HRESULT>(0x80040E2F), Insert(1));
     // The error of the statement stays the connection's last error.
-    EXPECT_EQ(static_cast<HRESULT>(0x80040E2F), m_connection.Errors()->back().number);
+    EXPECT_EQ(static_cast<HRESULT>(0x80040E2F), m_connection->Errors()->back().number);
     ASSERT_EQ(S_OK, Insert(2));
-    ASSERT_EQ(S_OK, m_connection.CommitTrans());
+    ASSERT_EQ(S_OK, m_connection->CommitTransaction());
     EXPECT_EQ(L"1 2 ", Committed());
 }
 
-TEST_F(ServerTransactionTest, ALostServerClosesTheConnectionAndRollsBack)
+INSTANTIATE_TEST_SUITE_P(Both, TransactionTest, ::testing::Values(Provider::File, Provider::Server),
+                         [](const ::testing::TestParamInfo<Provider>& info) {
+                             return info.param == Provider::File ? "File" : "Server";
+                         });
+
+// The server ends the connection in the middle of a transaction, as a restart does: the
+// transaction is lost as a unit, and once the caller rolled it back the connection works again.
+class LostServerTest : public TransactionTest {};
+
+TEST_P(LostServerTest, TheTransactionIsLostAndTheNextStatementConnectsAgain)
 {
-    ASSERT_EQ(S_OK, m_connection.BeginTrans(nullptr));
+    long level = 0;
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(1));
-    // The server ends this connection, as a restart does.
     std::wstring error;
     ASSERT_TRUE(ServerDatabase::Administer(L"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
                                                m_database->Name() + L"'", &error));
     EXPECT_EQ(E_FAIL, Insert(2));
-    EXPECT_FALSE(m_connection.IsOpen());
-    EXPECT_EQ(static_cast<HRESULT>(0x800A0E7D), Insert(3));   // a closed connection, which callers reopen
-    EXPECT_EQ(L"", Committed());
+    EXPECT_EQ(static_cast<HRESULT>(0x8004D019), Insert(3));   // refused until rolled back
+    ASSERT_EQ(S_OK, m_connection->RollbackTransaction());
+    ASSERT_EQ(S_OK, Insert(4));
+    EXPECT_EQ(L"4 ", Committed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, LostServerTest, ::testing::Values(Provider::Server),
+                         [](const ::testing::TestParamInfo<Provider>&) { return "Server"; });
 
 } // namespace
