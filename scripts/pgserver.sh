@@ -54,7 +54,7 @@ choose_port() {
 random_password() { head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n'; }
 
 sql_admin() {
-  PGPASSFILE="$dir/pgpass" "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$(cat "$dir/port")" \
+  PGOPTIONS="-c client_min_messages=warning" PGPASSFILE="$dir/pgpass" "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$(cat "$dir/port")" \
     -U "$admin_user" -d postgres "$@"
 }
 

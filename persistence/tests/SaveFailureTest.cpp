@@ -193,5 +193,4 @@ TEST(SqlLogPath, BesideTheRegisteredPersistenceComponent)
     RegCloseKey(handle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SaveFailureTest, ::testing::Values(Provider::File, Provider::Server),
-                         [](const ::testing::TestParamInfo<Provider>& info) { return std::string(ProviderName(info.param)); });
+INSTANTIATE_ON_BOTH_PROVIDERS(SaveFailureTest);

@@ -15,16 +15,7 @@ void StoreTest::SetUp()
         GTEST_SKIP() << why;
 }
 
-namespace {
-
-std::string ProviderSuffix(const ::testing::TestParamInfo<Provider>& info)
-{
-    return ProviderName(info.param);
-}
-
-} // namespace
-
-INSTANTIATE_TEST_SUITE_P(Both, StoreTest, ::testing::Values(Provider::File, Provider::Server), ProviderSuffix);
+INSTANTIATE_ON_BOTH_PROVIDERS(StoreTest);
 
 StoreTest::~StoreTest()
 {

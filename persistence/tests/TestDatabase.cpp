@@ -54,10 +54,6 @@ bool TestDatabase::Ready(std::string* why) const
     return m_unavailable.empty();
 }
 
-const char* ProviderName(Provider provider)
-{
-    return provider == Provider::File ? "File" : "Server";
-}
 
 TestDatabase::~TestDatabase()
 {

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-enum class Provider { File, Server };
+using testsupport::Provider;
+using testsupport::ProviderName;
 
 class TestDatabase {
 public:
@@ -38,8 +39,6 @@ private:
     std::string m_unavailable;
 };
 
-// The test name suffix of a provider.
-const char* ProviderName(Provider provider);
 
 // The text of a table of rows, one row a line, values separated by "|".
 std::string Text(const std::vector<std::vector<std::string>>& rows);

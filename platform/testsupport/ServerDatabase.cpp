@@ -30,6 +30,11 @@ std::atomic<int> g_count{0};
 
 } // namespace
 
+const char* ProviderName(Provider provider)
+{
+    return provider == Provider::File ? "File" : "Server";
+}
+
 bool ServerDatabase::Available(std::string* why)
 {
     if (!Variable(L"PGSERVER_ADDRESS").empty())

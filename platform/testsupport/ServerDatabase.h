@@ -8,6 +8,21 @@
 
 namespace testsupport {
 
+// The two kinds of database a test may run on: a SQLite file, or a database on the server.
+enum class Provider { File, Server };
+// "File" or "Server", the suffix of a test run on that kind.
+const char* ProviderName(Provider provider);
+// The name generator for GoogleTest's parameterised suites over Provider.
+struct ProviderSuffix {
+    template <class Info>
+    std::string operator()(const Info& info) const { return ProviderName(info.param); }
+};
+// Runs every TEST_P of a fixture over Provider on both kinds of database.
+#define INSTANTIATE_ON_BOTH_PROVIDERS(fixture)                                                             \
+    INSTANTIATE_TEST_SUITE_P(Both, fixture,                                                                \
+                             ::testing::Values(testsupport::Provider::File, testsupport::Provider::Server), \
+                             testsupport::ProviderSuffix())
+
 class ServerDatabase {
 public:
     // Whether a server is configured; when not, *why says so (for GTEST_SKIP).

@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         ShopTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(demoshop::Seed());
     }
     // The steps of the receipt screen: a document of kind 1 from the receipt's lines, named
@@ -54,7 +56,7 @@ protected:
     std::vector<std::wstring> Printed() { return FileTexts(Folder() + L"\\Printed", L"*.txt"); }
 };
 
-TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
+TEST_P(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
 {
     auto receipt = Sale();
     _ISalesDocumentPtr d = DocumentOf(receipt);
@@ -85,7 +87,7 @@ TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
     EXPECT_NE(std::wstring::npos, shown.find(L"total 8.00")) << shown;
 }
 
-TEST_F(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
+TEST_P(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
 {
     struct Case {
         double percent, amount, discount, total;
@@ -113,7 +115,7 @@ TEST_F(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
     EXPECT_NE(std::wstring::npos, shown.find(L"total 7.20")) << shown;
 }
 
-TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
+TEST_P(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
 {
     auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
     d->SetKind(1);
@@ -127,7 +129,7 @@ TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
     EXPECT_EQ(2, _ISalesDocumentPtr::QueryFrom(stored->Item(1))->GetLines()->GetCount());
 }
 
-TEST_F(DocumentTest, AFailingPrinterOrAnUnconfirmedCounterIssuesNothing)
+TEST_P(DocumentTest, AFailingPrinterOrAnUnconfirmedCounterIssuesNothing)
 {
     const struct { const wchar_t* name; DWORD value; HRESULT hr; } switches[] = {
         {L"DeviceDriver::Close", static_cast<DWORD>(E_ACCESSDENIED), E_ACCESSDENIED},
@@ -148,7 +150,7 @@ TEST_F(DocumentTest, AFailingPrinterOrAnUnconfirmedCounterIssuesNothing)
     EXPECT_EQ(3u, Printed().size());
 }
 
-TEST_F(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
+TEST_P(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
 {
     auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
     d->SetKind(7);
@@ -162,7 +164,7 @@ TEST_F(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
 
 // The report engine as tax-document printing feeds it: objects under keys, the document's
 // item with its fields, then the output written into the shop's folder.
-TEST_F(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
+TEST_P(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
 {
     _ISalesDocumentPtr d = DocumentOf(Sale());
     auto engine = New<_IReportEnginePtr>(CLSID_ReportEngine);
@@ -202,7 +204,7 @@ TEST_F(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
 
 class DevicesTest : public ShopTest {};
 
-TEST_F(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
+TEST_P(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
 {
     auto scale = New<_IScaleDriverPtr>(CLSID_ScaleDriver);
     scale->SetPort(L"COM1");
@@ -219,7 +221,7 @@ TEST_F(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
     EXPECT_NE(std::wstring::npos, f.text.find(L"ScaleDriver::Open")) << f.text;
 }
 
-TEST_F(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
+TEST_P(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
 {
     auto pole = New<_ICustomerDisplayPtr>(CLSID_CustomerDisplay);
     const struct { const wchar_t* text; const wchar_t* shown; } cases[] = {
@@ -236,7 +238,7 @@ TEST_F(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
 
 // With the journal on, the pole text, the scanned codes and a switched failure are written
 // down for the test, with the calls.
-TEST_F(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
+TEST_P(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
 {
     std::wstring journal = Folder() + L"\\journal.txt";
     SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", journal.c_str());
@@ -254,5 +256,8 @@ TEST_F(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
     EXPECT_NE(std::wstring::npos, text.find(L"ScaleDriver::SetPort")) << text;
     EXPECT_NE(std::wstring::npos, text.find(L"0x80004005")) << text;
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(DocumentTest);
+INSTANTIATE_ON_BOTH_PROVIDERS(DevicesTest);
 
 } // namespace

@@ -13,7 +13,7 @@ struct LineSpec {
     double quantity, price, vat;
 };
 
-TEST_F(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
+TEST_P(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
 {
     const struct {
         std::vector<LineSpec> lines;
@@ -47,7 +47,7 @@ TEST_F(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
     }
 }
 
-TEST_F(ReceiptTest, LineAmountsAndTheSecondCurrency)
+TEST_P(ReceiptTest, LineAmountsAndTheSecondCurrency)
 {
     auto line = MakeLine(L"Ελληνικός καφές", 2, 2.42, 24);
     EXPECT_DOUBLE_EQ(6.00, line->GetAmount(0));
@@ -61,7 +61,7 @@ TEST_F(ReceiptTest, LineAmountsAndTheSecondCurrency)
     EXPECT_DOUBLE_EQ(2044.5, line->GetSecondAmount(0));
 }
 
-TEST_F(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
+TEST_P(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     std::vector<_IReceiptLineObjectPtr> lines = {MakeLine(L"a", 1, 1, 0), MakeLine(L"b", 2, 1, 0), MakeLine(L"c", 3, 1, 0)};
@@ -92,7 +92,7 @@ TEST_F(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
     EXPECT_EQ(0, New<_IObjectContainerPtr>(CLSID_RetailReceiptStore)->GetCount());
 }
 
-TEST_F(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
+TEST_P(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     receipt->SetDate(_variant_t(46007.5));  // 2025-12-16 12:00, as VT_R8 like the till gives it
@@ -114,7 +114,7 @@ TEST_F(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
 }
 
 // The object id links to a receipt resolve by: its class's source GUID, then its OID.
-TEST_F(ReceiptTest, AStoredReceiptHasItsObjectId)
+TEST_P(ReceiptTest, AStoredReceiptHasItsObjectId)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(receipt);
@@ -132,7 +132,7 @@ TEST_F(ReceiptTest, AStoredReceiptHasItsObjectId)
     EXPECT_EQ(_IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID(), oid);
 }
 
-TEST_F(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
+TEST_P(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     auto settings = New<_IRetailSettingsPtr>(CLSID_RetailSettings);
@@ -142,5 +142,7 @@ TEST_F(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
     f = FailureOf([&] { receipt->GetTotal(7); });
     EXPECT_EQ(E_INVALIDARG, f.hr);
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(ReceiptTest);
 
 } // namespace

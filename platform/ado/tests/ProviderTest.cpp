@@ -4,6 +4,7 @@
 #include "CellVariant.h"
 #include "ProviderConnection.h"
 #include "ServerDatabase.h"
+#include <comdef.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ using testsupport::ServerDatabase;
 
 namespace {
 
-enum class Provider { File, Server };
+using testsupport::Provider;
 
 class ProviderTest : public ::testing::TestWithParam<Provider> {
 protected:
@@ -229,10 +230,7 @@ TEST_P(ProviderTest, ErrorsCarryTheCodesCallersTest)
     EXPECT_EQ(1u, rows->RowCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ProviderTest, ::testing::Values(Provider::File, Provider::Server),
-                         [](const ::testing::TestParamInfo<Provider>& info) {
-                             return info.param == Provider::File ? "File" : "Server";
-                         });
+INSTANTIATE_ON_BOTH_PROVIDERS(ProviderTest);
 
 // Transactions: levels, savepoints, and a failed statement that spoils nothing.
 class TransactionTest : public ProviderTest {
@@ -306,10 +304,7 @@ TEST_P(TransactionTest, AFailedStatementLeavesTheTransactionUsable)
     EXPECT_EQ(L"1 2 ", Committed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, TransactionTest, ::testing::Values(Provider::File, Provider::Server),
-                         [](const ::testing::TestParamInfo<Provider>& info) {
-                             return info.param == Provider::File ? "File" : "Server";
-                         });
+INSTANTIATE_ON_BOTH_PROVIDERS(TransactionTest);
 
 // The server ends the connection in the middle of a transaction, as a restart does: the
 // transaction is lost as a unit, and once the caller rolled it back the connection works again.
@@ -330,7 +325,6 @@ TEST_P(LostServerTest, TheTransactionIsLostAndTheNextStatementConnectsAgain)
     EXPECT_EQ(L"4 ", Committed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, LostServerTest, ::testing::Values(Provider::Server),
-                         [](const ::testing::TestParamInfo<Provider>&) { return "Server"; });
+INSTANTIATE_TEST_SUITE_P(Server, LostServerTest, ::testing::Values(Provider::Server), testsupport::ProviderSuffix());
 
 } // namespace
