@@ -41,7 +41,8 @@ fi
 # the tree's password file, which PostgreSQL's client library reads itself.
 use_pgserver() {
   local dir="${BUILD_DIR:-}/pgserver"
-  if [ -n "${BUILD_DIR:-}" ] && [ -f "$dir/data/postmaster.pid" ] && [ -f "$dir/port" ]; then
+  if [ -n "${BUILD_DIR:-}" ] && [ -f "$dir/datadir" ] && [ -f "$(cat "$dir/datadir")/postmaster.pid" ] &&
+     [ -f "$dir/port" ]; then
     export PGSERVER_ADDRESS="127.0.0.1:$(cat "$dir/port")" PGSERVER_USER="$(cat "$dir/user")"
     export PGPASSFILE="$dir/pgpass"
   else

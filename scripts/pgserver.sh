@@ -23,7 +23,13 @@ fi
 mkdir -p "$tree"
 tree=$(cd "$tree" && pwd)
 dir="$tree/pgserver"
-data="$dir/data"
+# The server's own user must reach its cluster: a build tree it cannot enter (under a home
+# folder of mode 700, say) keeps the cluster in the server's space, named after the tree.
+home=$dir
+if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$tree"; then
+  home="/var/lib/postgresql/pgserver-$(printf '%s' "$tree" | cksum | cut -d' ' -f1)"
+fi
+data="$home/data"
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
 if [ -z "$bin" ]; then
   echo "pgserver: PostgreSQL is not installed (scripts/setup.sh installs it)" >&2
@@ -59,8 +65,9 @@ sql_admin() {
 }
 
 init_cluster() {
-  rm -rf "$dir"
-  mkdir -p "$dir"
+  rm -rf "$dir" "$data"
+  mkdir -p "$dir" "$home"
+  echo "$data" >"$dir/datadir"
   local admin_pw shop_pw
   admin_pw=$(random_password); shop_pw=$(random_password)
   mkdir -p "$data"
@@ -100,10 +107,10 @@ start_server() {
     sed -i "s/^127\.0\.0\.1:[0-9]*:/127.0.0.1:$p:/" "$dir/pgpass"
     echo "$p" >"$dir/port"
   fi
-  touch "$dir/server.log"
-  [ "$(id -u)" -eq 0 ] && chown postgres: "$dir/server.log"
-  as_server "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 start >/dev/null \
-    || { tail -n 20 "$dir/server.log" >&2; exit 1; }
+  touch "$home/server.log"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$home/server.log"; fi
+  as_server "$bin/pg_ctl" -D "$data" -l "$home/server.log" -w -t 60 start >/dev/null \
+    || { tail -n 20 "$home/server.log" >&2; exit 1; }
 }
 
 case "$cmd" in
@@ -112,7 +119,7 @@ case "$cmd" in
       echo "pgserver: running on 127.0.0.1:$(cat "$dir/port")"
       exit 0
     fi
-    if [ -f "$data/PG_VERSION" ] && [ -f "$dir/pgpass" ]; then
+    if [ -f "$data/PG_VERSION" ] && [ -f "$dir/pgpass" ] && [ -f "$dir/datadir" ]; then
       start_server
     else
       init_cluster
