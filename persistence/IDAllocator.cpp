@@ -14,6 +14,33 @@ const long adOptionUnspecified = -1;
 const char kMaxId[] = "SELECT Max([SourceID]) AS SourceID FROM UsedIDs";
 const char kNewId[] = "INSERT INTO UsedIDs (Auxiliary) VALUES (1)";
 
+// A transaction on the allocator's connection that rolls back unless committed.
+class IdTransaction {
+public:
+    explicit IdTransaction(_ConnectionPtr& connection) : m_connection(connection)
+    {
+        m_connection->BeginTrans();
+    }
+    ~IdTransaction()
+    {
+        if (!m_open)
+            return;
+        try {
+            m_connection->RollbackTrans();
+        } catch (...) {
+        }
+    }
+    void Commit()
+    {
+        m_connection->CommitTrans();
+        m_open = false;
+    }
+
+private:
+    _ConnectionPtr& m_connection;
+    bool m_open = true;
+};
+
 } // namespace
 
 IDAllocator::IDAllocator()
@@ -118,6 +145,9 @@ long IDAllocator::GetNewID()
         // The first query only makes sure that the tables exist.
         if (OpenRecordset(recordset, maxId))
             recordset->Close();
+        // The insert and the maximum in one transaction: no other writer can add a row
+        // between them, so the maximum is the row just inserted, in every process.
+        IdTransaction transaction(m_connection);
         _variant_t affected(0L);
         m_connection->Execute(_bstr_t(kNewId), &affected, adCmdText);
         if (affected.vt == VT_I4 && affected.lVal == 0)
@@ -125,7 +155,9 @@ long IDAllocator::GetNewID()
         if (!OpenRecordset(recordset, maxId))
             return 0;
         _variant_t id = recordset->get_Fields()->get_Item(_variant_t("SourceID"))->get_Value();
-        return static_cast<long>(id);
+        const long newId = static_cast<long>(id);
+        transaction.Commit();
+        return newId;
     } catch (...) {
         return 0;
     }

@@ -78,4 +78,4 @@ echo "== The cashier's script in the host shell (PosShell --script sale.txt)"
 (cd "$screens" && "$WINE" "$BUILD_DIR/bin/PosShell.exe" --script sale.txt)
 echo "== The issued document as stored"
 "$WINE" hostshow.exe documents
-echo "== Screenshots: $screens/receipt-mid-sale.png and $screens/tellers-list.png"
+echo "== Screenshots: $screens/receipt-mid-sale.png, $screens/tellers-list.png and $screens/teller-orders.png"

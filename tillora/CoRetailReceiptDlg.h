@@ -55,6 +55,7 @@ public:
         OwnPart::m_dlg = m_dlg;
     }
     ~CoRetailReceiptDlg() { DeleteOwnedDialog(m_dlg); }
+    ULONG InternalRelease() { return ReleaseDialogObject(*this, m_dlg); }
 
     CLSID GetObjectCLSID() override { return CLSID__RetailReceiptDlg; }
 

@@ -1,6 +1,8 @@
 // Creating and deleting the dialog a dialog object owns, under the module's own state.
 #pragma once
 #include <CBasicDlg.h>
+#include <atlbase.h>
+#include <atlcom.h>
 
 template <class XDlg>
 XDlg* CreateOwnedDialog(Handler* owner)
@@ -18,21 +20,46 @@ struct DestroyMark : CWnd {
 };
 } // namespace dialog_life
 
-// The window goes first, while the dialog is still whole, so that its WM_DESTROY work (call
-// unsubscription, the subclasses' clean-up) runs; a window already in its WM_DESTROY (whose
-// end released the object) is left to finish.
-inline void DeleteOwnedDialog(CBasicDlg* dialog)
+// The dialog's window, unless it is already in its WM_DESTROY (whose end may have released
+// the object): that one is left to finish.
+inline void DestroyOwnedWindow(CBasicDlg* dialog)
 {
-    if (!dialog)
-        return;
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     try {
         if (dialog->m_hWnd && ::IsWindow(dialog->m_hWnd) && !dialog_life::DestroyMark::Set(dialog))
             dialog->DestroyWindow();
     } catch (...) {
     }
+}
+
+// The window goes first, while the dialog is still whole, so that its WM_DESTROY work (call
+// unsubscription, the subclasses' clean-up) runs.
+inline void DeleteOwnedDialog(CBasicDlg* dialog)
+{
+    if (!dialog)
+        return;
+    DestroyOwnedWindow(dialog);
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     try {
         delete dialog;
     } catch (...) {
     }
+}
+
+// A release of a dialog object (its InternalRelease). While the window exists its event
+// subscriptions hold the object (source -> object -> dialog -> window -> subscription): once
+// nothing else does, the host has let it go, and the object with a window that still takes
+// events would live on for ever. The window goes then, its subscriptions with it, and the
+// object after them.
+template <class CoX>
+ULONG ReleaseDialogObject(CoX& object, CBasicDlg* dialog)
+{
+    typedef CComObjectRootEx<CComSingleThreadModel> Root;
+    const ULONG left = object.Root::InternalRelease();
+    if (left == 0 || !dialog || static_cast<long>(left) > dialog->m_ownerRefsHeld || !dialog->m_hWnd ||
+        !::IsWindow(dialog->m_hWnd) || dialog_life::DestroyMark::Set(dialog))
+        return left;
+    object.Root::InternalAddRef();
+    DestroyOwnedWindow(dialog);
+    return object.Root::InternalRelease();
 }

@@ -2,6 +2,8 @@
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
 
+#include <LocaleNumber.h>
+
 namespace {
 const int kKeyIds[12] = { IDC_KEY_0, IDC_KEY_1, IDC_KEY_2, IDC_KEY_3, IDC_KEY_4, IDC_KEY_5,
                           IDC_KEY_6, IDC_KEY_7, IDC_KEY_8, IDC_KEY_9, IDC_KEY_POINT, IDC_KEY_CLEAR };
@@ -58,7 +60,8 @@ void QuantityDlg::OnOK()
     CString entry = m_entry;
     entry.TrimLeft();
     entry.TrimRight();
-    if (entry.IsEmpty())
+    // No price is 0: a lone separator or zeros are refused as an empty entry is.
+    if (entry.IsEmpty() || ParseLocaleNumber(entry) == 0.0)
         return;
     CDialog::OnOK();
 }

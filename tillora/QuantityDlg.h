@@ -1,5 +1,6 @@
 // The touch keypad that asks for a number (a price the product lacks). It cannot be
-// cancelled: it ends only with a non-empty entry, which stays readable afterwards.
+// cancelled: it ends only with an entry that reads as a number other than 0, which stays
+// readable afterwards.
 #pragma once
 
 #include <afxwin.h>

@@ -39,6 +39,8 @@
 #define IDS_COLUMN_PRODUCTS     325
 // The park button while a receipt is parked.
 #define IDS_RECALL              326
+// A discount larger than what the customer pays.
+#define IDS_DISCOUNT_TOO_LARGE  327
 
 // Icons of the keys (first image, pressed image).
 #define IDI_CHECKED             160

@@ -51,6 +51,16 @@ void DeleteUnissued(_ISalesDocumentPtr& document)
     }
 }
 
+// Whether the document was given its number (the issuer keeps such a document).
+bool HasNumber(_ISalesDocumentPtr& document)
+{
+    try {
+        return document && document->GetNumber() != 0;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
+
 }   // namespace
 
 // The receipt's lines in a new sales document, typed, prepared, completed and saved. A
@@ -117,8 +127,12 @@ void RetailReceiptDlg::OnOK()
                     _com_issue_error(E_FAIL);
                 issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
             } catch (const _com_error&) {
-                DeleteUnissued(document);
-                throw;
+                // A document that got its number is kept whatever failed after (its print):
+                // the sale is closed, and OK again must not make a second one.
+                if (!HasNumber(document)) {
+                    DeleteUnissued(document);
+                    throw;
+                }
             }
             m_document = document;
         } else {
@@ -155,6 +169,12 @@ void RetailReceiptDlg::OnCancel()
     CBasicDlg::OnCancel();
 }
 
+void RetailReceiptDlg::FlushParkedReceiptOnKey()
+{
+    if (!m_parkedFlushFailed)
+        FlushParkedReceipt();
+}
+
 void RetailReceiptDlg::OnParkRecall()
 {
     try {
@@ -178,16 +198,9 @@ void RetailReceiptDlg::OnParkRecall()
             m_totalButton.EnableWindow(TRUE);
             m_discountPercent = m_parkedDiscountPercent;
             m_discountAmount = m_parkedDiscountAmount;
-            if (m_discountAmount != 0.0) {
-                m_amountButton.SetWindowText(FormatLocaleNumber(m_discountAmount, -1) + "€");
-                m_amountButton.LoadIcons(IDI_CHECKED);
-                m_amountButton.SetCheckState(1, TRUE);
-            } else if (m_discountPercent != 0.0) {
-                m_percentButton.SetWindowText(FormatLocaleNumber(m_discountPercent, -1) + "%");
-                m_percentButton.LoadIcons(IDI_CHECKED);
-                m_percentButton.SetCheckState(1, TRUE);
-            }
+            ShowDiscountKeys();
             m_parkedReceipt = nullptr;
+            m_parkedFlushFailed = false;
             m_parkedDiscountPercent = 0.0;
             m_parkedDiscountAmount = 0.0;
             _IObjectCollectionPtr lines = m_receipt->GetLines();
@@ -213,10 +226,16 @@ void RetailReceiptDlg::FlushParkedReceipt()
 {
     if (!m_parkedReceipt)
         return;
-    if (m_parkedReceipt->GetLines()->GetCount() == 0)
-        m_parkedReceipt->Delete(0);
-    else
-        MakeDocument(m_parkedReceipt);
+    try {
+        if (m_parkedReceipt->GetLines()->GetCount() == 0)
+            m_parkedReceipt->Delete(0);
+        else
+            MakeDocument(m_parkedReceipt);
+    } catch (const _com_error&) {
+        m_parkedFlushFailed = true;
+        throw;
+    }
+    m_parkedFlushFailed = false;
     SetCancelIcons(m_receipt ? true : false);
     m_parkedReceipt = nullptr;
     m_parkedDiscountPercent = 0.0;

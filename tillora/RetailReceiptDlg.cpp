@@ -2,6 +2,7 @@
 #include "RetailReceiptDlg.h"
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
+#include "TellerDialogShow.h"
 
 #include <AtlAdvise.h>
 #include <Pondera_ptr.h>
@@ -55,7 +56,8 @@ END_EVENTSINK_MAP()
 RetailReceiptDlg::RetailReceiptDlg(CWnd* parent)
     : CBasicDlg(IDD_RETAILRECEIPT, parent), m_list(this), m_typing(false), m_changeShown(0.0),
       m_discountPercent(0.0), m_discountAmount(0.0), m_parkedDiscountPercent(0.0), m_parkedDiscountAmount(0.0),
-      m_noDocument(0), m_buttonArea(this), m_lastSize(0, 0), m_barcodeCookie(0), m_cancelFace(-1)
+      m_parkedFlushFailed(false),
+      m_noDocument(0), m_buttonArea(this), m_lastSize(0, 0), m_barcodeCookie(0), m_barcodeOwnerRefs(0), m_cancelFace(-1), m_pricing(0), m_destroyHold(nullptr)
 {
     const int keypad = ANCHOR_RIGHT | ANCHOR_BOTTOM;
     CRoundFlatButton* keys[] = { &m_okButton, &m_parkButton, &m_cancelButton, &m_clearKey, &m_pointKey,
@@ -72,11 +74,15 @@ RetailReceiptDlg::RetailReceiptDlg(CWnd* parent)
     m_noDocumentButton.m_anchor = ANCHOR_LEFT | ANCHOR_TOP;
 }
 
-// A live window goes first, so that its clean-up (open receipt, parked one) runs.
+// A live window goes first, so that its clean-up (open receipt, parked one) runs; one already
+// in its WM_DESTROY (whose clean-up let the owner go) is left to finish.
 RetailReceiptDlg::~RetailReceiptDlg()
 {
-    if (m_hWnd)
-        DestroyWindow();
+    try {
+        if (m_hWnd && ::IsWindow(m_hWnd) && !(m_nFlags & WF_DESTROYING))
+            DestroyWindow();
+    } catch (...) {
+    }
 }
 
 BOOL RetailReceiptDlg::DestroyWindow()
@@ -98,8 +104,7 @@ long RetailReceiptDlg::Show(ReceiptUnknown, long parentWindow, long)
         DoModalFullScreen();
         return 0;
     }
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    CreateHosted(CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow))));
+    CreateEmbedded(*this, parentWindow);
     return 0;
 }
 
@@ -221,8 +226,15 @@ void RetailReceiptDlg::SubscribeToBarcodes()
         if (!settings)
             return;
         m_barcodeSource = _IBarcodeSourcePtr::QueryFrom(settings->GetBarcodeSource().GetInterfacePtr());
-        if (m_barcodeSource && m_handler)
-            AtlAdvise(m_barcodeSource.GetInterfacePtr(), GetOwnerUnknown(), __uuidof(_IBarcodeClient), &m_barcodeCookie);
+        if (m_barcodeSource && m_handler) {
+            IUnknown* owner = GetOwnerUnknown();
+            const long before = RefCountOf(owner);
+            AtlAdvise(m_barcodeSource.GetInterfacePtr(), owner, __uuidof(_IBarcodeClient), &m_barcodeCookie);
+            m_barcodeOwnerRefs = RefCountOf(owner) - before;
+            if (m_barcodeOwnerRefs < 0)
+                m_barcodeOwnerRefs = 0;
+            m_ownerRefsHeld += m_barcodeOwnerRefs;
+        }
     } catch (const _com_error&) {
         m_barcodeSource = nullptr;
     }
@@ -316,14 +328,23 @@ void RetailReceiptDlg::Resize(int cx, int cy)
 
 // Two guards: a receipt that cannot be deleted does not keep the parked one from its
 // document. The list control goes with the window: the wrapper lets it go and starts over.
+// The barcode source may hold the owner's last reference: the owner is held until the window
+// and its controls are all gone (PostNcDestroy).
 void RetailReceiptDlg::OnDestroy()
 {
+    if (m_handler && !m_destroyHold) {
+        m_destroyHold = GetOwnerUnknown();
+        m_destroyHold->AddRef();
+    }
     try {
+        m_pendingScans.clear();
         if (m_barcodeSource) {
             AtlUnadvise(m_barcodeSource.GetInterfacePtr(), __uuidof(_IBarcodeClient), m_barcodeCookie);
             m_barcodeSource = nullptr;
             m_barcodeCookie = 0;
         }
+        m_ownerRefsHeld -= m_barcodeOwnerRefs;
+        m_barcodeOwnerRefs = 0;
     } catch (...) {
     }
     try {
@@ -351,6 +372,16 @@ void RetailReceiptDlg::OnDestroy()
     } catch (...) {
     }
     CBasicDlg::OnDestroy();
+}
+
+void RetailReceiptDlg::PostNcDestroy()
+{
+    IUnknown* hold = m_destroyHold;
+    m_destroyHold = nullptr;
+    CBasicDlg::PostNcDestroy();
+    // The last call on the window: letting the owner go may delete this dialog now.
+    if (hold)
+        hold->Release();
 }
 
 void RetailReceiptDlg::OnNoDocument()

@@ -37,12 +37,14 @@ public:
     explicit RetailReceiptDlg(CWnd* parent = nullptr);
     ~RetailReceiptDlg() override;
 
-    // The host's dialog calls. Both answer 0 and release the context.
+    // The host's dialog calls. Both answer 0 and release the context; Show raises _com_error
+    // when the embedded window cannot be made.
     long Show(ReceiptUnknown context, long parentWindow, long reserved);
     long Initialize(ReceiptUnknown context);
 
     // A scanned code: the close command, or a product by code or barcode, through the label
-    // decoders first. Failing host calls are raised to the caller.
+    // decoders first. Failing host calls are raised to the caller. A code scanned while the
+    // price pad is open is kept and sold after the priced line, in the order scanned.
     void OnBarcode(_bstr_t code, ToolkitUnknownPtr source);
 
     BOOL DestroyWindow() override;
@@ -86,6 +88,10 @@ public:
     // Turns a parked receipt into a sales document (not issued), or deletes it when it has no
     // lines; nothing while none is parked. A failure is raised and the receipt stays parked.
     void FlushParkedReceipt();
+    // The same from a keypad key, which does not try again a flush that failed: the next
+    // product, scan, park, Cancel or the screen's end does (one try per attempt of the
+    // cashier, not one per digit typed).
+    void FlushParkedReceiptOnKey();
 
     // The controls.
     CRoundFlatButton m_okButton;
@@ -118,6 +124,7 @@ public:
     double m_discountAmount;
     double m_parkedDiscountPercent;
     double m_parkedDiscountAmount;
+    bool m_parkedFlushFailed;           // the parked receipt's last flush failed
     int m_noDocument;
     ButtonAreaObjects m_products;       // the chosen category's products, in grid order
     ButtonArea m_buttonArea;
@@ -129,11 +136,16 @@ public:
     std::map<long, _IBarcodeDecoderPtr> m_decoders;
     _IBarcodeSourcePtr m_barcodeSource;
     DWORD m_barcodeCookie;
+    long m_barcodeOwnerRefs;            // of m_ownerRefsHeld, those of the barcode subscription
     _bstr_t m_tag;
     int m_cancelFace;                   // the cancel key's icons: 1 receipt open, 0 none, -1 not loaded
+    int m_pricing;                      // price pads open (each runs a modal loop inside a sale)
+    std::vector<_bstr_t> m_pendingScans;  // scanned while a price pad was open, in order
+    IUnknown* m_destroyHold;            // the owner, held from WM_DESTROY to the window's end
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void PostNcDestroy() override;
     // The keypad keys: their clicks have no map entry and arrive here.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -151,14 +163,34 @@ private:
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
     // An unpriced product's price is asked for (the typed amount is VAT included); a receipt
-    // is opened and saved for the line when none is open.
-    void PriceAndOpenReceipt(ReceiptLineHolder& line, double price);
+    // is opened and saved for the line when none is open. false: the screen was closed while
+    // the price pad was open, and the sale is dropped.
+    bool PriceAndOpenReceipt(ReceiptLineHolder& line, double price);
+    // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are
+    // kept for later. false when the screen's window went while it was open.
+    bool AskPrice(CString* entry);
+    // One scanned code, sold now.
+    void SellScanned(_bstr_t code);
+    // The scans kept while a price pad was open, once none is; their source was answered
+    // already, so a failing one is dropped.
+    void SellPendingScans();
+    // A typed quantity of 0 (a lone separator reads as 0): refused as the pad refuses an empty
+    // entry, so the press or scan sells nothing and the entry stays to be corrected.
+    bool TypedZero() const;
     // No discount: both values 0 and both discount keys back to their resting face.
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
     static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
-    // A checked discount key: the typed entry becomes the receipt's only discount.
+    // The discount keys show the screen's discounts: the amount's key when there is one,
+    // else the percentage's, with its value and sign.
+    void ShowDiscountKeys();
+    // A discount that would leave the customer less than nothing to pay: a percentage above
+    // 100, an amount above the receipt's total before its discount.
+    bool DiscountTooLarge(double value, bool percent);
+    // A checked discount key: the typed entry becomes the receipt's only discount, unless it
+    // is too large (refused with a message; the entry stays as typed).
     void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
+    void OnDiscount(bool percent);
     // An unchecked discount key: that kind of discount is taken off the receipt.
     void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
     _IReceiptLinePtr SelectedLine();

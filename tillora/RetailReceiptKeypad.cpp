@@ -31,7 +31,7 @@ LRESULT RetailReceiptDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
             m_typing = true;
             m_parkButton.SetWindowText("CL");
             try {
-                FlushParkedReceipt();
+                FlushParkedReceiptOnKey();
             } catch (const _com_error&) {
                 // Stays parked; the key still counts.
             }
@@ -191,6 +191,26 @@ void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
     key.SetWindowText(sign);
 }
 
+void RetailReceiptDlg::ShowDiscountKeys()
+{
+    ReleaseDiscountKey(m_percentButton, "%");
+    ReleaseDiscountKey(m_amountButton, "€");
+    CRoundFlatButton* key = m_discountAmount != 0.0 ? &m_amountButton : m_discountPercent != 0.0 ? &m_percentButton : nullptr;
+    if (!key)
+        return;
+    const bool amount = key == &m_amountButton;
+    key->SetWindowText(FormatLocaleNumber(amount ? m_discountAmount : m_discountPercent, -1) + (amount ? "€" : "%"));
+    key->LoadIcons(IDI_CHECKED);
+    key->SetCheckState(1, TRUE);
+}
+
+bool RetailReceiptDlg::DiscountTooLarge(double value, bool percent)
+{
+    if (value <= 0.0)
+        return false;
+    return percent ? value > 100.0 : value > m_receipt->GetTotal(0) + m_receipt->GetAdjustment();
+}
+
 void RetailReceiptDlg::CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
 {
     ReleaseDiscountKey(key, sign);
@@ -207,6 +227,15 @@ void RetailReceiptDlg::CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool p
 
 void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
 {
+    const double value = m_typing ? ParseLocaleNumber(m_displayText) : 0.0;
+    if (m_typing && DiscountTooLarge(value, percent)) {
+        // Refused: the key's own toggle is undone, the entry stays for the cashier to mend.
+        key.SetCheckState(0, TRUE);
+        CString text;
+        text.LoadString(IDS_DISCOUNT_TOO_LARGE);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // Only one kind at a time: the other key is released on the screen.
     if (percent) {
         ReleaseDiscountKey(m_amountButton, "€");
@@ -217,7 +246,6 @@ void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool per
     }
     if (m_typing) {
         const CString label = m_displayText + sign;
-        const double value = ParseLocaleNumber(m_displayText);
         if (percent) {
             m_discountPercent = value;
             m_receipt->SetDiscountAmount(0.0);
@@ -236,39 +264,37 @@ void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool per
     UpdateTotal();
 }
 
-// A receipt that refuses the discount keeps what it had; the screen shows its total again.
-void RetailReceiptDlg::OnDiscountPercent()
+void RetailReceiptDlg::OnDiscount(bool percent)
 {
     if (!m_receipt)
         return;
+    CRoundFlatButton& key = percent ? m_percentButton : m_amountButton;
+    LPCSTR sign = percent ? "%" : "€";
     try {
-        if (m_percentButton.GetCheckState() == 0)
-            CancelDiscount(m_percentButton, "%", true);
+        if (key.GetCheckState() == 0)
+            CancelDiscount(key, sign, percent);
         else
-            GiveDiscount(m_percentButton, "%", true);
+            GiveDiscount(key, sign, percent);
     } catch (const _com_error&) {
+        // A receipt that refuses the discount keeps what it had: the screen takes the
+        // receipt's discounts again, so that parking and recalling show what it holds.
         m_typing = false;
         try {
+            m_discountPercent = m_receipt->GetDiscountPercent();
+            m_discountAmount = m_receipt->GetDiscountAmount();
+            ShowDiscountKeys();
             UpdateTotal();
         } catch (const _com_error&) {
         }
     }
 }
 
+void RetailReceiptDlg::OnDiscountPercent()
+{
+    OnDiscount(true);
+}
+
 void RetailReceiptDlg::OnDiscountAmount()
 {
-    if (!m_receipt)
-        return;
-    try {
-        if (m_amountButton.GetCheckState() == 0)
-            CancelDiscount(m_amountButton, "€", false);
-        else
-            GiveDiscount(m_amountButton, "€", false);
-    } catch (const _com_error&) {
-        m_typing = false;
-        try {
-            UpdateTotal();
-        } catch (const _com_error&) {
-        }
-    }
+    OnDiscount(false);
 }

@@ -1,10 +1,12 @@
 // The receipt screen: the product grid of the chosen category, a product press, the pole
 // display.
 #include "RetailReceiptDlg.h"
+#include "OwnerHold.h"
 #include "QuantityDlg.h"
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
 
+#include <HostModalState.h>
 #include <LocaleNumber.h>
 #include <ObjectButton.h>
 #include <RegistryKey.h>
@@ -108,12 +110,34 @@ void RetailReceiptDlg::SetCancelIcons(bool receiptOpen)
         m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
 }
 
-void RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price)
+bool RetailReceiptDlg::AskPrice(CString* entry)
+{
+    struct Pricing {
+        int& count;
+        explicit Pricing(int& c) : count(c) { ++count; }
+        ~Pricing() { --count; }
+    };
+    {
+        HostModalState modal;
+        Pricing pricing(m_pricing);
+        QuantityDlg pad(nullptr);
+        pad.DoModal();
+        *entry = pad.m_entry;
+        modal.Restore();
+    }
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        return true;
+    m_pendingScans.clear();
+    return false;
+}
+
+bool RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price)
 {
     if (price == 0.0) {
-        QuantityDlg priceDlg(nullptr);
-        priceDlg.DoModal();
-        line->SetPrice(ParseLocaleNumber(priceDlg.m_entry) / (line->GetVatRate() / 100.0 + 1.0));
+        CString entry;
+        if (!AskPrice(&entry))
+            return false;
+        line->SetPrice(ParseLocaleNumber(entry) / (line->GetVatRate() / 100.0 + 1.0));
     }
     if (!m_receipt) {
         m_list->Clear();
@@ -125,16 +149,23 @@ void RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price
         m_receipt->SetDate(Now());
         m_receipt->Save();
     }
+    return true;
+}
+
+bool RetailReceiptDlg::TypedZero() const
+{
+    return m_typing && !m_displayText.IsEmpty() && ParseLocaleNumber(m_displayText) == 0.0;
 }
 
 // Runs from the button's click: nothing may leave it. A failing host call leaves the sale
 // where it stopped; the line is not added twice.
 void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object)
 {
+    OwnerHold owner(*this);
     try {
         UpdateData(TRUE);
         _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(object.GetInterfacePtr());
-        if (!product || !object)
+        if (!product || !object || TypedZero())
             return;
         m_parkButton.SetWindowText("CL");
         FlushParkedReceipt();
@@ -159,7 +190,8 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         line->SetKind(1);
         line->SetGroup(-1);
         line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
-        PriceAndOpenReceipt(line, price);
+        if (!PriceAndOpenReceipt(line, price))
+            return;
         SetCancelIcons(true);
         m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
         HideEventRow row;
@@ -170,6 +202,7 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         ShowOnPole(line, object);
     } catch (const _com_error&) {
     }
+    SellPendingScans();
 }
 
 CString RetailReceiptDlg::PoleText(double quantity, LPCSTR productName, double poleAmount) const
@@ -223,8 +256,36 @@ bool IsExactText(const _bstr_t& code)
 // what was done before it stays.
 void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
 {
+    OwnerHold owner(*this);
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     source = 0;
+    if (m_pricing > 0) {
+        m_pendingScans.push_back(code);
+        return;
+    }
+    try {
+        SellScanned(code);
+    } catch (...) {
+        SellPendingScans();
+        throw;
+    }
+    SellPendingScans();
+}
+
+void RetailReceiptDlg::SellPendingScans()
+{
+    while (m_pricing == 0 && !m_pendingScans.empty() && m_hWnd && ::IsWindow(m_hWnd)) {
+        const _bstr_t code = m_pendingScans.front();
+        m_pendingScans.erase(m_pendingScans.begin());
+        try {
+            OnBarcode(code, ToolkitUnknownPtr());
+        } catch (const _com_error&) {
+        }
+    }
+}
+
+void RetailReceiptDlg::SellScanned(_bstr_t code)
+{
     if (!IsExactText(code))
         return;
     CString text = Narrow(code);
@@ -266,7 +327,7 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
         return;
     _IPersistentObjectPtr object = _IPersistentObjectPtr::QueryFrom(rows->Item(1).GetInterfacePtr());
     _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(_IItemPtr::QueryFrom(object.GetInterfacePtr()).GetInterfacePtr());
-    if (!product || !object)
+    if (!product || !object || TypedZero())
         return;
     ScanPhaseClock::Mark(ScanPhaseClock::Lookup);
 
@@ -294,9 +355,9 @@ void RetailReceiptDlg::OnBarcode(_bstr_t code, ToolkitUnknownPtr source)
     line->SetGroup(-1);
     line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
     ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
-    // The price first, as for a key: a command code read while the dialog is open closes
-    // the receipt under it, and the line then goes on a new one.
-    PriceAndOpenReceipt(line, price);
+    // The price first, as for a key; codes read while the pad is open come after this line.
+    if (!PriceAndOpenReceipt(line, price))
+        return;
     ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
     m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
     ScanPhaseClock::Mark(ScanPhaseClock::AddLine);

@@ -262,7 +262,15 @@ CString TaxDocPrinting1::AssignNumber(_ISalesDocumentPtr document, _IDocumentSer
         for (int attempt = 0; attempt < kNumberAttempts && !confirmed; ++attempt) {
             number = series->GetCounter() + 1;
             series->SetCounter(number);
-            series->Save();
+            // The series keeps a counter only while it still holds the value read here; a save
+            // refused because another till numbered first is a failed attempt, and the next
+            // one starts from the series read again.
+            try {
+                series->Save();
+            } catch (const _com_error&) {
+                series->Reload();
+                continue;
+            }
             series->Reload();
             confirmed = series->GetCounter() == number;
         }

@@ -40,6 +40,7 @@ public:
         ViewPart::m_dlg = m_dlg;
     }
     ~TellerDialogObject() { DeleteOwnedDialog(m_dlg); }
+    ULONG InternalRelease() { return ReleaseDialogObject(*this, m_dlg); }
 
     CLSID GetObjectCLSID() override { return *pclsid; }
 

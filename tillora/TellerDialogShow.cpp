@@ -6,6 +6,11 @@ void ShowTellerDialog(CBasicDlg& dialog, long parentWindow)
         dialog.ShowThroughHost();
         return;
     }
+    CreateEmbedded(dialog, parentWindow);
+}
+
+void CreateEmbedded(CBasicDlg& dialog, long parentWindow)
+{
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     // The host passes the window handle as a 32-bit value; handles are sign-extended.
     HWND parent = reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow));

@@ -6,3 +6,5 @@
 // Raises _com_error when the embedded window cannot be made, so that a failed Show is not
 // reported as shown.
 void ShowTellerDialog(CBasicDlg& dialog, long parentWindow);
+// The dialog's window embedded in the host's window; raises _com_error when it cannot be made.
+void CreateEmbedded(CBasicDlg& dialog, long parentWindow);

@@ -1,7 +1,7 @@
 // The part every anchored control adds to its framework control class: its margins from the
 // dialog's client edges and the edges it keeps when the dialog is resized
-// (CBasicDlg::Resize moves it). A margin of 0 means "not recorded yet" and is measured again
-// on every layout, so a control that really sits at a distance of 0 is re-measured each time.
+// (CBasicDlg::Resize moves it). The margins are measured once, on the first layout; a control
+// flush with an edge has a margin of 0 like any other distance.
 #pragma once
 
 #include <afxwin.h>
@@ -16,8 +16,9 @@ enum AnchorBits {
 template <class Base>
 class AlignCtrl : public Base {
 public:
-    AlignCtrl() : m_anchor(ANCHOR_LEFT | ANCHOR_TOP) {}
+    AlignCtrl() : m_anchor(ANCHOR_LEFT | ANCHOR_TOP), m_marginRecorded(false) {}
 
-    CRect m_margin;      // left, top, right, bottom; 0 = not recorded
+    CRect m_margin;      // left, top, right, bottom
     int m_anchor;        // ANCHOR_* bits, set by the owner before the first layout
+    bool m_marginRecorded;
 };

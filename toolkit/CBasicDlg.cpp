@@ -1,7 +1,9 @@
 // The dialog base: construction, the ways of showing, OK and Cancel, keys, colours, painting.
 // The incoming-call caption is in CBasicDlgCall.cpp, the layout in CBasicDlgLayout.cpp.
 #include "CBasicDlg.h"
+#include "HostModalState.h"
 #include "KeyboardHook.h"
+#include "ObjectButton.h"
 #include <Vistrel_ptr.h>
 #include <cstring>
 
@@ -49,6 +51,18 @@ void FocusNextTabItem(HWND in, HWND from)
         return;
     if (HWND next = ::GetNextDlgTabItem(in, child, FALSE))
         ::SetFocus(next);
+}
+
+// A key of the touch grid takes its click only as its own notification, which a command
+// without the key's window never is: Enter on it presses it as a touch does, and the focus
+// stays on it.
+bool PressObjectKey(HWND focus)
+{
+    if (!IsFrameworkObject(focus, RUNTIME_CLASS(ObjectButton)))
+        return false;
+    ::PostMessageA(::GetParent(focus), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(focus));
+    return true;
 }
 
 // The template copy: a plain template keeps its style first, an extended one at offset 12.
@@ -113,6 +127,14 @@ void CBasicDlg::Construct()
     m_guestFlag = 0;
     m_fullScreen = FALSE;
     m_inCall = false;
+    m_ownerRefsHeld = 0;
+    m_isdnOwnerRefs = 0;
+}
+
+long CBasicDlg::RefCountOf(IUnknown* object)
+{
+    object->AddRef();
+    return static_cast<long>(object->Release());
 }
 
 CBasicDlg::~CBasicDlg()
@@ -171,9 +193,7 @@ int CBasicDlg::DoModal()
 {
     if (m_hWnd && ::IsWindow(m_hWnd))
         return -1;
-    _IViewManagerPtr views(CLSID_ViewManager, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER);
-    const long saved = views->GetModalState();
-    views->SetModalState(1);
+    HostModalState modal;
     // The window of this run is a modal one, whatever this object was shown as before.
     m_hosted = FALSE;
     int result = IDCANCEL;
@@ -193,7 +213,7 @@ int CBasicDlg::DoModal()
         if (m_hWnd && ::IsWindow(m_hWnd))
             DestroyWindow();
     }
-    views->SetModalState(saved);
+    modal.Restore();
     return result;
 }
 
@@ -212,6 +232,9 @@ void CBasicDlg::ShowThroughHost()
         DoModal();
         return;
     }
+    // Only an owner can be handed to the host.
+    if (!m_handler)
+        _com_issue_error(E_UNEXPECTED);
     views->ShowView(_IDialogPtr::QueryFrom(GetOwnerUnknown()));
 }
 
@@ -334,6 +357,8 @@ BOOL CBasicDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         HWND focus = ::GetFocus();
+        if (focus && PressObjectKey(focus))
+            return TRUE;
         if (focus && IsFrameworkObject(focus, RUNTIME_CLASS(CButton))) {
             FocusNextTabItem(::GetParent(focus), focus);
             PostMessage(WM_COMMAND, static_cast<WPARAM>(::GetDlgCtrlID(focus)), 0);
@@ -356,6 +381,8 @@ void CBasicDlg::HandleEnter()
     HWND focus = ::GetFocus();
     if (!focus || focus == m_hWnd || !FocusInside())
         return;     // no control of this dialog has the focus
+    if (PressObjectKey(focus))
+        return;
     if (ClassIs(focus, "Button", 255)) {
         HWND parent = ::GetParent(focus);
         FocusNextTabItem(parent, focus);

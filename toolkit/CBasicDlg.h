@@ -133,6 +133,12 @@ public:
     BOOL m_fullScreen;              // the next modal runs cover the desktop
     CString m_callCaption;          // saved text, three blanks, caller
     CStatusBarCtrl m_statusBar;
+    // The references the dialog's event subscriptions hold on its owner, measured as they are
+    // made: while the window exists, an owner held by no more than these was let go by the host.
+    long m_ownerRefsHeld;
+
+    // An object's reference count as its AddRef and Release report it.
+    static long RefCountOf(IUnknown* object);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -158,8 +164,9 @@ private:
 
     void LayoutPass();
     void LayoutChild(HWND hWnd);
-    void LayoutAnchored(CWnd* child, CRect& margin, int anchor);
+    void LayoutAnchored(CWnd* child, CRect& margin, bool& marginRecorded, int anchor);
 
+    long m_isdnOwnerRefs;               // of m_ownerRefsHeld, those of the call subscription
     bool m_inCall;                      // a call is being shown
     std::vector<SavedText> m_callTexts; // windows the call changed, with their texts before it
     _bstr_t m_hostCaptionBeforeCall;

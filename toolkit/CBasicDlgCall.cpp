@@ -78,8 +78,15 @@ void CBasicDlg::SubscribeCalls()
     if (!point)
         return;
     DWORD cookie = 0;
-    if (SUCCEEDED(point->Advise(m_handler->GetUnknown(), &cookie)))
+    IUnknown* owner = m_handler->GetUnknown();
+    const long before = RefCountOf(owner);
+    if (SUCCEEDED(point->Advise(owner, &cookie))) {
         m_isdnCookie = cookie;
+        m_isdnOwnerRefs = RefCountOf(owner) - before;
+        if (m_isdnOwnerRefs < 0)
+            m_isdnOwnerRefs = 0;
+        m_ownerRefsHeld += m_isdnOwnerRefs;
+    }
     point->Release();
 }
 
@@ -97,6 +104,8 @@ IUnknown* CBasicDlg::UnsubscribeCalls()
             point->Release();
         }
         m_isdnCookie = 0;   // a stale cookie could end another subscriber's connection
+        m_ownerRefsHeld -= m_isdnOwnerRefs;
+        m_isdnOwnerRefs = 0;
     }
     m_isdnComponent.Release();
     return owner;

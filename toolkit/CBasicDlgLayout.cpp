@@ -68,57 +68,50 @@ void CBasicDlg::LayoutChild(HWND hWnd)
         LayoutAlignedChild(static_cast<AlignComboBox*>(child));
 }
 
-void CBasicDlg::LayoutAlignedChild(AlignActiveXItem* child) { LayoutAnchored(child, child->m_margin, child->m_anchor); }
-void CBasicDlg::LayoutAlignedChild(AlignButton* child) { LayoutAnchored(child, child->m_margin, child->m_anchor); }
-void CBasicDlg::LayoutAlignedChild(AlignLabel* child) { LayoutAnchored(child, child->m_margin, child->m_anchor); }
-void CBasicDlg::LayoutAlignedChild(AlignEdit* child) { LayoutAnchored(child, child->m_margin, child->m_anchor); }
-void CBasicDlg::LayoutAlignedChild(AlignComboBox* child) { LayoutAnchored(child, child->m_margin, child->m_anchor); }
+void CBasicDlg::LayoutAlignedChild(AlignActiveXItem* child)
+{
+    LayoutAnchored(child, child->m_margin, child->m_marginRecorded, child->m_anchor);
+}
+void CBasicDlg::LayoutAlignedChild(AlignButton* child)
+{
+    LayoutAnchored(child, child->m_margin, child->m_marginRecorded, child->m_anchor);
+}
+void CBasicDlg::LayoutAlignedChild(AlignLabel* child)
+{
+    LayoutAnchored(child, child->m_margin, child->m_marginRecorded, child->m_anchor);
+}
+void CBasicDlg::LayoutAlignedChild(AlignEdit* child)
+{
+    LayoutAnchored(child, child->m_margin, child->m_marginRecorded, child->m_anchor);
+}
+void CBasicDlg::LayoutAlignedChild(AlignComboBox* child)
+{
+    LayoutAnchored(child, child->m_margin, child->m_marginRecorded, child->m_anchor);
+}
 
-void CBasicDlg::LayoutAnchored(CWnd* child, CRect& margin, int anchor)
+void CBasicDlg::LayoutAnchored(CWnd* child, CRect& margin, bool& marginRecorded, int anchor)
 {
     CRect c;
     GetClientRect(&c);
     CRect r;
     child->GetWindowRect(&r);
     ScreenToClient(&r);
-    const int dl = r.left - c.left, dt = r.top - c.top, dr = c.right - r.right, db = c.bottom - r.bottom;
-    // 0 stands for "not recorded": such a margin is measured again on every pass.
-    if (!margin.left)
-        margin.left = dl;
-    if (!margin.top)
-        margin.top = dt;
-    if (!margin.right)
-        margin.right = dr;
-    if (!margin.bottom)
-        margin.bottom = db;
-
-    CRect n(0, 0, 0, 0);
-    if (anchor & ANCHOR_LEFT)
-        n.left = dl;
-    if (anchor & ANCHOR_TOP)
-        n.top = dt;
-    if (anchor & ANCHOR_RIGHT)
-        n.right = c.right - margin.right;
-    if (anchor & ANCHOR_BOTTOM)
-        n.bottom = c.bottom - margin.bottom;
-
-    if (n.bottom - n.top == 0) {
-        n.top = r.top;
-        n.bottom = r.bottom;
-    } else {
-        if (!n.top)
-            n.top = n.bottom - r.Height();
-        if (!n.bottom)
-            n.bottom = n.top + r.Height();
+    if (!marginRecorded) {
+        margin.SetRect(r.left - c.left, r.top - c.top, c.right - r.right, c.bottom - r.bottom);
+        marginRecorded = true;
     }
-    if (n.right - n.left == 0) {
-        n.left = r.left;
-        n.right = r.right;
-    } else {
-        if (!n.left)
+    // Per axis: the near edge stays where it is, the far one keeps its margin; anchored on
+    // both it stretches, on the far one only it moves, otherwise it stays.
+    CRect n = r;
+    if (anchor & ANCHOR_RIGHT) {
+        n.right = c.right - margin.right;
+        if (!(anchor & ANCHOR_LEFT))
             n.left = n.right - r.Width();
-        if (!n.right)
-            n.right = n.left + r.Width();
+    }
+    if (anchor & ANCHOR_BOTTOM) {
+        n.bottom = c.bottom - margin.bottom;
+        if (!(anchor & ANCHOR_TOP))
+            n.top = n.bottom - r.Height();
     }
     child->MoveWindow(n.left, n.top, n.Width(), n.Height(), TRUE);
 }

@@ -28,10 +28,22 @@ ColorLabel::~ColorLabel()
     ::DeleteObject(m_flashBrush);   // one brush per label, not only the background's
 }
 
+// The font is also the control's own (WM_SETFONT): the static control selects that font
+// after the colour message, so a font chosen only there would not be the one drawn.
 void ColorLabel::RecreateFont()
 {
+    CFont font;
+    font.CreateFontIndirect(&m_logFont);
+    if (GetSafeHwnd())
+        SetFont(&font, FALSE);
     m_labelFont.DeleteObject();
-    m_labelFont.CreateFontIndirect(&m_logFont);
+    m_labelFont.Attach(font.Detach());
+}
+
+void ColorLabel::PreSubclassWindow()
+{
+    AlignLabel::PreSubclassWindow();
+    SetFont(&m_labelFont, FALSE);
 }
 
 void ColorLabel::Redraw()

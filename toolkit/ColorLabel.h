@@ -43,6 +43,7 @@ public:
     HCURSOR m_labelCursor;
 
 protected:
+    void PreSubclassWindow() override;
     void RecreateFont();
     void Redraw();
     // Ends a running blink: the timer stops and text blinking puts its text back.

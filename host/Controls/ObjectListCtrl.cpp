@@ -5,6 +5,10 @@
 #include "SelectionList.h"
 
 #include <ComOut.h>
+#include <HostDatabase.h>
+#include <SchemaCatalog.h>
+#include <ShopTable.h>
+#include <SqlText.h>
 
 using host::CheckOut;
 using host::ComCall;
@@ -112,7 +116,84 @@ HRESULT ObjectListCtrl::IPersistStreamInit_Load(IStream* stream)
         m_sizeExtent = extent;
     m_dataClass = dataClass;
     m_tableName = tableName;
+    try {
+        ShowStoredRows();
+    } catch (...) {
+        // A shop without the table (or none at all) leaves the list empty.
+    }
     return S_OK;
+}
+
+namespace {
+
+long TypeCodeOf(const std::wstring& sqlType)
+{
+    const std::wstring type = host::UpperAscii(sqlType);
+    if (type == L"INTEGER" || type == L"COUNTER")
+        return VT_I4;
+    if (type == L"FLOAT" || type == L"DOUBLE" || type == L"REAL")
+        return VT_R8;
+    if (type == L"DATETIME")
+        return VT_DATE;
+    return VT_BSTR;
+}
+
+void Check(HRESULT hr)
+{
+    if (FAILED(hr))
+        _com_issue_error(hr);
+}
+
+const VARIANT& ValueOf(const host::FieldValues& values, const std::wstring& name)
+{
+    static const VARIANT empty = {};
+    const VARIANT* value = values.Find(name);
+    return value ? *value : empty;
+}
+
+}  // namespace
+
+// The definition stored for the list's data class names a table of the shop: the list shows
+// its rows, a column per field but the key, titled with the field's name. A definition
+// without a table name (a dialog that fills its list itself) shows nothing of its own.
+void ObjectListCtrl::ShowStoredRows()
+{
+    GUID dataClass;
+    host::TableSchema table;
+    if (!m_columns.empty() || FAILED(CLSIDFromString(m_dataClass.c_str(), &dataClass)) ||
+        !host::SchemaCatalog::Load(dataClass, table) || table.name.empty())
+        return;
+    host::RequireIdentifier(table.name);
+    std::vector<host::FieldSchema> fields;
+    std::wstring names;
+    for (const host::FieldSchema& field : table.fields) {
+        if (host::EqualsNoCase(field.name, L"OID"))
+            continue;
+        host::RequireIdentifier(field.name);
+        names += (names.empty() ? L"" : L", ") + field.name;
+        fields.push_back(field);
+    }
+    if (fields.empty())
+        return;
+    host::HostDatabase db(shop::kShopDataSource);
+    if (!db.TableExists(table.name))
+        return;
+    const std::vector<host::FieldValues> rows = db.Query(L"SELECT " + names + L" FROM " + table.name + L" ORDER BY OID");
+    for (const host::FieldSchema& field : fields) {
+        CComPtr<_IObjectListColumn> column;
+        const CComBSTR name(field.name.c_str());
+        Check(AddColumn(name, name, 0, TypeCodeOf(field.type), 0, 1, -1, &column));
+    }
+    for (const host::FieldValues& values : rows) {
+        CComPtr<_IObjectListRow> row;
+        Check(AddRow(ValueOf(values, fields[0].name), -1, -1, &row));
+        CComQIPtr<_IObjectListEvent> cells(row.p);
+        for (size_t k = 1; k < fields.size() && cells; ++k) {
+            CComPtr<_IObjectListRow> cell;
+            Check(cells->GetCell(static_cast<long>(k), &cell));
+            Check(cell->SetValue(ValueOf(values, fields[k].name)));
+        }
+    }
 }
 
 HRESULT ObjectListCtrl::IPersistStreamInit_Save(IStream* stream)

@@ -142,6 +142,8 @@ private:
     LRESULT OnSelectionMessage(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled);
 
+    // The rows of the shop's table that the stored definition of the data class names.
+    void ShowStoredRows();
     // The list view follows the model: columns (with fitted widths), items, selection.
     void ShowColumns();
     void ShowRows();

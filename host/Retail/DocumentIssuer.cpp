@@ -4,6 +4,7 @@
 #include "DocumentType.h"
 #include "ReceiptLine.h"
 #include "SalesDocument.h"
+#include "ShopTransaction.h"
 #include <Devices_ptr.h>
 
 using namespace host;
@@ -81,6 +82,24 @@ void Print(SalesDocument& document, DocumentType& type, const std::wstring& titl
     driver->Close(0);
 }
 
+// An issued document on the type's device; a failure is reported with the number it keeps.
+void PrintIssued(SalesDocument& document, DocumentType& type, long number)
+{
+    const std::wstring seriesText = document.Text(L"SeriesText");
+    try {
+        Print(document, type, type.Name() + L" " + seriesText + L" " + std::to_wstring(number));
+    } catch (const _com_error& e) {
+        const _bstr_t why = e.Description();
+        Fail(e.Error(), L"The document was issued as number " + std::to_wstring(number) +
+                            L" and is marked for reprinting: it could not be printed" +
+                            (why.length() ? L" (" + std::wstring(static_cast<const wchar_t*>(why)) + L")" : L""));
+    }
+    if (document.Long(L"Reprint") != 0) {
+        document.Put(L"Reprint", _variant_t(0L));
+        document.ShopRecord::Save();
+    }
+}
+
 } // namespace
 
 STDMETHODIMP DocumentIssuer::Reserved1()
@@ -88,7 +107,30 @@ STDMETHODIMP DocumentIssuer::Reserved1()
     return ShopCall(L"DocumentIssuer::Reserved1", IID__IDocumentIssuer, [] { NotImplemented(); });
 }
 
+// The number is taken, and the document's number and status stored, in one transaction that
+// also commits the document's pending writes: a document is kept whole with its number or not
+// at all, and a failure gives the number back. Printing comes after the commit; until the
+// device confirms it, the document is marked for reprinting.
 STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
+{
+    const HRESULT hr = IssueOnce(document, number);
+    if (FAILED(hr))
+        MarkNotIssued(document);
+    return hr;
+}
+
+// Whatever made the issue fail, a document made for it is not to be kept by its release.
+void DocumentIssuer::MarkNotIssued(IUnknown* document) noexcept
+{
+    try {
+        if (CComPtr<SalesDocument> d = SalesDocument::Own(document))
+            if (d->Long(L"Status") != SalesDocument::Issued)
+                d->MarkFailed();
+    } catch (...) {
+    }
+}
+
+HRESULT DocumentIssuer::IssueOnce(IUnknown* document, long* number)
 {
     return ShopCall(L"DocumentIssuer::Issue", IID__IDocumentIssuer, [&] {
         CheckOut(number);
@@ -100,16 +142,32 @@ STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
         if (d->Long(L"Status") == SalesDocument::Issued)
             Fail(kAlreadyIssued, L"The document has been issued already, as number " +
                                      std::to_wstring(d->Long(L"Number")));
-        CComPtr<DocumentType> type = TypeOf(*d);
-        CComPtr<DocumentSeries> series = SeriesOf(*type);
-        long n = TakeNumber(*series);
-        std::wstring seriesText = series->Text(L"SeriesText");
-        Print(*d, *type, type->Name() + L" " + seriesText + L" " + std::to_wstring(n));
-        d->Put(L"Number", _variant_t(n));
-        d->Put(L"SeriesText", _variant_t(seriesText.c_str()));
-        d->Put(L"Status", _variant_t(static_cast<long>(SalesDocument::Issued)));
-        d->Put(L"Total", _variant_t(d->Totals().payable));
-        d->ShopRecord::Save();
+        d->SettleOtherWrites();
+        const FieldValues before = d->Fields();
+        const bool modified = d->IsModified();
+        CComPtr<DocumentType> type;
+        long n = 0;
+        try {
+            ShopTransaction transaction;
+            type = TypeOf(*d);
+            CComPtr<DocumentSeries> series = SeriesOf(*type);
+            n = TakeNumber(*series);
+            d->Put(L"Number", _variant_t(n));
+            d->Put(L"SeriesText", _variant_t(series->Text(L"SeriesText").c_str()));
+            d->Put(L"Status", _variant_t(static_cast<long>(SalesDocument::Issued)));
+            d->Put(L"Total", _variant_t(d->Totals().payable));
+            d->Put(L"Reprint", _variant_t(type->Text(L"PrinterName").empty() ? 0L : 1L));
+            d->ShopRecord::Save();
+            transaction.Commit();
+            d->SettleWrites(true);
+        } catch (...) {
+            const bool lost = !d->IsStored();  // its pending writes could not be committed
+            d->Restore(before, modified);
+            if (lost)
+                d->ForgetRow();
+            throw;
+        }
         *number = n;
+        PrintIssued(*d, *type, n);
     });
 }

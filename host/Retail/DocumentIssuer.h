@@ -1,8 +1,9 @@
 // Issues a sales document once: takes the next number of the preferred series of the
-// document's type (confirming the series' counter, as another till may take numbers at the
-// same time), prints the document on the type's printing device when it names one, then
-// stores the number and marks the document issued. A document issued before is refused
-// (kAlreadyIssued), so one sale never gets two numbers.
+// document's type, stores it with the document marked issued in one transaction, then prints
+// the document on the type's printing device when it names one. A failed print leaves the
+// document issued and marked for reprinting (column Reprint), and is reported as the call's
+// failure. A document issued before is refused (kAlreadyIssued), so one sale never gets two
+// numbers.
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
@@ -26,4 +27,8 @@ public:
 
     STDMETHOD(Reserved1)() override;
     STDMETHOD(Issue)(IUnknown* document, long option, long* number) override;
+
+private:
+    static HRESULT IssueOnce(IUnknown* document, long* number);
+    static void MarkNotIssued(IUnknown* document) noexcept;
 };

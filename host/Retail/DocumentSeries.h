@@ -1,6 +1,9 @@
 // A numbering series of a document type: its text and counter, the last number it gave.
-// The test switch UnconfirmedCounter (ShopSwitches.h) makes a written counter come back one
-// higher, as when another till took the number first.
+// A save writes the counter only while the stored one is still the value it was read with, so
+// two tills that read the same counter cannot both write the next number: the later save
+// fails as a concurrency conflict (kConcurrencyViolation) and its caller reads the series
+// again. The test switch UnconfirmedCounter (ShopSwitches.h) makes a written counter come
+// back one higher, as when another till took the number first.
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
@@ -28,6 +31,15 @@ public:
 
     // Writes the counter (subject to the UnconfirmedCounter switch) and saves the series.
     void WriteCounter(long counter);
+
+protected:
+    void OnStored() override { m_readCounter = Long(L"Counter"); }
+    std::wstring UpdateCondition() const override { return L"Counter = " + std::to_wstring(m_readCounter); }
+
+private:
+    long m_readCounter = 0;
+
+public:
 
     SHOP_GET_LONG(GetDocumentTypeID, IID__IDocumentSeries, L"DocumentTypeID")
     SHOP_SET_LONG(SetDocumentTypeID, IID__IDocumentSeries, L"DocumentTypeID")

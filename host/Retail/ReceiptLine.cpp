@@ -24,6 +24,25 @@ LineAmounts ReceiptLine::Amounts() const
                            Real(L"DiscountValue"));
 }
 
+void ReceiptLine::Removal::Remove(HostDatabase& db, const std::vector<CComPtr<IUnknown>>& lines)
+{
+    m_lines.clear();
+    for (auto& unknown : lines) {
+        m_lines.push_back(ReceiptLine::Own(unknown));
+        m_lines.back()->DeleteRow(db);
+    }
+}
+
+void ReceiptLine::Removal::Forget(bool done, const wchar_t* ownerColumn)
+{
+    if (done)
+        for (auto& line : m_lines) {
+            line->ForgetRow();
+            line->Put(ownerColumn, _variant_t(0L));
+        }
+    m_lines.clear();
+}
+
 void ReceiptLine::CopyFrom(const ReceiptLine& other)
 {
     for (const wchar_t* c : {L"Name", L"ItemID", L"Quantity", L"Price", L"VatRate", L"VatCode", L"Kind", L"LineGroup",

@@ -7,6 +7,7 @@
 #include "ShopAccessors.h"
 #include "ShopObject.h"
 #include "ShopStore.h"
+#include <vector>
 
 // The amounts of a line: net = quantity x price less the line's discounts, gross = net with
 // VAT, each rounded to the cent on its own (so the customer's amount is exact to the cent).
@@ -37,6 +38,16 @@ public:
     END_COM_MAP()
 
     LineAmounts Amounts() const;
+    // The lines of a receipt or document being deleted: their rows go inside its transaction
+    // (Remove), and the objects leave it only once that transaction committed (Forget).
+    class Removal {
+    public:
+        void Remove(host::HostDatabase& db, const std::vector<CComPtr<IUnknown>>& lines);
+        void Forget(bool done, const wchar_t* ownerColumn);
+
+    private:
+        std::vector<CComPtr<ReceiptLine>> m_lines;
+    };
     // Copies what was sold (not the owner or position) from another line.
     void CopyFrom(const ReceiptLine& other);
 

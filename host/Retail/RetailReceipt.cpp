@@ -194,12 +194,13 @@ STDMETHODIMP RetailReceipt::GetVatTotal(double* total)
     });
 }
 
-// A deleted receipt takes its lines with it.
-void RetailReceipt::BeforeDelete(HostDatabase&)
+// A deleted receipt takes its lines with it, in one transaction.
+void RetailReceipt::BeforeDelete(HostDatabase& db)
 {
-    for (auto& unknown : Lines()) {
-        CComPtr<ReceiptLine> line = ReceiptLine::Own(unknown);
-        line->ShopRecord::Delete();
-        line->Put(L"ReceiptID", _variant_t(0L));
-    }
+    m_removal.Remove(db, Lines());
+}
+
+void RetailReceipt::AfterDelete(bool done)
+{
+    m_removal.Forget(done, L"ReceiptID");
 }

@@ -5,12 +5,11 @@
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
+#include "ReceiptLine.h"
 #include "RetailTables.h"
 #include "ShopAccessors.h"
 #include "ShopObject.h"
 #include "ShopStore.h"
-
-struct LineAmounts;
 
 // The totals of a receipt from its lines' amounts and its discounts, each to the cent.
 struct ReceiptTotals {
@@ -80,10 +79,12 @@ public:
 
 protected:
     void BeforeDelete(host::HostDatabase& db) override;
+    void AfterDelete(bool done) override;
 
 private:
     std::vector<LineAmounts> LineAmountsOf();
     long LineAggregate(const wchar_t* aggregate);
+    ReceiptLine::Removal m_removal;
 };
 
 SHOP_STORE_CLASS(RetailReceiptStore, RetailReceipt, CLSID_RetailReceiptStore, CLSID_RetailReceipt);

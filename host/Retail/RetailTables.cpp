@@ -110,7 +110,7 @@ const ShopTable& SalesDocumentTable()
                                  {L"Number", K::Number}, {L"SeriesText", K::Text}, {L"Status", K::Number},
                                  {L"PartyID", K::Number}, {L"DeliveryPlace", K::Text}, {L"WithPrice", K::Number},
                                  {L"Total", K::Real}, {L"ReceiptID", K::Number}, {L"DiscountPercent", K::Real},
-                                 {L"DiscountAmount", K::Real}}};
+                                 {L"DiscountAmount", K::Real}, {L"Reprint", K::Number, false, true}}};
     return t;
 }
 

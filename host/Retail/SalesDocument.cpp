@@ -7,10 +7,104 @@
 using namespace host;
 using namespace shop;
 
+namespace {
+
+// The document whose writes are pending on this thread: one at a time.
+thread_local SalesDocument* t_pendingDocument = nullptr;
+
+} // namespace
+
 SalesDocument::SalesDocument() : ShopObject(Table())
 {
     Put(L"ForSale", _variant_t(1L));
     Put(L"WithPrice", _variant_t(1L));
+}
+
+// Runs inside Release, a COM frame: nothing may leave it.
+void SalesDocument::FinalRelease() noexcept
+{
+    try {
+        SettleWrites(!m_failed && !IsModified());
+    } catch (...) {
+    }
+    if (t_pendingDocument == this)
+        t_pendingDocument = nullptr;
+    ShopObject::FinalRelease();
+}
+
+// A document made while another's writes are pending settles that one first, as its release
+// would. Inside an operation's transaction the document's writes are simply part of it.
+void SalesDocument::BeginWrites()
+{
+    SettleOtherWrites();
+    if (m_writes || ShopTransaction::Active())
+        return;
+    m_writes.reset(new ShopTransaction);
+    m_failed = false;
+    t_pendingDocument = this;
+}
+
+void SalesDocument::SettleWrites(bool commit)
+{
+    if (!m_writes)
+        return;
+    std::unique_ptr<ShopTransaction> writes(std::move(m_writes));
+    if (t_pendingDocument == this)
+        t_pendingDocument = nullptr;
+    if (commit) {
+        try {
+            writes->Commit();
+            return;
+        } catch (...) {
+            writes->Rollback();
+            ForgetRow();
+            throw;
+        }
+    }
+    writes->Rollback();
+    ForgetRow();
+}
+
+void SalesDocument::SettleOtherWrites()
+{
+    SalesDocument* other = t_pendingDocument;
+    if (other && other != this)
+        other->SettleWrites(!other->m_failed && !other->IsModified());
+}
+
+void SalesDocument::OnCallFailed() noexcept
+{
+    if (m_writes)
+        m_failed = true;
+}
+
+STDMETHODIMP SalesDocument::Save(long* result)
+{
+    return ShopCall(Where(L"Save").c_str(), IID__IPersistentObject, [&] {
+        CheckOut(result);
+        if (!IsStored())
+            BeginWrites();
+        try {
+            ShopRecord::Save();
+        } catch (...) {
+            if (!IsStored())
+                SettleWrites(false);  // nothing of it is kept
+            throw;
+        }
+        *result = 0;
+    });
+}
+
+STDMETHODIMP SalesDocument::Delete(long, long* result)
+{
+    return ShopCall(Where(L"Delete").c_str(), IID__IPersistentObject, [&] {
+        CheckOut(result);
+        if (m_writes)
+            SettleWrites(false);
+        else
+            ShopRecord::Delete();
+        *result = 0;
+    });
 }
 
 std::vector<CComPtr<IUnknown>> SalesDocument::Lines()
@@ -158,17 +252,41 @@ void SalesDocument::AfterSave(HostDatabase&, bool inserted)
 {
     if (!inserted)
         return;
-    std::vector<CComPtr<ReceiptLine>> pending;
-    pending.swap(m_pending);
+    m_storing.swap(m_pending);
     long position = 0;
-    for (auto& line : pending)
+    for (auto& line : m_storing)
         StoreLine(*line, ++position);
 }
 
-// A deleted document takes its lines with it.
-void SalesDocument::BeforeDelete(HostDatabase&)
+void SalesDocument::OnStored()
 {
-    for (auto& unknown : Lines())
-        ReceiptLine::Own(unknown)->ShopRecord::Delete();
-    m_pending.clear();
+    m_storing.clear();  // their save committed
+}
+
+// The lines of a failed first save are the document's again, new as they were.
+void SalesDocument::AfterSaveFailed(bool inserted)
+{
+    if (!inserted || m_storing.empty())
+        return;
+    for (auto& line : m_storing)
+        if (line->IsStored())
+            line->ForgetRow();
+    m_pending.swap(m_storing);
+    m_storing.clear();
+}
+
+// A deleted document takes its lines with it; one with a number is kept.
+void SalesDocument::BeforeDelete(HostDatabase& db)
+{
+    if (Long(L"Number") != 0)
+        Fail(E_ACCESSDENIED, L"The document carries the number " + std::to_wstring(Long(L"Number")) +
+                                 L" and is kept");
+    m_removal.Remove(db, Lines());
+}
+
+void SalesDocument::AfterDelete(bool done)
+{
+    m_removal.Forget(done, L"DocumentID");
+    if (done)
+        m_pending.clear();
 }

@@ -3,6 +3,13 @@
 // before that with the document's first save. Status: 0 new, 1 prepared, 2 completed,
 // 3 issued (by the document issuer, once). A document made from a receipt's lines takes the
 // receipt's discount with its first line, so that it charges what the till charged.
+//
+// A document is made whole or not at all: from the save that stores it, its writes stay in
+// one transaction of the thread (its pending writes) until it is issued, which commits them
+// with its number, or until its last reference goes, which commits them when its last change
+// was saved and none of its calls failed since they began, and rolls them back otherwise. A
+// Delete of it while they are pending rolls them back. Rolled back, the document is new again
+// and holds no lines. A document with a stored number is never deleted.
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
@@ -11,6 +18,8 @@
 #include "ShopAccessors.h"
 #include "ShopObject.h"
 #include "ShopStore.h"
+#include "ShopTransaction.h"
+#include <memory>
 #include <vector>
 
 class ReceiptLine;
@@ -36,7 +45,17 @@ public:
         COM_INTERFACE_ENTRY(ISupportErrorInfo)
     END_COM_MAP()
 
+    void FinalRelease() noexcept;
+
     std::vector<CComPtr<IUnknown>> Lines();
+    // Ends the pending writes, if any: commits them (a failure rolls them back and is raised)
+    // or rolls them back.
+    void SettleWrites(bool commit);
+    // Settles the pending writes of another document of this thread, as its release would.
+    void SettleOtherWrites();
+    // A call that concerns the document failed (the issuer's, for instance): its pending
+    // writes will not be committed by its release.
+    void MarkFailed() { m_failed = true; }
     ReceiptTotals Totals();
     void TakeDiscountOf(ReceiptLine& line);
 
@@ -63,6 +82,8 @@ public:
     SHOP_RESERVED(Reserved49, IID__ISalesDocumentExtra)
     SHOP_RESERVED(Reserved50, IID__ISalesDocumentExtra)
     SHOP_RESERVED(Reserved54, IID__ISalesDocumentExtra)
+    STDMETHOD(Save)(long* result) override;
+    STDMETHOD(Delete)(long option, long* result) override;
     STDMETHOD(AddLine)(IUnknown* line, long* position) override;
     STDMETHOD(GetLines)(_IObjectCollection** lines) override;
     STDMETHOD(GetTotal)(double* total) override;
@@ -88,13 +109,22 @@ public:
     SHOP_GET_LONG(GetWithPrice, IID__ISalesDocumentExtra, L"WithPrice")
 
 protected:
+    void OnCallFailed() noexcept override;
     void AfterSave(host::HostDatabase& db, bool inserted) override;
+    void AfterSaveFailed(bool inserted) override;
+    void OnStored() override;
     void BeforeDelete(host::HostDatabase& db) override;
+    void AfterDelete(bool done) override;
 
 private:
+    void BeginWrites();
     void StoreLine(ReceiptLine& line, long position);
     void SetStatus(Status status);
     std::vector<CComPtr<ReceiptLine>> m_pending;  // added before the first save
+    std::vector<CComPtr<ReceiptLine>> m_storing;  // being stored by the first save
+    std::unique_ptr<shop::ShopTransaction> m_writes;  // the pending writes
+    bool m_failed = false;                        // a call failed while they were pending
+    ReceiptLine::Removal m_removal;
 };
 
 SHOP_STORE_CLASS(SalesDocumentStore, SalesDocument, CLSID_SalesDocumentStore, CLSID_SalesDocument);

@@ -163,9 +163,11 @@ long NewObjectId(HostDatabase& db)
     return NextUsedId(db);
 }
 
-void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row)
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row,
+                     long id)
 {
-    long id = NewObjectId(db);
+    if (id == 0)
+        id = NewObjectId(db);
     row.Set(L"IntOID", _variant_t(id));
     row.Set(L"OID", _variant_t(id));
     row.Set(L"SourceID", _variant_t(SourceIdOf(db, table, factoryClsid)));
@@ -174,13 +176,19 @@ void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& fa
     db.Execute(sql);
 }
 
-void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row)
+void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row,
+                     const std::wstring& condition)
 {
     std::wstring sql = row.BuildUpdate(db.GetDialect());
     sql.replace(sql.find(L"[TABLENAME]"), 11, table);
-    if (db.Execute(sql + L" WHERE IntOID = " + std::to_wstring(intOID)) == 0)
-        Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
-                               L" no longer exists");
+    const std::wstring where = L" WHERE IntOID = " + std::to_wstring(intOID);
+    if (db.Execute(sql + where + (condition.empty() ? L"" : L" AND " + condition)) != 0)
+        return;
+    if (!condition.empty() && !db.Query(L"SELECT IntOID FROM " + table + where).empty())
+        Fail(kConcurrencyViolation, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
+                                        L" was changed by another user since it was read");
+    Fail(E_UNEXPECTED, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +
+                           L" no longer exists");
 }
 
 void PutObjectId(HostDatabase& db, long sourceId, long oid, VARIANT* objectID)

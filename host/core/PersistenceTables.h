@@ -22,11 +22,19 @@ long NewObjectId(HostDatabase& db);
 // Takes the next id from UsedIDs (creating the table when needed).
 long NextUsedId(HostDatabase& db);
 
-// Inserts a new row of a stored class's table: numbers it and fills IntOID, OID and SourceID
-// in `row` (the OrgSource row names `factoryClsid`).
-void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row);
+// Inserts a new row of a stored class's table: numbers it (with `id`, else one from
+// NewObjectId) and fills IntOID, OID and SourceID in `row` (the OrgSource row names
+// `factoryClsid`).
+void InsertStoredRow(HostDatabase& db, const std::wstring& table, const GUID& factoryClsid, FieldValues& row,
+                     long id = 0);
+// ADO's code for a row that another user changed since it was read.
+constexpr HRESULT kConcurrencyViolation = static_cast<HRESULT>(0x80040E38);
+
 // Writes `row` over the stored row `intOID`; fails with E_UNEXPECTED when it no longer exists.
-void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row);
+// With a condition (built from literals and checked names only), the row is written only while
+// it holds; otherwise the write fails with kConcurrencyViolation.
+void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, const FieldValues& row,
+                     const std::wstring& condition = L"");
 // A stored object's id as the framework gives it: the GUID of its class's OrgSource row
 // (IntOid `sourceId`) and then its OID, 20 bytes in a VT_UI1 array.
 void PutObjectId(HostDatabase& db, long sourceId, long oid, VARIANT* objectID);

@@ -1,6 +1,10 @@
 #include "DemoShop.h"
+#include "HostDatabase.h"
 #include "HostError.h"
+#include "ShopTable.h"
+#include "SqlText.h"
 #include <Devices_ptr.h>
+#include <Durvance_ptr.h>
 #include <Retail_ptr.h>
 
 using namespace host;
@@ -35,27 +39,86 @@ void SaveNamed(IUnknown* object, const wchar_t* name)
 struct Product {
     const wchar_t* code;
     const wchar_t* name;
-    double netPrice;
-    int vat;        // index into the VAT categories
-    int unit;       // 0 piece, 1 kilogram
-    int category;   // index into the categories
+    double shelfPrice;  // with VAT, as the shelf shows it
+    int vat;            // index into the VAT categories
+    int unit;           // 0 piece, 1 kilogram
+    int category;       // index into the categories
 };
+
+const struct { const wchar_t* name; double rate; long code; } kVats[] = {
+    {L"ΦΠΑ 24%", 24.0, 1}, {L"ΦΠΑ 13%", 13.0, 2}, {L"ΦΠΑ 6%", 6.0, 3}};
 
 const wchar_t* const kCategories[] = {L"Καφέδες", L"Αρτοποιήματα", L"Οπωροπωλείο", L"Τυροκομικά", L"Διάφορα"};
 
-// Net prices chosen so that the prices with VAT are round.
+// The shop sets its prices with VAT; the catalogue keeps the net price that gives them back
+// exactly (not rounded to the cent), so a line of n comes to n times the shelf's price.
 const Product kProducts[] = {
-    {L"101", L"Ελληνικός καφές", 2.42, 0, 0, 0},
-    {L"102", L"Φραπέ", 2.82, 0, 0, 0},
-    {L"103", L"Εσπρέσο", 1.61, 0, 0, 0},
-    {L"201", L"Κουλούρι Θεσσαλονίκης", 0.62, 1, 0, 1},
-    {L"202", L"Τυρόπιτα", 1.77, 1, 0, 1},
-    {L"301", L"Ντομάτες", 1.51, 1, 1, 2},
-    {L"302", L"Μήλα", 1.69, 1, 1, 2},
-    {L"303", L"Φέτα", 8.49, 1, 1, 3},
+    {L"101", L"Ελληνικός καφές", 3.00, 0, 0, 0},
+    {L"102", L"Φραπέ", 3.50, 0, 0, 0},
+    {L"103", L"Εσπρέσο", 2.00, 0, 0, 0},
+    {L"201", L"Κουλούρι Θεσσαλονίκης", 0.70, 1, 0, 1},
+    {L"202", L"Τυρόπιτα", 2.00, 1, 0, 1},
+    {L"301", L"Ντομάτες", 1.70, 1, 1, 2},
+    {L"302", L"Μήλα", 1.90, 1, 1, 2},
+    {L"303", L"Φέτα", 9.60, 1, 1, 3},
     {L"401", L"Εφημερίδα", 0.0, 2, 0, 4},
-    {L"402", L"Βιβλίο", 9.43, 2, 0, 4},
+    {L"402", L"Βιβλίο", 10.00, 2, 0, 4},
 };
+
+// The tellers and their sales, in tables of the shop that the tellers' lists name by their
+// data classes' stored definitions (the key field first).
+struct TellerTable {
+    const wchar_t* dataClass;
+    const wchar_t* name;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> fields;  // name, SQL type
+    std::vector<std::vector<_variant_t>> rows;                      // without the key
+};
+
+std::vector<TellerTable> TellerTables()
+{
+    return {
+        {L"{C72A13D0-F6C5-47C4-AA60-0B8A18F5B4E9}", L"Teller",
+         {{L"OID", L"INTEGER"}, {L"Code", L"VARCHAR(8)"}, {L"Name", L"VARCHAR(64)"}},
+         {{L"01", L"Μαρία Παπαδοπούλου"}, {L"02", L"Γιώργος Νικολάου"}, {L"03", L"Ελένη Δημητρίου"}}},
+        {L"{00492BF6-CB63-473C-B7FD-12104F6DB6F2}", L"TellersOrdersList",
+         {{L"OID", L"INTEGER"}, {L"Teller", L"VARCHAR(64)"}, {L"Receipts", L"INTEGER"}, {L"Total", L"FLOAT"}},
+         {{L"Μαρία Παπαδοπούλου", 42L, 318.40}, {L"Γιώργος Νικολάου", 35L, 271.15}, {L"Ελένη Δημητρίου", 28L, 196.80}}},
+    };
+}
+
+void SeedTellers()
+{
+    host::HostDatabase db(shop::kShopDataSource);
+    _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
+    for (const TellerTable& table : TellerTables()) {
+        std::wstring columns, names;
+        auto definition = New<_ITableDefPtr>(CLSID_TableDef, L"table definition");
+        Persistent(definition)->SetName(table.name);
+        for (const auto& field : table.fields) {
+            columns += (columns.empty() ? L"" : L", ") + std::wstring(field.first) + L" " + db.Type(field.second);
+            names += (names.empty() ? L"" : L", ") + std::wstring(field.first);
+            auto f = New<_IFieldDefPtr>(CLSID_FieldDef, L"field definition");
+            f->SetName(field.first);
+            f->SetType(field.second);
+            f->SetSize(0);
+            definition->AddField(f);
+        }
+        if (db.TableExists(table.name))
+            continue;
+        db.Execute(L"CREATE TABLE " + std::wstring(table.name) + L" (" + columns + L")");
+        long key = 0;
+        for (const auto& row : table.rows) {
+            std::wstring values = std::to_wstring(++key);
+            for (const _variant_t& value : row)
+                values += L", " + host::SqlLiteral(value, db.GetDialect());
+            db.Execute(L"INSERT INTO " + std::wstring(table.name) + L" (" + names + L") VALUES (" + values + L")");
+        }
+        GUID dataClass;
+        CLSIDFromString(table.dataClass, &dataClass);
+        definition->SetClassGUID(dataClass);
+        store->CreateTable(dataClass, definition);
+    }
+}
 
 } // namespace
 
@@ -83,10 +146,8 @@ bool Seed()
         return false;
 
     // VAT categories and units.
-    const struct { const wchar_t* name; double rate; long code; } vats[] = {
-        {L"ΦΠΑ 24%", 24.0, 1}, {L"ΦΠΑ 13%", 13.0, 2}, {L"ΦΠΑ 6%", 6.0, 3}};
     std::vector<_IVatCategoryPtr> vat;
-    for (const auto& v : vats) {
+    for (const auto& v : kVats) {
         auto c = New<_IVatCategoryPtr>(CLSID_VatCategory, L"VAT category");
         c->SetRate(v.rate);
         c->SetCode(v.code);
@@ -127,7 +188,7 @@ bool Seed()
         auto item = New<_IItemPtr>(CLSID_Item, L"product");
         item->SetCode(p.code);
         item->SetBarCode(Ean13(std::wstring(L"520123400") + p.code).c_str());
-        item->SetPrice(p.netPrice);
+        item->SetPrice(p.shelfPrice / (1.0 + kVats[p.vat].rate / 100.0));
         item->SetVatCategory(UnknownHolder(vat[static_cast<size_t>(p.vat)].GetInterfacePtr()));
         item->SetUnit(UnknownHolder(unit[static_cast<size_t>(p.unit)].GetInterfacePtr()));
         SaveNamed(item, p.name);
@@ -141,6 +202,8 @@ bool Seed()
     settings->SetSecondCurrencyRate(340.75);
     settings->SetBarcodeEnabled(1);
     SaveNamed(settings, L"Ρυθμίσεις λιανικής");
+
+    SeedTellers();
 
     // The till's tax printer, and the document types of retail sales with their series.
     auto device = New<_IPrintDevicePtr>(CLSID_PrintDevice, L"printing device");

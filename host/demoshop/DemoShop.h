@@ -1,8 +1,10 @@
 // The host's set-up of a new demo shop: a small Greek catalogue (categories, products sold by
 // the piece and by weight, VAT categories of 24%, 13% and 6%, a product without a price),
-// the retail settings, document types with their series and the till's printing device. It
-// works through the registered retail and device components only, on the shop's main
-// database ("Quelbrook"), and seeds a shop once: a catalogue that has products is left alone.
+// the retail settings, document types with their series, the till's printing device, and a
+// few tellers with their sales. It works through the registered retail, device and schema
+// components (the tellers' tables through the database registry's connection), on the
+// shop's main database ("Quelbrook"), and seeds a shop once: a catalogue that has products
+// is left alone.
 #pragma once
 #include <string>
 #include <vector>

@@ -29,6 +29,25 @@ std::wstring WindowText(HWND hwnd)
     return text;
 }
 
+// A number as the user's locale writes it, with a fixed number of decimals (the screens
+// beside the shell write theirs so too).
+std::wstring LocaleNumber(double value, UINT decimals)
+{
+    wchar_t plain[64], separator[8] = L".", thousands[8] = L"", formatted[64];
+    swprintf(plain, 64, L"%.*f", static_cast<int>(decimals), value);
+    UINT leadingZero = 1, negative = 1;
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousands, 8);
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ILZERO | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&leadingZero),
+                   sizeof leadingZero / sizeof(wchar_t));
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_INEGNUMBER | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&negative),
+                   sizeof negative / sizeof(wchar_t));
+    NUMBERFMTW format = {decimals, leadingZero, 3, separator, thousands, negative};
+    if (!GetNumberFormatW(LOCALE_USER_DEFAULT, 0, plain, &format, formatted, 64))
+        return plain;
+    return formatted;
+}
+
 HINSTANCE Instance()
 {
     return GetModuleHandleW(nullptr);
@@ -267,9 +286,7 @@ void ShellFrame::RefreshCounter()
     std::wstring weight = L"Scale: (no scale driver)";
     if (m_scale != 0) {
         try {
-            wchar_t text[64];
-            swprintf(text, 64, L"Scale: %.3f kg", m_scale->GetWeight());
-            weight = text;
+            weight = L"Scale: " + LocaleNumber(m_scale->GetWeight(), 3) + L" kg";
         } catch (const _com_error& e) {
             weight = L"Scale: " + ComErrorText(e);
         }

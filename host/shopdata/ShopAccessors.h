@@ -1,6 +1,6 @@
 // The plain members of the shop's business objects, one line each: a getter or setter of one
 // column of the object's ShopRecord, and the placeholders that hold unknown places. They run
-// inside a ShopObject-derived class (Where, Real, Long, Text, Put).
+// inside a ShopObject-derived class (Where, ShopCall, Real, Long, Text, Put).
 #pragma once
 #include "ComOut.h"
 #include "ShopSwitches.h"
@@ -11,7 +11,7 @@
 #define SHOP_GET_REAL(Method, Iid, column)                                                            \
     STDMETHOD(Method)(double* value) override                                                         \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [&] {                          \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [&] {                          \
             host::CheckOut(value);                                                                    \
             *value = Real(column);                                                                    \
         });                                                                                           \
@@ -19,7 +19,7 @@
 #define SHOP_GET_LONG(Method, Iid, column)                                                            \
     STDMETHOD(Method)(long* value) override                                                           \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [&] {                          \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [&] {                          \
             host::CheckOut(value);                                                                    \
             *value = Long(column);                                                                    \
         });                                                                                           \
@@ -27,30 +27,30 @@
 #define SHOP_GET_TEXT(Method, Iid, column)                                                            \
     STDMETHOD(Method)(BSTR* value) override                                                           \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
                               [&] { host::PutBstr(value, Text(column)); });                           \
     }
 #define SHOP_SET_REAL(Method, Iid, column)                                                            \
     STDMETHOD(Method)(double value) override                                                          \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
                               [&] { Put(column, _variant_t(value)); });                               \
     }
 #define SHOP_SET_LONG(Method, Iid, column)                                                            \
     STDMETHOD(Method)(long value) override                                                            \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
                               [&] { Put(column, _variant_t(value)); });                               \
     }
 #define SHOP_SET_TEXT(Method, Iid, column)                                                            \
     STDMETHOD(Method)(BSTR value) override                                                            \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid,                                \
                               [&] { Put(column, _variant_t(host::FromBstr(value).c_str())); });       \
     }
 // A place the host does not use: it answers E_NOTIMPL with error info.
 #define SHOP_RESERVED(Method, Iid)                                                                    \
     STDMETHOD(Method)() override                                                                      \
     {                                                                                                 \
-        return shop::ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [] { host::NotImplemented(); }); \
+        return ShopCall(Where(SHOP_WIDEN(#Method)).c_str(), Iid, [] { host::NotImplemented(); }); \
     }

@@ -231,8 +231,21 @@ public:
 protected:
     // "<Class>::<Method>", built without allocating before the call's guard.
     static host::MethodName Where(const wchar_t* method) { return host::MethodName(T::kClassName, L"::", method); }
+    // shop::ShopCall that tells the object about its own failed calls.
+    template <class Body>
+    HRESULT ShopCall(const wchar_t* where, REFIID iid, Body&& body) noexcept
+    {
+        const HRESULT hr = shop::ShopCall(where, iid, std::forward<Body>(body));
+        if (FAILED(hr))
+            OnCallFailed();
+        return hr;
+    }
+    virtual void OnCallFailed() noexcept {}
     virtual void AfterSave(host::HostDatabase&, bool /*inserted*/) {}
+    virtual void AfterSaveFailed(bool /*inserted*/) {}
+    // Inside the delete's transaction, before the row goes; then once it ended.
     virtual void BeforeDelete(host::HostDatabase&) {}
+    virtual void AfterDelete(bool /*done*/) {}
 
 private:
     void OnSaved(host::HostDatabase& db, bool inserted) final
@@ -241,11 +254,15 @@ private:
             Remember();
         AfterSave(db, inserted);
     }
-    void OnDeleting(host::HostDatabase& db) final
+    void OnSaveFailed(bool inserted) final
     {
-        BeforeDelete(db);
-        Forget();
+        if (inserted)
+            Forget();
+        AfterSaveFailed(inserted);
     }
+    void OnDeleting(host::HostDatabase& db) final { BeforeDelete(db); }
+    void OnDeleted(bool done) final { AfterDelete(done); }
+    void OnForgetting() final { Forget(); }
 
     struct Cache {
         std::mutex lock;

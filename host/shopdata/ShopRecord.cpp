@@ -1,6 +1,7 @@
 #include "ShopRecord.h"
 #include "GuidText.h"
 #include "HostError.h"
+#include "ShopTransaction.h"
 
 using namespace host;
 
@@ -129,20 +130,40 @@ void ShopRecord::Load(const FieldValues& row)
         if (m_values.Find(row.NameAt(i)))
             m_values.Set(row.NameAt(i), row.ValueAt(i));
     m_modified = false;
+    OnStored();
 }
 
+void ShopRecord::Restore(const FieldValues& values, bool modified)
+{
+    m_values = values;
+    m_modified = modified;
+}
+
+// The row and what goes with it (AfterSave) are written in one transaction; a failure leaves
+// the record as it was before, new again when it was new.
 void ShopRecord::Save()
 {
     if (IsStored() && !m_modified)
         return;
-    HostDatabase db = OpenShop(m_table);
-    bool inserted = !IsStored();
-    if (inserted)
-        ShopTables::Insert(db, m_table, m_values);
-    else
-        ShopTables::Update(db, m_table, IntOID(), m_values);
-    m_modified = false;
-    OnSaved(db, inserted);
+    const bool inserted = !IsStored();
+    try {
+        ShopTransaction transaction;
+        HostDatabase db = OpenShop(m_table);
+        if (inserted)
+            ShopTables::Insert(db, m_table, m_values);
+        else
+            ShopTables::Update(db, m_table, IntOID(), m_values, UpdateCondition());
+        m_modified = false;
+        OnSaved(db, inserted);
+        transaction.Commit();
+        OnStored();
+    } catch (...) {
+        m_modified = true;
+        if (inserted)
+            ClearIds();
+        OnSaveFailed(inserted);
+        throw;
+    }
 }
 
 void ShopRecord::Reload()
@@ -155,16 +176,42 @@ void ShopRecord::Reload()
         Load(rows.front());
 }
 
+// The row and its dependents (OnDeleting) go in one transaction; the record and the objects
+// of the dependents become new only once it committed.
 void ShopRecord::Delete()
 {
     if (!IsStored())
         return;
-    HostDatabase db = OpenShop(m_table);
-    OnDeleting(db);
+    try {
+        ShopTransaction transaction;
+        HostDatabase db = OpenShop(m_table);
+        OnDeleting(db);
+        DeleteRow(db);
+        transaction.Commit();
+    } catch (...) {
+        OnDeleted(false);
+        throw;
+    }
+    ForgetRow();
+    OnDeleted(true);
+}
+
+void ShopRecord::DeleteRow(HostDatabase& db)
+{
     ShopTables::Delete(db, m_table, L"IntOID = " + std::to_wstring(IntOID()));
+}
+
+void ShopRecord::ForgetRow()
+{
+    OnForgetting();
+    ClearIds();
+    m_modified = true;
+}
+
+void ShopRecord::ClearIds()
+{
     for (const wchar_t* c : {L"IntOID", L"OID", L"SourceID"})
         m_values.Set(c, _variant_t(0L));
-    m_modified = true;
 }
 
 } // namespace shop

@@ -35,6 +35,8 @@ public:
 
     // Takes every column of a row (a missing column keeps its value; NULL reads as empty).
     void Load(const host::FieldValues& row);
+    // Puts back values taken from Fields() earlier, and whether they were saved.
+    void Restore(const host::FieldValues& values, bool modified);
     const host::FieldValues& Fields() const { return m_values; }
 
     void Save();
@@ -42,13 +44,27 @@ public:
     void Reload();
     // Deletes the row; the record is new again afterwards.
     void Delete();
+    // Deletes the row only, inside the caller's transaction (a dependent of a deleted record);
+    // ForgetRow makes the record new once that transaction committed.
+    void DeleteRow(host::HostDatabase& db);
+    void ForgetRow();
 
 protected:
-    // Run after a save and before a delete, on the database concerned.
+    // Run after a save and before a delete, on the database and inside the transaction
+    // concerned; then after a failed save, and after a delete (done or failed).
     virtual void OnSaved(host::HostDatabase&, bool /*inserted*/) {}
+    virtual void OnSaveFailed(bool /*inserted*/) {}
     virtual void OnDeleting(host::HostDatabase&) {}
+    virtual void OnDeleted(bool /*done*/) {}
+    // The record is about to lose its row's ids.
+    virtual void OnForgetting() {}
+    // The record holds what its row holds: it was read, or saved and committed.
+    virtual void OnStored() {}
+    // What the stored row must still hold for an update to write it (see UpdateStoredRow).
+    virtual std::wstring UpdateCondition() const { return L""; }
 
 private:
+    void ClearIds();
     const VARIANT* Value(const wchar_t* column) const;
     const ShopTable& m_table;
     host::FieldValues m_values;

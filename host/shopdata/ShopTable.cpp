@@ -1,6 +1,7 @@
 #include "ShopTable.h"
 #include "HostError.h"
 #include "PersistenceTables.h"
+#include "ShopTransaction.h"
 #include "SqlText.h"
 #include <mutex>
 #include <set>
@@ -46,7 +47,8 @@ const ShopColumn* ShopTable::Find(const std::wstring& column) const
 void ShopTables::Ensure(HostDatabase& db, const ShopTable& table)
 {
     // Tables are never dropped: once a table of a database was found or made in this process,
-    // every later call (one per business-object call) spares the six existence checks.
+    // every later call (one per business-object call) spares the six existence checks. While a
+    // transaction that made a table is open, nothing is remembered: a rollback drops the table.
     static std::mutex lock;
     static std::set<std::wstring> ensured;
     const std::wstring key = db.ConnectionString() + L"|" + table.name;
@@ -55,21 +57,26 @@ void ShopTables::Ensure(HostDatabase& db, const ShopTable& table)
         if (ensured.count(key))
             return;
     }
-    EnsureTable(db, table);
+    if (!EnsureTable(db, table))
+        ShopTransaction::NoteTableMade();
+    if (ShopTransaction::TablesMade())
+        return;
     std::lock_guard<std::mutex> hold(lock);
     ensured.insert(key);
 }
 
-void ShopTables::EnsureTable(HostDatabase& db, const ShopTable& table)
+bool ShopTables::EnsureTable(HostDatabase& db, const ShopTable& table)
 {
     EnsureSystemTables(db);
-    if (db.TableExists(table.name))
-        return;
+    if (db.TableExists(table.name)) {
+        AddLaterColumns(db, table);
+        return true;
+    }
     try {
         db.Execute(CreateStatement(db, table));
     } catch (const _com_error&) {
         if (db.TableExists(table.name))
-            return; // another process was quicker, and seeds it
+            return true; // another process was quicker, and seeds it
         throw;
     }
     // Lookups by these columns would otherwise read the whole table.
@@ -79,6 +86,20 @@ void ShopTables::EnsureTable(HostDatabase& db, const ShopTable& table)
                        c.name + L")");
     if (table.seed)
         table.seed(db);
+    return false;
+}
+
+void ShopTables::AddLaterColumns(HostDatabase& db, const ShopTable& table)
+{
+    for (const ShopColumn& c : table.columns) {
+        if (!c.later)
+            continue;
+        try {
+            db.Query(std::wstring(L"SELECT ") + c.name + L" FROM " + table.name + L" WHERE 1 = 0");
+        } catch (const _com_error&) {
+            db.Execute(std::wstring(L"ALTER TABLE ") + table.name + L" ADD " + c.name + L" " + TypeOf(db, c.kind));
+        }
+    }
 }
 
 std::vector<FieldValues> ShopTables::Select(HostDatabase& db, const ShopTable& table, const std::wstring& condition,
@@ -88,14 +109,18 @@ std::vector<FieldValues> ShopTables::Select(HostDatabase& db, const ShopTable& t
                     L" ORDER BY " + order);
 }
 
+// The id is drawn on the same connection, inside the caller's transaction, so that it is
+// taken only with the row that keeps it (the id service would draw it on a connection of its
+// own, from the same numbering, and wait for this transaction).
 void ShopTables::Insert(HostDatabase& db, const ShopTable& table, FieldValues& row)
 {
-    InsertStoredRow(db, table.name, *table.store, row);
+    InsertStoredRow(db, table.name, *table.store, row, NextUsedId(db));
 }
 
-void ShopTables::Update(HostDatabase& db, const ShopTable& table, long intOID, const FieldValues& row)
+void ShopTables::Update(HostDatabase& db, const ShopTable& table, long intOID, const FieldValues& row,
+                        const std::wstring& condition)
 {
-    UpdateStoredRow(db, table.name, intOID, row);
+    UpdateStoredRow(db, table.name, intOID, row, condition);
 }
 
 long ShopTables::Delete(HostDatabase& db, const ShopTable& table, const std::wstring& condition)
@@ -105,7 +130,7 @@ long ShopTables::Delete(HostDatabase& db, const ShopTable& table, const std::wst
 
 HostDatabase OpenShop(const ShopTable& table)
 {
-    HostDatabase db(kShopDataSource);
+    HostDatabase db = ShopTransaction::Active() ? ShopTransaction::Pinned() : HostDatabase(kShopDataSource);
     ShopTables::Ensure(db, table);
     return db;
 }

@@ -20,6 +20,7 @@ struct ShopColumn {
     const wchar_t* name;
     ColumnKind kind;
     bool indexed = false;  // looked up by value: the table gets an index on it
+    bool later = false;    // added after shops were first made: an older table gets it on first use
 };
 
 struct ShopTable {
@@ -42,14 +43,18 @@ public:
                                                  const std::wstring& order = L"IntOID");
     // Numbers a new row and fills IntOID, OID and SourceID in `row`.
     static void Insert(host::HostDatabase& db, const ShopTable& table, host::FieldValues& row);
-    static void Update(host::HostDatabase& db, const ShopTable& table, long intOID, const host::FieldValues& row);
+    static void Update(host::HostDatabase& db, const ShopTable& table, long intOID, const host::FieldValues& row,
+                       const std::wstring& condition = L"");
     static long Delete(host::HostDatabase& db, const ShopTable& table, const std::wstring& condition);
 
 private:
-    static void EnsureTable(host::HostDatabase& db, const ShopTable& table);
+    // False when this call made the table.
+    static bool EnsureTable(host::HostDatabase& db, const ShopTable& table);
+    static void AddLaterColumns(host::HostDatabase& db, const ShopTable& table);
 };
 
-// The shop's main database, with the table ensured.
+// The shop's main database, with the table ensured: the connection of the thread's open
+// ShopTransaction, else a new one.
 host::HostDatabase OpenShop(const ShopTable& table);
 
 } // namespace shop

@@ -34,6 +34,19 @@ std::wstring Date(const _variant_t& date)
     return buf;
 }
 
+// Whether the document waits for a reprint (its print was not confirmed): a column of the
+// host's own, read through the object's fields.
+bool MarkedForReprint(_ISalesDocumentPtr& d)
+{
+    _IFieldBagPtr bag(CLSID_FieldBag, nullptr, CLSCTX_ALL);
+    _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(d.GetInterfacePtr());
+    if (bag == 0 || state == 0)
+        return false;
+    state->WriteFields(bag);
+    _variant_t flag = bag->GetField(L"Reprint");
+    return SUCCEEDED(VariantChangeType(&flag, &flag, 0, VT_I4)) && flag.lVal != 0;
+}
+
 _IObjectCollectionPtr All(const CLSID& store)
 {
     _IObjectContainerPtr container(store, nullptr, CLSCTX_ALL);
@@ -161,6 +174,8 @@ void ShowDocuments()
                             (status >= 0 && status <= 3 ? kStatus[status] : L"?");
         if (d->GetNumber() != 0)
             head += L"  " + Text(d->GetSeriesText()) + L" " + std::to_wstring(d->GetNumber());
+        if (MarkedForReprint(d))
+            head += L"  to be reprinted";
         Out(head);
         ShowLines(d->GetLines(), L"    ");
         _ISalesDocumentExtraPtr extra = _ISalesDocumentExtraPtr::QueryFrom(d.GetInterfacePtr());

@@ -275,6 +275,26 @@ TEST_P(StoreTest, IdsComeFromTheTableWithoutAnIdService)
     EXPECT_EQ(0, journal.Count("IdService::NewID"));
 }
 
+// The id's row and the maximum that names it are read in one transaction: when the maximum
+// cannot be read, the row goes too, and the next id is the next number.
+TEST_P(StoreTest, AnIdIsTakenWholeOrNotAtAll)
+{
+    SavedThing("Α");
+    m_ado.FailNext(L"SELECT Max([SourceID])", E_FAIL, 6);  // both readings, three tries each
+    _IPersistentObjectPtr failed = NewThing("Β");
+    failed->Save();
+    m_ado.Reset();
+    EXPECT_EQ(0, failed->GetIntOID());
+    EXPECT_EQ("1|1\n", Text(m_db.Rows("SELECT SourceID, Auxiliary FROM UsedIDs ORDER BY 1")));
+    const long next = SavedThing("Γ")->GetIntOID();
+    if (GetParam() == Provider::File) {
+        EXPECT_EQ(2, next);
+    } else {
+        // The server's counter does not take back a number that a rolled-back transaction drew.
+        EXPECT_GT(next, 1);
+    }
+}
+
 TEST_P(StoreTest, IdsComeFromAnIdServiceThatAccepts)
 {
     IdServiceSetting service(true, true);

@@ -30,6 +30,14 @@ extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWST
     });
 }
 
+extern "C" HRESULT WINAPI AdoTestKillAt(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode)
+{
+    return ComGuard([&]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().KillAt(fragment ? fragment : L"", nth, after != FALSE, exitCode);
+        return S_OK;
+    });
+}
+
 extern "C" HRESULT WINAPI AdoTestJournal(BOOL on)
 {
     return ComGuard([&]() -> HRESULT {

@@ -5,6 +5,10 @@
 //       all) fail with HRESULT `code`, which is also the Number of their Errors entry, and
 //       `description` (may be NULL) its Description; an object-level code (0x800Axxxx, such
 //       as 0x800A0E7D) is reported as the HRESULT only, without an Errors entry;
+//   AdoTestKillAt(fragment, nth, after, exitCode)
+//       the process terminates itself with exitCode right before the nth statement whose text
+//       contains `fragment`, or with `after` right before the statement that follows it: a
+//       process killed between two writes, without any clean-up;
 //   AdoTestJournal(TRUE/FALSE)   start or stop recording the statement texts received;
 //   AdoTestJournalCount(), AdoTestJournalEntry(i)   read them (the BSTR is the caller's);
 //   AdoTestReset()   disarm, empty and stop the journal.
@@ -18,6 +22,7 @@
 
 extern "C" {
 typedef HRESULT(WINAPI* AdoTestFailNextFn)(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times);
+typedef HRESULT(WINAPI* AdoTestKillAtFn)(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode);
 typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
 typedef LONG(WINAPI* AdoTestJournalCountFn)();
 typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
@@ -41,6 +46,11 @@ public:
     {
         auto f = Get<AdoTestFailNextFn>("AdoTestFailNext");
         return f ? f(fragment, code, description, times) : E_FAIL;
+    }
+    HRESULT KillAt(const wchar_t* fragment, long nth, bool after, UINT exitCode)
+    {
+        auto f = Get<AdoTestKillAtFn>("AdoTestKillAt");
+        return f ? f(fragment, nth, after ? TRUE : FALSE, exitCode) : E_FAIL;
     }
     HRESULT Journal(bool on)
     {

@@ -1,5 +1,7 @@
 // The keypad dialog as a cashier uses it: keys clicked in its own modal loop, the entry read
 // after it ends.
+#include "TilloraTestSupport.h"
+
 #include <QuantityDlg.h>
 #include <ReceiptResource.h>
 #include <Screenshot.h>
@@ -98,13 +100,36 @@ TEST(QuantityDlgTest, EscapeAndCancelKeepItOpenAndSeparatorsAreKeptAsTyped)
 {
     Q dlg;
     bool openAfterCancel = false;
-    dlg.script = { Q::Key(IDC_KEY_0), Q::Key(IDC_KEY_POINT), Q::Key(IDC_KEY_POINT), Q::Key(IDCANCEL),
+    dlg.script = { Q::Key(IDC_KEY_1), Q::Key(IDC_KEY_POINT), Q::Key(IDC_KEY_POINT), Q::Key(IDCANCEL),
                    Q::Keyboard(VK_ESCAPE),
                    Q::Check([&](Q& d) { openAfterCancel = ::IsWindow(d.m_hWnd) != FALSE; }),
                    Q::Keyboard(VK_RETURN) };
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(openAfterCancel);
-    EXPECT_EQ(std::string("0") + Separator() + Separator(), std::string(dlg.m_entry));
+    EXPECT_EQ(std::string("1") + Separator() + Separator(), std::string(dlg.m_entry));
+}
+
+// No price is 0: zeros or a lone separator are refused as an empty entry is.
+TEST(QuantityDlgTest, ZerosOrALoneSeparatorCannotBeConfirmed)
+{
+    const std::vector<std::vector<WPARAM>> entries = {
+        { IDC_KEY_0 }, { IDC_KEY_POINT }, { IDC_KEY_0, IDC_KEY_0 }, { IDC_KEY_0, IDC_KEY_POINT, IDC_KEY_0 },
+    };
+    for (const std::vector<WPARAM>& keys : entries) {
+        Q dlg;
+        std::string typed;
+        bool openAfterConfirm = false;
+        for (WPARAM key : keys)
+            dlg.script.push_back(Q::Key(key));
+        dlg.script.push_back(Q::Check([&](Q& d) { typed = d.Display(); }));
+        dlg.script.push_back(Q::Key(IDOK));
+        dlg.script.push_back(Q::Check([&](Q& d) { openAfterConfirm = ::IsWindow(d.m_hWnd) != FALSE; }));
+        for (WPARAM key : { IDC_KEY_CLEAR, IDC_KEY_5, static_cast<int>(IDOK) })
+            dlg.script.push_back(Q::Key(key));
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_TRUE(openAfterConfirm) << typed;
+        EXPECT_EQ("5", std::string(dlg.m_entry));
+    }
 }
 
 TEST(QuantityDlgTest, BlanksOnlyCountAsEmpty)
@@ -118,4 +143,18 @@ TEST(QuantityDlgTest, BlanksOnlyCountAsEmpty)
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(openAfterBlanks);
     EXPECT_EQ("3", std::string(dlg.m_entry));
+}
+
+// The display's digits are drawn in its own large font (a character height of 28), not in the
+// dialog's small one.
+TEST(QuantityDlgTest, TheDisplayDrawsItsDigitsInItsOwnLargeFont)
+{
+    Q dlg;
+    int ink = 0;
+    dlg.script = { Q::Key(IDC_KEY_8), Q::Key(IDC_KEY_8),
+                   Q::Check([&](Q& d) { ink = tillora_test::InkHeight(::GetDlgItem(d.m_hWnd, IDC_DISPLAY)); }),
+                   Q::Key(IDOK) };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_GE(ink, 28 * 6 / 10);
+    EXPECT_LE(ink, 28);
 }

@@ -142,7 +142,7 @@ std::vector<ScanCase> ValidCodes()
     // Weight in grams; amount in cents, which pays for the product with its 13 % VAT.
     codes.push_back({demoshop::Ean13(L"210030100750"), L"301", 0.750, false});
     codes.push_back({demoshop::Ean13(L"210030201250"), L"302", 1.250, false});
-    codes.push_back({demoshop::Ean13(L"220030300637"), L"303", 6.37 / (8.49 * 1.13), false});
+    codes.push_back({demoshop::Ean13(L"220030300637"), L"303", 6.37 / 9.60, false});
     return codes;
 }
 
@@ -448,20 +448,21 @@ TEST_F(ReceiptBadInputTest, TypedEntriesOfAnyLengthStayBounded)
 }
 
 namespace {
-// While the price dialog is open the scanner reads the command code; then the price is typed.
+// While the price dialog is open the host's modal state is read and the scanner reads a
+// product's code and the command code; then the price is typed.
 HHOOK g_commandHook = nullptr;
 HWND g_openPriceDialog = nullptr;
-long g_commandDelivered = -1;
+long g_scansDelivered = -1;
+long g_modalStateDuringThePad = -1;
 void CALLBACK ScanTheCommandThenTypeAPrice(HWND, UINT, UINT_PTR id, DWORD)
 {
     ::KillTimer(nullptr, id);
     // A timer callback: nothing may leave it.
     try {
+        _IViewManagerPtr views(CLSID_ViewManager, nullptr, CLSCTX_ALL);
+        g_modalStateDuringThePad = views->GetModalState();
         _IBarcodeSourcePtr scanner(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
-        BSTR code = ::SysAllocString(L" 2594DOJ83876 ");
-        if (scanner)
-            scanner.GetInterfacePtr()->Scan(code, &g_commandDelivered);
-        ::SysFreeString(code);
+        g_scansDelivered = scanner->Scan(L"101") + scanner->Scan(L" 2594DOJ83876 ");
     } catch (...) {
     }
     for (WPARAM key : {IDC_KEY_5, static_cast<int>(IDOK)})
@@ -478,12 +479,14 @@ LRESULT CALLBACK ScanDuringThePriceDialog(int code, WPARAM wParam, LPARAM lParam
 }
 }   // namespace
 
-// The command code read while the price dialog is open closes the receipt under the dialog
-// into its document; the priced line then goes on a new receipt, not lost.
-TEST_F(ReceiptBadInputTest, TheCommandCodeDuringThePriceDialogClosesTheReceiptAndKeepsTheLine)
+// While the price dialog is open the host is told that the screen is modal, and what is
+// scanned meanwhile comes after the priced line, in the order scanned: a product's line, then
+// the command code, which closes the receipt with all three lines into its document.
+TEST_F(ReceiptBadInputTest, ScansDuringThePriceDialogComeAfterThePricedLineInTheirOrder)
 {
     ShowEmbedded();
     _IBarcodeSourcePtr scanner(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
+    _IViewManagerPtr views(CLSID_ViewManager, nullptr, CLSCTX_ALL);
     const struct {
         const char* name;
         bool byKey;     // else by the product's barcode
@@ -492,12 +495,12 @@ TEST_F(ReceiptBadInputTest, TheCommandCodeDuringThePriceDialogClosesTheReceiptAn
         SCOPED_TRACE(way.name);
         ASSERT_EQ(1, scanner->Scan(L"101"));
         ASSERT_TRUE(m_dlg.m_receipt);
-        const long closing = _IPersistentObjectPtr::QueryFrom(m_dlg.m_receipt.GetInterfacePtr())->GetIntOID();
         const StoredRows before;
 
         g_screenWindow = m_dlg.m_hWnd;
         g_openPriceDialog = nullptr;
-        g_commandDelivered = -1;
+        g_scansDelivered = -1;
+        g_modalStateDuringThePad = -1;
         g_commandHook = ::SetWindowsHookExA(WH_CBT, ScanDuringThePriceDialog, nullptr, ::GetCurrentThreadId());
         if (way.byKey) {
             _IInventoryItemPtr product;
@@ -514,19 +517,28 @@ TEST_F(ReceiptBadInputTest, TheCommandCodeDuringThePriceDialogClosesTheReceiptAn
         ::UnhookWindowsHookEx(g_commandHook);
         Pump();
         ASSERT_NE(nullptr, g_openPriceDialog);
-        EXPECT_EQ(1, g_commandDelivered);
+        EXPECT_EQ(2, g_scansDelivered);
+        EXPECT_EQ(1, g_modalStateDuringThePad);
+        EXPECT_EQ(0, views->GetModalState());
 
         const StoredRows after;
         const std::vector<host::FieldValues> documents = after.NewRows(before, L"SalesDocument");
         ASSERT_EQ(1u, documents.size());
         EXPECT_EQ(3, StoredRows::Number(documents[0], L"Status"));
-        ASSERT_TRUE(m_dlg.m_receipt);
-        EXPECT_NE(closing, _IPersistentObjectPtr::QueryFrom(m_dlg.m_receipt.GetInterfacePtr())->GetIntOID());
-        ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
-        _IReceiptLinePtr line = LineOfRow(m_dlg, 0);
-        ASSERT_TRUE(line);
-        EXPECT_NEAR(5.0, line->GetPrice() * (line->GetVatRate() / 100.0 + 1.0), 1e-9);
-        EXPECT_EQ(1, m_dlg.m_receipt->GetLines()->GetCount());
-        Click(IDCANCEL);
+        EXPECT_FALSE(m_dlg.m_receipt);
+        ASSERT_TRUE(m_dlg.m_document);
+        _IObjectCollectionPtr lines = m_dlg.m_document->GetLines();
+        ASSERT_EQ(3, lines->GetCount());
+        const char* codes[] = { "101", nullptr, "101" };    // the priced line in the middle
+        for (long i = 1; i <= 3; ++i) {
+            _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(lines->Item(i).GetInterfacePtr());
+            ASSERT_TRUE(line);
+            _IInventoryItemPtr item = _IInventoryItemPtr::QueryFrom(line->GetItem().GetInterfacePtr());
+            ASSERT_TRUE(item);
+            if (codes[i - 1])
+                EXPECT_STREQ(codes[i - 1], static_cast<const char*>(item->GetCode())) << i;
+            else
+                EXPECT_NEAR(5.0, line->GetPrice() * (line->GetVatRate() / 100.0 + 1.0), 1e-9);
+        }
     }
 }

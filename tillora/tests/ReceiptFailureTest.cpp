@@ -1,10 +1,13 @@
 // The receipt screen when the sales floor fails under it (its test switches): closing, parking,
 // the scale and the clean-up at destroy, each checked against the stored rows.
+#include "DialogObjectLife.h"
+#include "ReceiptScannerOwner.h"
 #include "ReceiptScreenFixture.h"
 #include "ReceiptStoredRows.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,24 @@ const DWORD kFailure = 0x80041234;   // any failure the sales floor can answer
 
 const long kIssued = 3;
 const long kCompleted = 2;
+
+// A host call that fails, alone or with the deletion of the document made so far (the
+// screen's clean-up) failing as well.
+struct FailureCase {
+    const wchar_t* where;
+    bool cleanUpFails;
+    std::string Where() const { return std::string(where, where + std::wcslen(where)); }
+    std::string Name() const { return Where() + (cleanUpFails ? " and the clean-up" : ""); }
+};
+
+std::vector<FailureCase> AloneAndWithTheCleanUp(std::initializer_list<const wchar_t*> failing)
+{
+    std::vector<FailureCase> cases;
+    for (const wchar_t* where : failing)
+        for (bool cleanUpFails : {false, true})
+            cases.push_back({where, cleanUpFails});
+    return cases;
+}
 
 class ReceiptFailureTest : public ReceiptScreenFixture {
 protected:
@@ -59,34 +80,34 @@ bool ByThePiece(_IInventoryItemPtr& p)
 
 }   // namespace
 
-// Whatever fails on the way to an issued document, the document made so far is deleted and the
-// receipt stays open; once the failure is gone, OK makes exactly one issued document.
+// Whatever fails on the way to an issued document, alone or with the deletion of the document
+// made so far failing too, no document is left and the receipt stays open; once the failure is
+// gone, OK makes exactly one issued document.
 TEST_F(ReceiptFailureTest, AFailureBeforeTheIssueLeavesNoDocumentAndTheReceiptOpen)
 {
-    const wchar_t* const failing[] = {
-        L"SalesDocument::Save",       // the document's first save
-        L"SalesDocument::AddLine",    // a line's creation in the document
-        L"SalesDocument::Prepare",
-        L"SalesDocument::Complete",
-        L"DocumentIssuer::Issue",
-        L"DeviceDriver::PrintLine",   // inside the issue, after the number was taken
-    };
     ShowEmbedded();
-    for (const wchar_t* where : failing) {
-        const std::string name(where, where + std::wcslen(where));
-        SCOPED_TRACE(name);
+    for (const FailureCase& c : AloneAndWithTheCleanUp({
+             L"SalesDocument::Save",       // the document's first save
+             L"SalesDocument::AddLine",    // a line's creation in the document
+             L"SalesDocument::Prepare",
+             L"SalesDocument::Complete",
+             L"DocumentIssuer::Issue",
+         })) {
+        SCOPED_TRACE(c.Name());
         SellTwoLines();
         const long receipt = StoredId(m_dlg.m_receipt.GetInterfacePtr());
         const StoredRows before;
         {
-            ShopSwitch failure(where, kFailure);
+            ShopSwitch failure(c.where, kFailure);
+            ShopSwitch cleanUp(L"SalesDocument::Delete", c.cleanUpFails ? kFailure : 0);
             Journal journal;
             Click(IDOK);
-            EXPECT_FALSE(journal.Lines(name + " -> ").empty()) << "the failure was not reached";
+            EXPECT_FALSE(journal.Lines(c.Where() + " -> ").empty()) << "the failure was not reached";
         }
         const StoredRows failed;
         EXPECT_TRUE(failed.NewRows(before, L"SalesDocument").empty());
         EXPECT_EQ(0u, failed.NewRows(before, L"ReceiptLine").size());
+        EXPECT_TRUE(failed.NewRows(before, L"DocumentSeries").empty());  // no number taken
         ASSERT_TRUE(m_dlg.m_receipt);
         EXPECT_EQ(receipt, StoredId(m_dlg.m_receipt.GetInterfacePtr()));
         EXPECT_EQ(2, m_dlg.m_list->GetRowCount());
@@ -105,6 +126,30 @@ TEST_F(ReceiptFailureTest, AFailureBeforeTheIssueLeavesNoDocumentAndTheReceiptOp
         EXPECT_EQ(document, StoredId(m_dlg.m_document.GetInterfacePtr()));
         m_dlg.m_document = nullptr;
     }
+}
+
+// The print comes after the document got its number: a failing printer closes the sale all the
+// same, with one issued document marked for reprinting, and OK again makes no second one.
+TEST_F(ReceiptFailureTest, AFailingPrinterClosesTheSaleWithOneDocumentToReprint)
+{
+    ShowEmbedded();
+    SellTwoLines();
+    const StoredRows before;
+    {
+        ShopSwitch failure(L"DeviceDriver::PrintLine", kFailure);
+        Journal journal;
+        Click(IDOK);
+        EXPECT_FALSE(journal.Lines("DocumentIssuer::Issue -> 0x80041234").empty());
+    }
+    Click(IDOK);
+    const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
+    ASSERT_EQ(1u, documents.size());
+    EXPECT_EQ(kIssued, StoredRows::Number(documents[0], L"Status"));
+    EXPECT_NE(0, StoredRows::Number(documents[0], L"Number"));
+    EXPECT_EQ(1, StoredRows::Number(documents[0], L"Reprint"));
+    EXPECT_FALSE(m_dlg.m_receipt);
+    ASSERT_TRUE(m_dlg.m_document);
+    m_dlg.m_document = nullptr;
 }
 
 // A parked receipt whose document cannot be made stays parked, and is recalled whole.
@@ -145,6 +190,51 @@ TEST_F(ReceiptFailureTest, AFailedFlushKeepsTheReceiptParked)
     const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
     ASSERT_EQ(1u, documents.size());
     EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
+}
+
+// A parked receipt whose document cannot be made, even when deleting that document fails as
+// well, leaves no document; the flush is tried once per thing the cashier does, not once per
+// digit typed; when the failure is gone the next product makes its one document.
+TEST_F(ReceiptFailureTest, AFailedFlushLeavesNoDocumentAndIsTriedOncePerAttempt)
+{
+    ShowEmbedded();
+    for (const FailureCase& c :
+         AloneAndWithTheCleanUp({L"SalesDocument::Save", L"SalesDocument::AddLine", L"SalesDocument::Complete"})) {
+        SCOPED_TRACE(c.Name());
+        SellTwoLines();
+        Click(IDC_PARK);
+        ASSERT_TRUE(m_dlg.m_parkedReceipt);
+        const StoredRows before;
+        {
+            ShopSwitch failure(c.where, kFailure);
+            ShopSwitch cleanUp(L"SalesDocument::Delete", c.cleanUpFails ? kFailure : 0);
+            Journal journal;
+            for (int key : {IDC_KEY_1, IDC_KEY_2, IDC_KEY_3})
+                Click(key);
+            EXPECT_EQ(1u, journal.Lines(c.Where() + " -> ").size());
+            _IInventoryItemPtr product;
+            ObjectButton* key = KeyOf(Priced, &product);
+            ASSERT_NE(nullptr, key);
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            EXPECT_EQ(2u, journal.Lines(c.Where() + " -> ").size());
+            EXPECT_TRUE(m_dlg.m_parkedReceipt);
+        }
+        EXPECT_TRUE(StoredRows().NewRows(before, L"SalesDocument").empty());
+        EXPECT_TRUE(StoredRows().NewRows(before, L"ReceiptLine").empty());
+
+        Click(IDC_KEY_CLEAR);
+        _IInventoryItemPtr product;
+        ObjectButton* key = KeyOf(Priced, &product);
+        ASSERT_NE(nullptr, key);
+        ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        EXPECT_FALSE(m_dlg.m_parkedReceipt);
+        const StoredRows flushed;
+        const std::vector<host::FieldValues> documents = flushed.NewRows(before, L"SalesDocument");
+        ASSERT_EQ(1u, documents.size());
+        EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
+        EXPECT_EQ(2u, RowsWith(flushed, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
+        Click(IDCANCEL);  // the new sale's receipt goes
+    }
 }
 
 // A weighed product reads the scale once and sells that reading; a piece reads nothing.
@@ -238,5 +328,100 @@ TEST_F(ReceiptFailureTest, DestroyDeletesTheOpenReceiptAndFlushesTheParkedOneEac
         if (c.parkedFlushed) {
             EXPECT_EQ(2u, RowsWith(after, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
         }
+    }
+}
+
+namespace {
+// What the counted owner saw when its last reference went.
+struct OwnerEnd {
+    bool gone = false;
+    size_t receiptDeletes = 0;  // the open receipt's deletions by then
+    int destroys = 0;           // WM_DESTROY messages the screen's window got
+};
+OwnerEnd g_end;
+HWND g_watched = nullptr;
+HHOOK g_destroyHook = nullptr;
+
+LRESULT CALLBACK CountDestroys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == g_watched && m->message == WM_DESTROY)
+        ++g_end.destroys;
+    return ::CallNextHookEx(g_destroyHook, code, wParam, lParam);
+}
+
+// The screen's owner with a real count, as the module's object is to it: its last release
+// deletes the screen as the object's destruction does, and notes how far the screen's
+// clean-up had come.
+class CountedOwner : public ScannerOwner {
+public:
+    CountedOwner(RetailReceiptDlg* screen, const Journal* journal) : ScannerOwner(screen), m_journal(journal)
+    {
+        screen->m_handler = this;
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
+    {
+        const HRESULT hr = ScannerOwner::QueryInterface(iid, p);
+        if (SUCCEEDED(hr))
+            AddRef();
+        return hr;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG left = --m_refs;
+        if (left == 0) {
+            g_end.gone = true;
+            g_end.receiptDeletes = m_journal->Calls("RetailReceipt::Delete").size();
+            m_refs = 1;     // held while it goes
+            DeleteOwnedDialog(m_dlg);
+            delete this;
+        }
+        return left;
+    }
+
+private:
+    const Journal* m_journal;
+    ULONG m_refs = 1;
+};
+}   // namespace
+
+// The host lets the owner go and destroys the window, in either order, with the telephone
+// refusing the subscription: the barcode source then holds the owner's last reference. The
+// owner goes only once the screen's clean-up is done (the open receipt deleted), the window
+// gets one WM_DESTROY, and nothing is touched after.
+TEST_F(ReceiptFailureTest, TheOwnerGoesAfterTheCleanUpInEitherClosingOrder)
+{
+    testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                       static_cast<DWORD>(E_FAIL));
+    for (bool releaseFirst : { true, false }) {
+        SCOPED_TRACE(releaseFirst ? "released, then destroyed" : "destroyed, then released");
+        auto* screen = new RetailReceiptDlg;
+        Journal journal;
+        CountedOwner* owner = new CountedOwner(screen, &journal);
+        screen->Show(ReceiptUnknown(), static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0);
+        ASSERT_TRUE(::IsWindow(screen->m_hWnd));
+        Pump();
+        ASSERT_TRUE(screen->m_barcodeSource);
+        screen->OnBarcode(_bstr_t("5201234001015"), ToolkitUnknownPtr());
+        ASSERT_TRUE(screen->m_receipt);
+
+        g_end = OwnerEnd();
+        g_watched = screen->m_hWnd;
+        g_destroyHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountDestroys, nullptr, ::GetCurrentThreadId());
+        if (releaseFirst) {
+            owner->Release();
+            EXPECT_FALSE(g_end.gone);   // the barcode source holds it
+            ::DestroyWindow(g_watched);
+        } else {
+            ::DestroyWindow(g_watched);
+            EXPECT_FALSE(g_end.gone);
+            owner->Release();
+        }
+        ::UnhookWindowsHookEx(g_destroyHook);
+        EXPECT_FALSE(::IsWindow(g_watched));
+        EXPECT_TRUE(g_end.gone);
+        EXPECT_EQ(1u, g_end.receiptDeletes);
+        EXPECT_EQ(1, g_end.destroys);
     }
 }

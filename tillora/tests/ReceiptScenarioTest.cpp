@@ -25,15 +25,6 @@ namespace {
 
 typedef std::map<std::wstring, std::wstring> Values;
 
-std::string Utf8(const std::wstring& text)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr, nullptr);
-    return bytes;
-}
-
 std::wstring FromUtf8(const std::string& bytes)
 {
     const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -47,10 +38,13 @@ std::wstring FromUtf8(const std::string& bytes)
     return plain;
 }
 
-// Money as the host rounds it: to the cent, half away from zero.
+// Money as the host rounds it: to the cent, half away from zero. A binary product that stands
+// for a half cent (0,75 x 1,70 = 1,2749999...) counts as that half: it is first brought to
+// the nearest millionth of a cent.
 double Cents(double value)
 {
-    return (value < 0 ? -std::floor(-value * 100.0 + 0.5) : std::floor(value * 100.0 + 0.5)) / 100.0;
+    const double cents = std::round(value * 100.0 * 1e6) / 1e6;
+    return std::round(cents) / 100.0;
 }
 
 // A number as the screen's display and the pole display write it: the locale's separators and
@@ -190,7 +184,8 @@ struct ShellRun {
 };
 
 // Runs PosShell.exe with the script, written beside the screenshots in the working folder.
-ShellRun RunShell(const std::string& name, const std::wstring& script)
+ShellRun RunShell(const std::string& name, const std::wstring& script,
+                  const std::vector<std::pair<std::wstring, std::wstring>>& environment = {})
 {
     const std::string file = "scenario-" + name + ".txt";
     {
@@ -201,7 +196,7 @@ ShellRun RunShell(const std::string& name, const std::wstring& script)
     GetFullPathNameA(file.c_str(), MAX_PATH, full, nullptr);
     const std::wstring command = L"\"" + testsupport::BesideThisProgram(L"PosShell.exe") + L"\" --script \"" +
                                  FromUtf8(full) + L"\"";
-    testsupport::ChildResult child = testsupport::RunChild(command, {}, true);
+    testsupport::ChildResult child = testsupport::RunChild(command, environment, true);
     ShellRun run{child.exitCode, FromUtf8(child.output)};
     std::cout << "---- PosShell " << name << " (exit " << run.exitCode << ")\n" << Utf8(run.output) << std::flush;
     return run;
@@ -692,12 +687,13 @@ void MissingLimitWrittenAsZero(const ShopRows&, const ShellRun&)
     EXPECT_EQ(0u, value);
 }
 
-void FirstDocumentKeptTheEarlierLine(const ShopRows& shop, const ShellRun&)
+void TheCommandClosedAfterThePricedLine(const ShopRows& shop, const ShellRun&)
 {
-    ASSERT_EQ(2u, shop.issued.size());
-    const std::vector<StoredLine> first = LinesOf(shop.issued[0]->GetLines());
-    ASSERT_EQ(1u, first.size());
-    EXPECT_EQ(L"Ελληνικός καφές", first[0].name);
+    ASSERT_EQ(1u, shop.issued.size());
+    const std::vector<StoredLine> lines = LinesOf(shop.issued[0]->GetLines());
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(L"Ελληνικός καφές", lines[0].name);
+    EXPECT_EQ(L"Εφημερίδα", lines[1].name);
 }
 
 void OneListenerAfterTheSecondOpen(const ShopRows&, const ShellRun& shell)
@@ -854,11 +850,11 @@ const Scenario kScenarios[] = {
      L"press \"{name401}\"\n"
      L"scan 2594DOJ83876\n"
      L"press 272\npress 1\nwait\n"
-     L"expect-rows 294 1\n"
-     L"expect-cell 294 1 2 \"{name401}\"\n"
-     L"expect-cell 294 1 3 2\n"
-     L"press 1\nwait\nshow 294\n",
-     2, 0, 2, true, FirstDocumentKeptTheEarlierLine},
+     L"expect-rows 294 2\n"
+     L"expect-cell 294 2 2 \"{name401}\"\n"
+     L"expect-cell 294 2 3 2\n"
+     L"show 294\n",
+     1, 0, 1, true, TheCommandClosedAfterThePricedLine},
     {"cancelWithAndWithoutAReceipt", -1,
      L"select 266 Καφέδες\n"
      L"press \"{name101}\"\npress 2\nwait\n"
@@ -926,6 +922,102 @@ TEST_P(ScenarioTest, ScreenAndStoredRowsAgree)
 INSTANTIATE_TEST_SUITE_P(Shell, ScenarioTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
+// The shell's closing orders under Wine's heap checking, which fills freed blocks and checks
+// them: with the telephone refusing the subscription the barcode source holds the screen's
+// object last when the shell lets the object go before it destroys the window; and the view is
+// closed while the price pad is open inside a key's sale. Meanwhile the host is told that the
+// screen is modal, and a scan waits for the priced line. The shell ends cleanly, its heap is
+// whole, no exception left a window callback, and a scan afterwards reaches nobody.
+const wchar_t kClosingScript[] =
+    L"weight 0\n"
+    L"open P.O.S.\n"
+    L"wait\n"
+    L"scan {barcode101}\n"
+    L"wait\n"
+    L"select 266 Διάφορα\n"
+    L"press \"{name401}\"\n"
+    L"wait\n"
+    L"expect-modal 1\n"
+    L"scan {barcode102}\n"
+    L"press 275\n"
+    L"press 1\n"
+    L"wait\n"
+    L"expect-modal 0\n"
+    L"expect-rows 294 3\n"
+    L"expect-cell 294 2 2 \"{name401}\"\n"
+    L"expect-cell 294 3 2 \"{name102}\"\n"
+    L"press \"{name401}\"\n"
+    L"wait\n"
+    L"# Cancel: the receipt goes; Cancel again: the screen ends\n"
+    L"close\n"
+    L"close\n"
+    L"expect-guest none\n"
+    L"press 275\n"
+    L"press 1\n"
+    L"wait\n"
+    L"expect-modal 0\n"
+    L"scan {barcode101}\n"
+    L"open P.O.S.\n"
+    L"wait\n"
+    L"scan {barcode101}\n"
+    L"press 2\n"
+    L"press 2\n"
+    L"wait\n"
+    L"expect-guest none\n"
+    L"scan {barcode101}\n";
+
+TEST_F(ReceiptScenarioTest, ClosingOrdersLeaveTheHeapWholeAndNoScanTaker)
+{
+    testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                       static_cast<DWORD>(E_FAIL));
+    const ShellRun shell = RunShell("closing-orders", Fill(kClosingScript, Common()), {{L"WINEDEBUG", L"warn+heap"}});
+    EXPECT_EQ(0u, shell.exitCode);
+    // Damaged heap blocks show on the heap channel; an exception that a window callback let
+    // out, which the system swallows, on the error channel.
+    EXPECT_EQ(std::wstring::npos, shell.output.find(L":heap:"));
+    EXPECT_EQ(std::wstring::npos, shell.output.find(L":err:"));
+    const std::wstring lastScan = L": scan \"" + P(L"101").barcode + L"\" -> ok, ";
+    const size_t at = shell.output.rfind(lastScan);
+    ASSERT_NE(std::wstring::npos, at);
+    EXPECT_EQ(0u, shell.output.compare(at + lastScan.size(), 13, L"0 listener(s)"));
+    const ShopRows shop = ReadShop();
+    EXPECT_TRUE(shop.issued.empty());
+}
+
+// Ten coffees at 3,00 on the shelf come to 30,00 on the screen, the pole display, the issued
+// document and its printed slip: the line charges the shelf's price times the quantity,
+// rounded once.
+TEST_F(ReceiptScenarioTest, TenAtTheShelfPriceComeToTenTimesItEverywhere)
+{
+    const Product& coffee = P(L"101");
+    Values v = Common();
+    v[L"pole1"] = PoleLine1(10, coffee.name, 30.0);
+    v[L"pole2"] = PoleLine2(30.0);
+    const ShellRun shell = RunShell("ten-coffees", Fill(L"weight 0\nopen P.O.S.\nwait\n"
+                                                        L"select 266 Καφέδες\n"
+                                                        L"press 268\npress 269\n"
+                                                        L"press \"{name101}\"\nwait\n"
+                                                        L"expect-cell 294 1 3 \"{cell=30}\"\n"
+                                                        L"expect-text 264 \"{=30}\"\n"
+                                                        L"expect-text 1010 \"{pole1}\"\n"
+                                                        L"expect-text 1011 \"{pole2}\"\n"
+                                                        L"press 1\nwait\n",
+                                                        v));
+    ASSERT_EQ(0u, shell.exitCode);
+    const ShopRows shop = ReadShop();
+    ASSERT_EQ(1u, shop.issued.size());
+    EXPECT_DOUBLE_EQ(30.0, shop.issued[0]->GetTotal());
+    std::string slip;
+    WIN32_FIND_DATAA file;
+    HANDLE find = FindFirstFileA((m_folder + "\\Printed\\*.txt").c_str(), &file);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    FindClose(find);
+    std::ifstream in((m_folder + "\\Printed\\" + file.cFileName).c_str(), std::ios::binary);
+    slip.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, slip.find(" x 3.00 = 30.00\r\n")) << slip;
+    EXPECT_NE(std::string::npos, slip.find(Utf8(L"ΣΥΝΟΛΟ 30.00\r\n"))) << slip;
+}
+
 // The teller dialogs through the whole shell: the lists by their menu commands, embedded and
 // handed to the host (the view manager shows them in the frame), each with a press and a
 // picture; the login form by its class, which shows nothing.
@@ -939,19 +1031,19 @@ void PrintTo(const TellerCase& c, std::ostream* out)
 }
 const TellerCase kTellerCases[] = {
     {"tellersListEmbedded",
-     L"open Tellers\nwait\nexpect-guest open\nexpect-rows {tellersList} 0\n"
+     L"open Tellers\nwait\nexpect-guest open\n{tellers}"
      L"press Εκτύπωση\nwait\nscreenshot scenario-tellers-list-embedded.png\n"
      L"close\nexpect-guest none\n"},
     {"tellersListThroughTheHost",
-     L"open Tellers modal\nwait\nexpect-guest open\nexpect-modal 0\n"
+     L"open Tellers modal\nwait\nexpect-guest open\nexpect-modal 0\n{tellers}"
      L"press Εκτύπωση\nwait\nscreenshot scenario-tellers-list-host.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerOrdersEmbedded",
-     L"open TellerSales\nwait\nexpect-guest open\n"
+     L"open TellerSales\nwait\nexpect-guest open\n{orders}"
      L"press Εύρεση\nwait\nscreenshot scenario-teller-orders-embedded.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerOrdersThroughTheHost",
-     L"open TellerSales modal\nwait\nexpect-guest open\n"
+     L"open TellerSales modal\nwait\nexpect-guest open\n{orders}"
      L"press Εύρεση\nwait\nscreenshot scenario-teller-orders-host.png\n"
      L"close\nexpect-guest none\n"},
     {"tellerLoginShowsNothing",
@@ -970,7 +1062,10 @@ TEST_P(TellerTest, OpensThroughItsCommandAndCloses)
     StringFromGUID2(teller, braced, 40);
     Values v;
     v[L"teller"] = braced;
-    v[L"tellersList"] = L"205";
+    // The demo shop's tellers and their sales, as the lists' stored definitions name them.
+    v[L"tellers"] = L"expect-rows 205 3\nexpect-cell 205 1 1 01\nexpect-cell 205 3 2 \"Ελένη Δημητρίου\"\n";
+    v[L"orders"] = L"expect-rows 353 3\nexpect-cell 353 2 1 \"Γιώργος Νικολάου\"\nexpect-cell 353 2 2 35\n"
+                   L"expect-cell 353 2 3 \"" + Cell(271.15) + L"\"\n";
     const ShellRun shell = RunShell(GetParam().name, Fill(GetParam().script, v));
     EXPECT_EQ(0u, shell.exitCode);
 }

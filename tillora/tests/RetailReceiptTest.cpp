@@ -7,6 +7,7 @@
 #include <Screenshot.h>
 #include <AfxMessageBoxRecorder.h>
 #include <LocaleNumber.h>
+#include <ModuleTestSupport.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,6 +106,20 @@ TEST_F(RetailReceiptTest, ProductKeyAddsALineWithItsRowAndTheTotal)
                        reinterpret_cast<LPARAM>(::GetDlgItem(m_dlg.m_hWnd, IDC_QUANTITY_DOWN)));
     }
     EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+}
+
+// The display's digits are drawn in its own large font (a character height of 20), not in the
+// dialog's small one.
+TEST_F(RetailReceiptTest, TheDisplayDrawsItsDigitsInItsOwnLargeFont)
+{
+    ShowEmbedded();
+    Click(IDC_KEY_8);
+    Click(IDC_KEY_8);
+    const HWND display = ::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY);
+    ASSERT_EQ("88", WindowText(display));
+    const int ink = InkHeight(display);
+    EXPECT_GE(ink, 20 * 6 / 10);
+    EXPECT_LE(ink, 20);
 }
 
 namespace {
@@ -535,8 +550,8 @@ TEST_F(RetailReceiptTest, LabelsAreDecodedAndTheCommandCodeClosesTheReceipt)
         double amount;  // 0: not a priced label
     } labels[] = {
         {"2100301007505", "301", 0.750, 0.0},
-        // 6,37 on the label, feta at 8,49 + 13 % VAT: the line charges what the label says.
-        {"2200303006374", "303", 6.37 / (8.49 * 1.13), 6.37},
+        // 6,37 on the label, feta at 9,60 on the shelf: the line charges what the label says.
+        {"2200303006374", "303", 6.37 / 9.60, 6.37},
     };
     long rows = 0;
     for (const Label& l : labels) {
@@ -609,6 +624,107 @@ TEST_F(RetailReceiptTest, TheComObjectShowsEmbeddedAndSellsAScan)
     view->Release();
     dialog->Release();
     object->Release();
+}
+
+// A window that shows nothing of the screen is no host window: Show raises, directly and
+// through the object's _IDialog, and no screen is there.
+TEST_F(RetailReceiptTest, ShowIntoAWindowThatIsGoneFails)
+{
+    HWND gone = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::DestroyWindow(gone);
+    const long parent = static_cast<long>(reinterpret_cast<LONG_PTR>(gone));
+    EXPECT_THROW(m_dlg.Show(ReceiptUnknown(), parent, 0), _com_error);
+    EXPECT_EQ(nullptr, m_dlg.m_hWnd);
+
+    _IDialogPtr dialog(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER);
+    ASSERT_TRUE(dialog);
+    long result = 7;
+    EXPECT_TRUE(FAILED(dialog.GetInterfacePtr()->Show(nullptr, parent, 0, &result)));
+    EXPECT_EQ(nullptr, ::GetWindow(m_host.frame, GW_CHILD));
+}
+
+// The object as the host lets it go, with the telephone taking or refusing the subscription:
+// released only, or its window destroyed first. Either way the window goes, no scan reaches
+// it any more, and the object is gone (the module can unload).
+TEST_F(RetailReceiptTest, TheComObjectAndItsWindowGoInEveryClosingOrder)
+{
+    typedef HRESULT(STDAPICALLTYPE * CanUnload)();
+    const struct {
+        const char* what;
+        DWORD telephone;    // the telephone's answer to a subscription
+        bool destroyFirst;
+    } cases[] = {
+        { "released only, telephone subscribed", S_OK, false },
+        { "released only, telephone refusing", static_cast<DWORD>(E_FAIL), false },
+        { "destroyed, then released, telephone refusing", static_cast<DWORD>(E_FAIL), true },
+    };
+    _IBarcodeSourcePtr scanner(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
+                                           c.telephone);
+        IUnknown* object = nullptr;
+        ASSERT_EQ(S_OK, CoCreateInstance(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                         reinterpret_cast<void**>(&object)));
+        _IDialog* dialog = nullptr;
+        ASSERT_EQ(S_OK, object->QueryInterface(IID__IDialog, reinterpret_cast<void**>(&dialog)));
+        long result = 7;
+        ASSERT_EQ(S_OK, dialog->Show(nullptr, static_cast<long>(reinterpret_cast<LONG_PTR>(m_host.frame)), 0, &result));
+        Pump();
+        const HWND screen = ::GetWindow(m_host.frame, GW_CHILD);
+        ASSERT_NE(nullptr, screen);
+        EXPECT_EQ(1, scanner->Scan(L"5201234001015"));
+
+        if (c.destroyFirst)
+            ::DestroyWindow(screen);
+        dialog->Release();
+        object->Release();
+        Pump();
+        EXPECT_FALSE(::IsWindow(screen));
+        EXPECT_EQ(0, scanner->Scan(L"5201234001015"));
+        HMODULE module = ::GetModuleHandleA("Tillora.dll");
+        ASSERT_NE(nullptr, module);
+        CanUnload canUnload = reinterpret_cast<CanUnload>(::GetProcAddress(module, "DllCanUnloadNow"));
+        ASSERT_NE(nullptr, canUnload);
+        EXPECT_EQ(S_OK, canUnload());
+    }
+}
+
+// A typed 0 or a lone separator is no quantity: a product key and a scan sell nothing, and the
+// entry stays for the cashier to correct; a quantity typed then sells.
+TEST_F(RetailReceiptTest, ATypedZeroOrALoneSeparatorSellsNothing)
+{
+    ShowEmbedded();
+    ASSERT_GT(ChooseCategoryWithProducts(), 0);
+    _IInventoryItemPtr product;
+    ObjectButton* key = PricedProductKey(&product);
+    ASSERT_NE(nullptr, key);
+    const _bstr_t code = product->GetCode();
+    const HWND display = ::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY);
+    const std::vector<std::vector<WPARAM>> entries = {
+        { IDC_KEY_0 }, { IDC_KEY_POINT }, { IDC_KEY_0, IDC_KEY_POINT, IDC_KEY_0 },
+    };
+    for (const std::vector<WPARAM>& keys : entries) {
+        for (bool byKey : { true, false }) {
+            ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_CLEAR, 0);
+            for (WPARAM k : keys)
+                ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, k, 0);
+            const std::string typed = WindowText(display);
+            SCOPED_TRACE(typed + (byKey ? " and a key" : " and a scan"));
+            if (byKey)
+                ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            else
+                m_dlg.OnBarcode(code, ToolkitUnknownPtr());
+            EXPECT_FALSE(m_dlg.m_receipt);
+            EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+            EXPECT_EQ(typed, WindowText(display));
+        }
+    }
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_CLEAR, 0);
+    ::SendMessageA(m_dlg.m_hWnd, WM_COMMAND, IDC_KEY_2, 0);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_EQ(1, m_dlg.m_list->GetRowCount());
+    EXPECT_EQ(2.0, LineOfRow(m_dlg, 0)->GetQuantity());
 }
 
 // Types a number on the keypad as the screen would show it, and answers the typed entry.
@@ -735,3 +851,121 @@ TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
     EXPECT_DOUBLE_EQ(1.5, m_dlg.m_receipt->GetDiscountAmount());
     EXPECT_EQ(std::string(FormatLocaleNumber(1.5, -1)) + "€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
 }
+
+// A discount that would leave the customer less than nothing to pay is refused with a
+// message: the key stays released, the entry stays as typed, the receipt keeps what it had.
+TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const double total = m_dlg.m_receipt->GetTotal(0);
+    ASSERT_GT(total, 1.0);
+
+    const struct Step {
+        UINT button; double typed; bool refused; double percent; double amount;
+    } steps[] = {
+        { IDC_DISCOUNT_PERCENT, 10.0, false, 10.0, 0.0 },
+        { IDC_DISCOUNT_AMOUNT, total + 0.01, true, 10.0, 0.0 },     // the percentage stays
+        { IDC_DISCOUNT_AMOUNT, total, false, 0.0, total },          // nothing left to pay
+        { IDC_DISCOUNT_PERCENT, 100.5, true, 0.0, total },          // the amount stays
+        { IDC_DISCOUNT_PERCENT, 100.0, false, 100.0, 0.0 },
+    };
+    AfxMessageBoxRecorder boxes;
+    size_t refusals = 0;
+    for (const Step& step : steps) {
+        const std::string name = (step.button == IDC_DISCOUNT_PERCENT ? "% " : "€ ") + std::to_string(step.typed);
+        Click(IDC_KEY_CLEAR);
+        const std::string typed = TypeNumber(m_dlg.m_hWnd, step.typed);
+        Click(step.button);
+        refusals += step.refused ? 1 : 0;
+        ASSERT_EQ(refusals, boxes.Boxes().size()) << name;
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_receipt->GetDiscountPercent()) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_receipt->GetDiscountAmount()) << name;
+        EXPECT_DOUBLE_EQ(step.percent, m_dlg.m_discountPercent) << name;
+        EXPECT_DOUBLE_EQ(step.amount, m_dlg.m_discountAmount) << name;
+        EXPECT_EQ(step.percent != 0.0 ? 1 : 0, m_dlg.m_percentButton.GetCheckState()) << name;
+        EXPECT_EQ(step.amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << name;
+        EXPECT_GE(m_dlg.m_receipt->GetTotal(1), 0.0) << name;
+        EXPECT_EQ(step.refused, m_dlg.m_typing) << name;
+        if (step.refused) {
+            EXPECT_EQ(typed, WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY))) << name;
+        }
+    }
+    EXPECT_EQ(CString("Η έκπτωση ξεπερνά το σύνολο"), boxes.Boxes().back().text);
+}
+
+namespace {
+
+// A discount the receipt refuses (the host fails the call): the screen, and after parking
+// and recalling the screen again, show the discounts the receipt holds. 10 % is given first.
+struct RefusedDiscount {
+    const char* name;
+    const wchar_t* failing;     // the receipt's method that fails
+    UINT button;                // pressed next
+    double typed;               // typed before it; < 0: nothing
+    double percent, amount;     // what the receipt then holds
+};
+void PrintTo(const RefusedDiscount& c, std::ostream* out)
+{
+    *out << c.name;
+}
+const RefusedDiscount kRefusedDiscounts[] = {
+    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, 10.0, 0.0 },
+    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, 10.0, 0.0 },
+    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, 0.0, 0.0 },
+};
+
+class RefusedDiscountTest : public ReceiptScreenFixture, public ::testing::WithParamInterface<RefusedDiscount> {
+protected:
+    void ExpectScreenAgreesWithTheReceipt(const char* when)
+    {
+        const double percent = m_dlg.m_receipt->GetDiscountPercent(), amount = m_dlg.m_receipt->GetDiscountAmount();
+        EXPECT_DOUBLE_EQ(GetParam().percent, percent) << when;
+        EXPECT_DOUBLE_EQ(GetParam().amount, amount) << when;
+        EXPECT_DOUBLE_EQ(percent, m_dlg.m_discountPercent) << when;
+        EXPECT_DOUBLE_EQ(amount, m_dlg.m_discountAmount) << when;
+        EXPECT_EQ(amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << when;
+        EXPECT_EQ(amount == 0.0 && percent != 0.0 ? 1 : 0, m_dlg.m_percentButton.GetCheckState()) << when;
+        EXPECT_EQ(percent != 0.0 && amount == 0.0 ? std::string(FormatLocaleNumber(percent, -1)) + "%" : std::string("%"),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_PERCENT))) << when;
+        EXPECT_EQ(std::string(FormatLocaleNumber(m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment(), -1)),
+                  WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY))) << when;
+    }
+};
+
+}   // namespace
+
+TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
+{
+    const RefusedDiscount& c = GetParam();
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_GE(m_dlg.m_receipt->GetTotal(0), 2.0);
+    TypeNumber(m_dlg.m_hWnd, 10.0);
+    Click(IDC_DISCOUNT_PERCENT);
+    ASSERT_DOUBLE_EQ(10.0, m_dlg.m_receipt->GetDiscountPercent());
+    AfxMessageBoxRecorder boxes;
+    {
+        ShopSwitch failure(c.failing, 0x80041234);
+        if (c.typed >= 0.0)
+            TypeNumber(m_dlg.m_hWnd, c.typed);
+        Click(c.button);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectScreenAgreesWithTheReceipt("refused");
+    Click(IDC_PARK);
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    ExpectScreenAgreesWithTheReceipt("parked and recalled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipt, RefusedDiscountTest, ::testing::ValuesIn(kRefusedDiscounts),
+                         [](const ::testing::TestParamInfo<RefusedDiscount>& info) { return std::string(info.param.name); });

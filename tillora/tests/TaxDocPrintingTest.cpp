@@ -3,6 +3,7 @@
 // engine is fed, with and without a party), numbering in the series with an unconfirmed
 // counter, and documents it cannot print.
 #include "DemoShop.h"
+#include "HostDatabase.h"
 #include "TaxDocPrinting1.h"
 #include "TilloraTestSupport.h"
 #include <gtest/gtest.h>
@@ -356,6 +357,23 @@ TEST_F(TaxDocPrintingTest, AnUnconfirmedCounterFailsAndNumbersNothing)
     EXPECT_TRUE(m_printing.Print(d, true));
     EXPECT_GT(d->GetNumber(), 0);
     EXPECT_EQ(1u, Reports().size());
+}
+
+// Two tills that read the same counter: the one that saves second does not take the number the
+// first took, but reads the series again and takes the next one. The other till's number is
+// written into the shop between this till's reading and its save.
+TEST_F(TaxDocPrintingTest, ANumberAnotherTillTookIsNotTakenAgain)
+{
+    _IDocumentSeriesPtr series = _IDocumentSeriesPtr::QueryFrom(SalesType()->GetSeries()->Item(1));
+    ASSERT_EQ(0, series->GetCounter());
+    host::HostDatabase(L"Quelbrook").Execute(L"UPDATE DocumentSeries SET Counter = 1 WHERE IntOID = " +
+                                             std::to_wstring(series->GetIntOID()));
+    _ISalesDocumentPtr d = Document();
+    Journal journal;
+    EXPECT_EQ(CString("ΑΛΠ"), m_printing.AssignNumber(d, series));
+    EXPECT_EQ(2, d->GetNumber());
+    EXPECT_EQ(2, series->GetCounter());
+    EXPECT_EQ(2u, journal.Calls("DocumentSeries::Save").size());
 }
 
 TEST_F(TaxDocPrintingTest, NumberingAndTheCurrencyUnit)

@@ -53,6 +53,11 @@ RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::st
 std::wstring RunTool(const std::wstring& nameAndArguments);
 
 std::wstring Text(const _bstr_t& text);
+// The height in pixels of what a control draws over its background (the glyphs of its text),
+// painted as it paints itself on the screen; 0 when it draws nothing.
+int InkHeight(HWND control);
+// Text as the tests print it: UTF-8.
+std::string Utf8(const std::wstring& text);
 // The number of times needle occurs in haystack.
 size_t Count(const std::wstring& haystack, const std::wstring& needle);
 

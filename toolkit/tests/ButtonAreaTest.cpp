@@ -1,10 +1,11 @@
 // The touch button grid: its arithmetic as a table, and real grids in a dialog: placement,
 // ids, duplicates, refills, a click handler that removes the buttons, and Enter on the last
-// of 2,538 buttons.
+// of 2,538 buttons; Enter and Space on a focused key of a hostable dialog.
 #include "ControlsTestSupport.h"
 
 #include <ButtonArea.h>
 #include <ButtonAreaHost.h>
+#include <CBasicDlg.h>
 #include <ObjectButton.h>
 
 #include <vector>
@@ -274,6 +275,83 @@ TEST_F(ButtonAreaWindows, EnterOnTheLastOf2538ButtonsSellsItAndKeepsTheSaleOpen)
     ASSERT_EQ(1u, dialog.clicked.size());
     EXPECT_EQ(kept[2537].GetInterfacePtr(), dialog.clicked[0].GetInterfacePtr());
     dialog.ShowWindow(SW_HIDE);
+}
+
+// The grid in the hostable dialog base, as the receipt screen has it.
+class BasicGridDialog : public CBasicDlg, public ButtonAreaHost {
+public:
+    BasicGridDialog() : area(this) {}
+    BOOL Make()
+    {
+        alignas(4) static struct {
+            DLGTEMPLATE t;
+            WORD menu, cls, title;
+        } tmpl;
+        tmpl = {};
+        tmpl.t.style = WS_CHILD | WS_VISIBLE;
+        if (!CreateIndirect(&tmpl.t, CWnd::FromHandle(TestTopWindow())))
+            return FALSE;
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 400, 300, 0);
+        return TRUE;
+    }
+    void OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object) override { clicked.push_back(object); }
+    void OnButtonCreated(ObjectButton*, _IPersistentObjectPtr) override {}
+
+    ButtonArea area;
+    std::vector<_IPersistentObjectPtr> clicked;
+};
+
+// A key typed on a focused key: through the host's loop, which hands the key-down to the
+// dialog's view call and dispatches the rest but never Enter's key-down, or through the
+// module's own loop, which pre-translates each message first.
+void TypeOnKey(BasicGridDialog& dialog, HWND key, UINT vk, bool moduleLoop)
+{
+    MSG down = { key, WM_KEYDOWN, vk, 0x00000001, 0, { 0, 0 } };
+    MSG up = { key, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), 0, { 0, 0 } };
+    for (MSG* m : { &down, &up }) {
+        if (moduleLoop) {
+            if (!dialog.PreTranslateMessage(m))
+                ::DispatchMessageA(m);
+        } else {
+            if (m->message == WM_KEYDOWN)
+                dialog.ForwardKeyDown(vk, 1, 0);
+            if (m->message != WM_KEYDOWN || vk != VK_RETURN)
+                ::DispatchMessageA(m);
+        }
+        PumpMessages();
+    }
+}
+
+TEST(ButtonAreaKeys, EnterAndSpaceOnAFocusedKeyPressItAsATouchDoes)
+{
+    const struct {
+        const char* what;
+        UINT vk;
+        bool moduleLoop;
+    } cases[] = {
+        { "Enter, host's loop", VK_RETURN, false },
+        { "Enter, module's loop", VK_RETURN, true },
+        { "Space, host's loop", VK_SPACE, false },
+        { "Space, module's loop", VK_SPACE, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BasicGridDialog dialog;
+        ASSERT_TRUE(dialog.Make());
+        std::vector<_IPersistentObjectPtr> kept;
+        dialog.area.AvailableArea = CRect(0, 0, 400, 300);
+        dialog.area.SetObjects(MakeObjects(3, &kept));
+        ObjectButton* key = dialog.area.GetButton(1);
+        ::SetForegroundWindow(TestTopWindow());
+        dialog.GotoDlgCtrl(key);
+        ASSERT_EQ(key->m_hWnd, ::GetFocus());
+        TypeOnKey(dialog, key->m_hWnd, c.vk, c.moduleLoop);
+        ASSERT_EQ(1u, dialog.clicked.size());
+        EXPECT_EQ(kept[1].GetInterfacePtr(), dialog.clicked[0].GetInterfacePtr());
+        EXPECT_EQ(key->m_hWnd, ::GetFocus());   // as after a touch
+        dialog.area.RemoveAllButtons();
+        dialog.DestroyWindow();
+    }
 }
 
 } // namespace

@@ -349,6 +349,23 @@ TEST_F(CBasicDlgTest, ShowThroughHostHandsTheOwnerToTheViewManagerOrRunsModally)
     owner->Release();
 }
 
+// A dialog that no COM object owns has nothing to hand to the host: the show fails as a COM
+// error and the view manager gets nothing.
+TEST_F(CBasicDlgTest, ShowThroughHostWithoutAnOwnerRaises)
+{
+    TestDlg dlg(IDD_BASIC);
+    views->modalState = 0;
+    HRESULT raised = S_OK;
+    try {
+        dlg.ShowThroughHost();
+    } catch (const _com_error& e) {
+        raised = e.Error();
+    }
+    EXPECT_EQ(E_UNEXPECTED, raised);
+    EXPECT_TRUE(views->shown.empty());
+    EXPECT_EQ(nullptr, dlg.m_hWnd);
+}
+
 TEST_F(CBasicDlgTest, FocusedEditIsGreenTheOthersWhite)
 {
     HostFrame host;

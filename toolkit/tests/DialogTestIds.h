@@ -30,6 +30,7 @@
 #define IDC_DISABLED 1122
 #define IDC_NOTAB 1123
 #define IDC_DRAWN 1124
+#define IDC_ATEDGE 1125
 
 #define IDC_DUP 1200
 #define IDC_DUP_LAST 1201

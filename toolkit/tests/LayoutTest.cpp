@@ -36,8 +36,9 @@ const AnchorCase kCases[] = {
     { IDC_LR, ANCHOR_LEFT | ANCHOR_RIGHT, 0, 0, 1, 0, "left and right: stretches" },
     { IDC_TB, ANCHOR_TOP | ANCHOR_BOTTOM, 0, 0, 0, 1, "top and bottom: stretches down" },
     { IDC_NONE, 0, 0, 0, 0, 0, "no anchor: stays" },
-    // 0 also means "not recorded": a left edge at 0 anchored left and right moves instead.
-    { IDC_ATZERO, ANCHOR_LEFT | ANCHOR_RIGHT, 1, 0, 0, 0, "left edge at 0, left and right: moves" },
+    // A margin of 0 is a margin like any other.
+    { IDC_ATZERO, ANCHOR_LEFT | ANCHOR_RIGHT, 0, 0, 1, 0, "left edge at 0, left and right: stretches" },
+    { IDC_ATEDGE, ANCHOR_RIGHT | ANCHOR_BOTTOM, 1, 1, 0, 0, "flush with the right and bottom edges: moves" },
     { IDC_BUTTON, ANCHOR_RIGHT | ANCHOR_BOTTOM, 1, 1, 0, 0, "button" },
     { IDC_LABEL, ANCHOR_RIGHT | ANCHOR_BOTTOM, 1, 1, 0, 0, "label with a tab stop" },
     { IDC_COMBO2, ANCHOR_RIGHT, 1, 0, 0, 0, "combo box" },
@@ -133,6 +134,9 @@ TEST(LayoutTest, AnchorsFollowTheDialogsGrowth)
     for (const AnchorCase& c : kCases)
         before[c.id] = ChildRect(dlg, c.id);
     EXPECT_EQ(0, before[IDC_ATZERO].left);
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client.BottomRight(), before[IDC_ATEDGE].BottomRight());
 
     CRect window;
     dlg.GetWindowRect(&window);

@@ -51,7 +51,7 @@ TEST_P(CatalogueTest, TheDemoShopIsSeededOnce)
     ASSERT_EQ(3, coffees->GetCount());
     _IItemPtr first = _IItemPtr::QueryFrom(coffees->Item(1));
     EXPECT_EQ(L"101", Text(first->GetCode()));
-    EXPECT_DOUBLE_EQ(2.42, first->GetPrice());
+    EXPECT_DOUBLE_EQ(3.00 / 1.24, first->GetPrice()) << "the net price of 3,00 on the shelf, not rounded";
     _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(first->GetVatCategory());
     EXPECT_DOUBLE_EQ(24.0, vat->GetRate());
     EXPECT_EQ(1, vat->GetCode());

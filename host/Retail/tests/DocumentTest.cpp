@@ -3,6 +3,7 @@
 #include "DemoShop.h"
 #include "SalesTestSupport.h"
 #include "GuidText.h"
+#include <AdoTestSwitches.h>
 
 using namespace salestest;
 
@@ -23,7 +24,13 @@ protected:
     // after its type, prepared, completed and saved.
     _ISalesDocumentPtr DocumentOf(_IRetailReceiptObjectPtr receipt)
     {
-        auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
+        _ISalesDocumentPtr d;
+        MakeDocument(receipt, d);
+        return d;
+    }
+    void MakeDocument(_IRetailReceiptObjectPtr receipt, _ISalesDocumentPtr& d)
+    {
+        d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
         d->SetKind(1);
         _IPersistentObjectPtr::QueryFrom(d)->Save();
         _IObjectCollectionPtr lines = receipt->GetLines();
@@ -40,7 +47,24 @@ protected:
         d->Prepare();
         d->Complete();
         _IPersistentObjectPtr::QueryFrom(d)->Save();
-        return d;
+    }
+    // OK on the receipt screen: a document made and issued; a failure deletes the document
+    // made so far unless it got its number. False when it failed.
+    bool CloseSale(_IRetailReceiptObjectPtr receipt)
+    {
+        _ISalesDocumentPtr d;
+        try {
+            MakeDocument(receipt, d);
+            Issue(d);
+            return true;
+        } catch (const _com_error&) {
+            try {
+                if (d && d->GetNumber() == 0)
+                    _IPersistentObjectPtr::QueryFrom(d)->Delete(0);
+            } catch (const _com_error&) {
+            }
+            return false;
+        }
     }
     _IRetailReceiptObjectPtr Sale()
     {
@@ -129,25 +153,95 @@ TEST_P(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
     EXPECT_EQ(2, _ISalesDocumentPtr::QueryFrom(stored->Item(1))->GetLines()->GetCount());
 }
 
-TEST_P(DocumentTest, AFailingPrinterOrAnUnconfirmedCounterIssuesNothing)
+TEST_P(DocumentTest, AnUnconfirmedCounterIssuesNothing)
 {
-    const struct { const wchar_t* name; DWORD value; HRESULT hr; } switches[] = {
-        {L"DeviceDriver::Close", static_cast<DWORD>(E_ACCESSDENIED), E_ACCESSDENIED},
-        {L"DeviceDriver::PrintLine", static_cast<DWORD>(E_FAIL), E_FAIL},
-        {L"UnconfirmedCounter", 1, E_FAIL},
+    _ISalesDocumentPtr d = DocumentOf(Sale());
+    SetSwitch(L"UnconfirmedCounter", 1);
+    Failure f = FailureOf([&] { Issue(d); });
+    SetSwitch(L"UnconfirmedCounter", 0);
+    EXPECT_EQ(E_FAIL, f.hr);
+    EXPECT_FALSE(f.text.empty());
+    EXPECT_EQ(2, d->GetStatus());
+    EXPECT_EQ(0, d->GetNumber());
+    EXPECT_EQ(1, Issue(d));  // the number was given back
+    EXPECT_EQ(1u, Printed().size());
+}
+
+// The print comes after the number was stored: a failing printer leaves the document issued
+// under its number, marked for reprinting (hostshow says so), and reports the failure; the
+// next document takes the next number.
+TEST_P(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprinting)
+{
+    const struct { const wchar_t* name; HRESULT hr; } switches[] = {
+        {L"DeviceDriver::Close", E_ACCESSDENIED},
+        {L"DeviceDriver::PrintLine", E_FAIL},
     };
+    long number = 0;
     for (const auto& s : switches) {
         _ISalesDocumentPtr d = DocumentOf(Sale());
-        SetSwitch(s.name, s.value);
+        SetSwitch(s.name, static_cast<DWORD>(s.hr));
         Failure f = FailureOf([&] { Issue(d); });
         SetSwitch(s.name, 0);
+        ++number;
         EXPECT_EQ(s.hr, f.hr) << s.name;
-        EXPECT_FALSE(f.text.empty()) << s.name;
-        EXPECT_EQ(2, d->GetStatus()) << s.name;
-        EXPECT_EQ(0, d->GetNumber()) << s.name;
-        EXPECT_GT(Issue(d), 0) << s.name;  // once the device works again
+        EXPECT_NE(std::wstring::npos, f.text.find(L"reprinting")) << f.text;
+        EXPECT_EQ(3, d->GetStatus()) << s.name;
+        EXPECT_EQ(number, d->GetNumber()) << s.name;
+        EXPECT_EQ(kAlreadyIssued, FailureOf([&] { Issue(d); }).hr) << s.name;
     }
-    EXPECT_EQ(3u, Printed().size());
+    const StoredShop stored = StoredShop::Read();
+    EXPECT_EQ(2, stored.reprints) << stored;
+    EXPECT_EQ((std::vector<long>{1, 2}), stored.numbers) << stored;
+    EXPECT_NE(std::wstring::npos, RunTool(L"hostshow.exe documents").find(L"to be reprinted"));
+    EXPECT_EQ(3, Issue(DocumentOf(Sale())));
+    EXPECT_EQ(2, StoredShop::Read().reprints);
+}
+
+// Closing a sale as the receipt screen does, with each write of making and issuing its
+// document failing once, alone, with the caller's clean-up (deleting the document) failing
+// too, and with the database's rollback of that write failing too: afterwards the shop holds
+// the receipt and nothing else, and closing it again stores one issued document with all its
+// lines and the next number.
+TEST_P(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
+{
+    const wchar_t* const writes[] = {
+        L"INSERT INTO UsedIDs",          // the document's id
+        L"INSERT INTO SalesDocument",
+        L"INSERT INTO ReceiptLine",      // the first line's copy
+        L"'Τυρόπιτα'",                   // the second line's copy
+        L"UPDATE SalesDocument",         // saved completed
+        L"UPDATE DocumentSeries",        // the counter
+        L"Status = 3",                   // the document issued with its number
+    };
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    long issued = 0;
+    for (const wchar_t* write : writes) {
+        for (const char* alsoFailing : {"", "SalesDocument::Delete", "ROLLBACK TO"}) {
+            SCOPED_TRACE(std::string(write, write + wcslen(write)) + " " + alsoFailing);
+            const std::string also(alsoFailing);
+            _IRetailReceiptObjectPtr receipt = Sale();
+            const StoredShop before = StoredShop::Read();
+            ado.FailNext(write, E_FAIL);
+            if (also == "ROLLBACK TO")
+                ado.FailNext(L"ROLLBACK TO", E_FAIL);
+            SetSwitch(L"SalesDocument::Delete", also == "SalesDocument::Delete" ? static_cast<DWORD>(E_FAIL) : 0);
+            EXPECT_FALSE(CloseSale(receipt));
+            ado.Reset();
+            SetSwitch(L"SalesDocument::Delete", 0);
+            const StoredShop failed = StoredShop::Read();
+            EXPECT_EQ(before, failed);
+
+            ASSERT_TRUE(CloseSale(receipt));
+            StoredShop expected = before;
+            expected.documents += 1;
+            expected.documentLines += 2;
+            expected.usedIds += 3;  // the document and its two lines
+            expected.counters += 1;
+            expected.numbers.push_back(++issued);
+            EXPECT_EQ(expected, StoredShop::Read());
+        }
+    }
 }
 
 TEST_P(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)

@@ -2,6 +2,7 @@
 // discount, to the cent; lines kept in the order they were added, stored at once, and read
 // back by another process.
 #include "SalesTestSupport.h"
+#include <AdoTestSwitches.h>
 
 using namespace salestest;
 
@@ -141,6 +142,76 @@ TEST_P(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
     EXPECT_NE(std::wstring::npos, f.text.find(L"receipt lines")) << f.text;
     f = FailureOf([&] { receipt->GetTotal(7); });
     EXPECT_EQ(E_INVALIDARG, f.hr);
+}
+
+// A receipt goes with its lines in one transaction: whichever of its deletes fails, the
+// receipt and every line are still stored and still counted, and deleting it again works.
+TEST_P(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
+{
+    const wchar_t* const writes[] = {
+        L"DELETE FROM ReceiptLine",            // the first line
+        L"DELETE FROM ReceiptLine WHERE IntOID = {second}",
+        L"DELETE FROM RetailReceipt",
+    };
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    for (std::wstring write : writes) {
+        SCOPED_TRACE(std::string(write.begin(), write.end()));
+        auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+        auto first = MakeLine(L"Ελληνικός καφές", 2, 2.42, 24);
+        auto second = MakeLine(L"Τυρόπιτα", 1, 1.77, 13);
+        receipt->AddLine(UnknownHolder(first.GetInterfacePtr()));
+        receipt->AddLine(UnknownHolder(second.GetInterfacePtr()));
+        const size_t at = write.find(L"{second}");
+        if (at != std::wstring::npos)
+            write.replace(at, 8, std::to_wstring(_IPersistentObjectPtr::QueryFrom(second)->GetIntOID()));
+        const StoredShop before = StoredShop::Read();
+
+        ado.FailNext(write.c_str(), E_FAIL);
+        EXPECT_NE(S_OK, FailureOf([&] { _IPersistentObjectPtr::QueryFrom(receipt)->Delete(0); }).hr);
+        ado.Reset();
+        EXPECT_EQ(before, StoredShop::Read());
+        EXPECT_EQ(2, receipt->GetLineCount());
+        EXPECT_NE(0, _IPersistentObjectPtr::QueryFrom(first)->GetIntOID());
+        EXPECT_NE(0, _IPersistentObjectPtr::QueryFrom(second)->GetIntOID());
+
+        _IPersistentObjectPtr::QueryFrom(receipt)->Delete(0);
+        StoredShop expected = before;
+        expected.receipts -= 1;
+        expected.receiptLines -= 2;
+        EXPECT_EQ(expected, StoredShop::Read());
+        EXPECT_EQ(0, _IPersistentObjectPtr::QueryFrom(first)->GetIntOID());
+    }
+}
+
+// An id is drawn with the row that keeps it: a failure on the way stores neither and leaves
+// the object new, to be numbered by its next save.
+TEST_P(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
+{
+    const wchar_t* const steps[] = {
+        L"INSERT INTO UsedIDs",
+        L"SELECT Max([SourceID])",
+        L"INSERT INTO RetailReceipt",
+    };
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    _IPersistentObjectPtr::QueryFrom(New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt))->Save();  // the tables
+    for (const wchar_t* step : steps) {
+        SCOPED_TRACE(std::string(step, step + wcslen(step)));
+        auto receipt = _IPersistentObjectPtr::QueryFrom(New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt));
+        const StoredShop before = StoredShop::Read();
+        ado.FailNext(step, E_FAIL);
+        EXPECT_NE(S_OK, FailureOf([&] { receipt->Save(); }).hr);
+        ado.Reset();
+        EXPECT_EQ(before, StoredShop::Read());
+        EXPECT_EQ(0, receipt->GetIntOID());
+
+        receipt->Save();
+        StoredShop expected = before;
+        expected.receipts += 1;
+        expected.usedIds += 1;
+        EXPECT_EQ(expected, StoredShop::Read());
+    }
 }
 
 INSTANTIATE_ON_BOTH_PROVIDERS(ReceiptTest);

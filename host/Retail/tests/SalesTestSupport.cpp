@@ -2,8 +2,10 @@
 #include "ChildProcess.h"
 #include "DataConnections.h"
 #include "HostSettings.h"
+#include "HostDatabase.h"
 #include <shellapi.h>
 #include <cstdio>
+#include <ostream>
 
 namespace salestest {
 
@@ -140,6 +142,63 @@ _IReceiptLineObjectPtr MakeLine(const wchar_t* name, double quantity, double pri
     line->SetKind(1);
     line->SetGroup(-1);
     return line;
+}
+
+namespace {
+
+// The numbers of a query's column; none when the table does not exist yet.
+std::vector<long> Numbers(host::HostDatabase& db, const std::wstring& sql)
+{
+    std::vector<long> values;
+    try {
+        for (const host::FieldValues& row : db.Query(sql)) {
+            _variant_t v(row.ValueAt(0));
+            values.push_back(v.vt == VT_NULL ? 0 : static_cast<long>(v));
+        }
+    } catch (const _com_error& e) {
+        if (!host::IsNoSuchTable(e))
+            throw;
+    }
+    return values;
+}
+
+long Number(host::HostDatabase& db, const std::wstring& sql)
+{
+    std::vector<long> values = Numbers(db, sql);
+    return values.empty() ? 0 : values.front();
+}
+
+} // namespace
+
+StoredShop StoredShop::Read()
+{
+    host::HostDatabase db(kShop);
+    StoredShop s;
+    s.receipts = Number(db, L"SELECT COUNT(*) FROM RetailReceipt");
+    s.receiptLines = Number(db, L"SELECT COUNT(*) FROM ReceiptLine WHERE DocumentID = 0");
+    s.documents = Number(db, L"SELECT COUNT(*) FROM SalesDocument");
+    s.documentLines = Number(db, L"SELECT COUNT(*) FROM ReceiptLine WHERE DocumentID <> 0");
+    s.usedIds = Number(db, L"SELECT COUNT(*) FROM UsedIDs");
+    s.counters = Number(db, L"SELECT SUM(Counter) FROM DocumentSeries");
+    s.reprints = Number(db, L"SELECT COUNT(*) FROM SalesDocument WHERE Reprint <> 0");
+    s.numbers = Numbers(db, L"SELECT Number FROM SalesDocument ORDER BY IntOID");
+    return s;
+}
+
+bool operator==(const StoredShop& a, const StoredShop& b)
+{
+    return a.receipts == b.receipts && a.receiptLines == b.receiptLines && a.documents == b.documents &&
+           a.documentLines == b.documentLines && a.usedIds == b.usedIds && a.counters == b.counters &&
+           a.reprints == b.reprints && a.numbers == b.numbers;
+}
+
+std::ostream& operator<<(std::ostream& out, const StoredShop& s)
+{
+    out << "receipts " << s.receipts << " (lines " << s.receiptLines << "), documents " << s.documents
+        << " (lines " << s.documentLines << ", numbers";
+    for (long n : s.numbers)
+        out << " " << n;
+    return out << ", to reprint " << s.reprints << "), ids " << s.usedIds << ", counters " << s.counters;
 }
 
 } // namespace salestest

@@ -65,4 +65,18 @@ bool SameComObject(IUnknown* a, IUnknown* b);
 // A new line of a product-less sale: quantity x net price at a VAT rate.
 _IReceiptLineObjectPtr MakeLine(const wchar_t* name, double quantity, double price, double vatRate);
 
+// What the shop's main database holds, read on a connection of its own (so committed rows
+// only): the counts a sale changes, the issued numbers in order and the series' counters.
+struct StoredShop {
+    long receipts = 0, receiptLines = 0;   // lines of receipts (not of documents)
+    long documents = 0, documentLines = 0;
+    long usedIds = 0;                      // rows of UsedIDs
+    long counters = 0;                     // the sum of the series' counters
+    long reprints = 0;                     // documents marked for reprinting
+    std::vector<long> numbers;             // of the documents, in the order they were stored
+    static StoredShop Read();
+};
+bool operator==(const StoredShop& a, const StoredShop& b);
+std::ostream& operator<<(std::ostream& out, const StoredShop& s);
+
 } // namespace salestest

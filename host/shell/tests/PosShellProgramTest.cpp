@@ -83,7 +83,7 @@ TEST(PosShellProgram, ReportsEachActionAndFailsOnAMissingControl)
 
 TEST(PosShellProgram, PassesAScriptThatPressesTheFramesOwnControls)
 {
-    std::wstring script = WriteScript("press \"Open modal\"\nwait\nweight 0.5\nexpect-text 1012 \"Scale: 0.500 kg\"\n");
+    std::wstring script = WriteScript("press \"Open modal\"\nwait\nweight 0.5\nexpect-text 1012 \"Scale: 0,500 kg\"\n");
     std::wstring output;
     DWORD code = RunShell(L"\"" + Folder() + L"PosShell.exe\" --script \"" + script + L"\"", output);
     EXPECT_EQ(0u, code) << std::string(output.begin(), output.end());

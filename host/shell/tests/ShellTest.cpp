@@ -334,7 +334,7 @@ TEST_F(ShellTest, ScriptDrivesTheGuestAndTheCounter)
                        L"keys \"12{BACKSPACE}5\"\n"
                        L"expect-text 100 15\n"
                        L"weight 1,250\n"
-                       L"expect-text 1012 \"Scale: 1.250 kg\"\n"
+                       L"expect-text 1012 \"Scale: 1,250 kg\"\n"
                        L"call \"\x039c\x03b1\x03c1\x03af\x03b1\"\n"
                        L"hangup\n"
                        L"screenshot \"" + png + L"\"\n"

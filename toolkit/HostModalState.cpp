@@ -1,0 +1,25 @@
+#include "HostModalState.h"
+
+HostModalState::HostModalState()
+    : m_views(CLSID_ViewManager, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER),
+      m_saved(0), m_restored(false)
+{
+    m_saved = m_views->GetModalState();
+    m_views->SetModalState(1);
+}
+
+void HostModalState::Restore()
+{
+    m_restored = true;
+    m_views->SetModalState(m_saved);
+}
+
+HostModalState::~HostModalState()
+{
+    if (m_restored)
+        return;
+    try {
+        m_views->SetModalState(m_saved);
+    } catch (...) {
+    }
+}
