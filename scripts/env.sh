@@ -36,6 +36,21 @@ else
   use_arch i686
 fi
 
+# The build tree's private database server (scripts/pgserver.sh), when it runs: where it
+# listens and who the shop is there, for the tests and tools of the tree; the password stays in
+# the tree's password file, which PostgreSQL's client library reads itself.
+use_pgserver() {
+  local dir="${BUILD_DIR:-}/pgserver"
+  if [ -n "${BUILD_DIR:-}" ] && [ -f "$dir/datadir" ] && [ -f "$(cat "$dir/datadir")/postmaster.pid" ] &&
+     [ -f "$dir/port" ]; then
+    export PGSERVER_ADDRESS="127.0.0.1:$(cat "$dir/port")" PGSERVER_USER="$(cat "$dir/user")"
+    export PGPASSFILE="$dir/pgpass"
+  else
+    unset PGSERVER_ADDRESS PGSERVER_USER PGPASSFILE
+  fi
+}
+use_pgserver
+
 display_usable() {
   [ -n "${1:-}" ] && xdpyinfo -display "$1" >/dev/null 2>&1
 }

@@ -5,7 +5,17 @@
 # script (scripts/demo/sale.txt): a sale on Tillora's receipt screen closed into an issued
 # document, and the tellers list, with screenshots. It runs the product (i686) where this
 # machine executes 32-bit programs, otherwise the x86_64 twin; ARCH chooses.
+#
+# main.sh --server runs the same with the shop's main database ("Quelbrook", type MSSQL) on the
+# build tree's private PostgreSQL server (scripts/pgserver.sh), started for the run and stopped
+# at its end; the local databases stay files.
 set -euo pipefail
+server=0
+case "${1:-}" in
+  --server) server=1 ;;
+  "") ;;
+  *) echo "usage: main.sh [--server]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_ROOT=${BUILD_ROOT:-$root/build}
 bash "$root/scripts/setup.sh"
@@ -27,6 +37,15 @@ export WINEPREFIX="$BUILD_DIR/demo-prefix"
 start_display
 ensure_prefix
 shop='C:\DemoShop'
+main_location=$shop main_type=ACCESS
+if [ "$server" -eq 1 ]; then
+  trap 'bash "$root/scripts/pgserver.sh" stop "$BUILD_DIR"; stop_display' EXIT
+  bash "$root/scripts/pgserver.sh" start "$BUILD_DIR"
+  use_pgserver
+  main_location=$(bash "$root/scripts/pgserver.sh" fresh "$BUILD_DIR" demoshop)
+  main_type=MSSQL
+  echo "== The shop's main database is on the private server: $main_location (password in $PGPASSFILE)"
+fi
 rm -rf "$WINEPREFIX/drive_c/DemoShop"
 mkdir -p "$WINEPREFIX/drive_c/DemoShop"
 cd "$BUILD_DIR/bin"
@@ -35,9 +54,9 @@ echo "== Registering the platform and host stand-ins, Pondera and Tillora"
 for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Callisk Retail Barcode Devices Controls Pondera Tillora; do
   "$WINE" regsvr32 /s "$dll.dll"
 done
-echo "== Setting up the shop in $shop (Tillora's and Pondera's DllCreateDatabase)"
-"$WINE" hostsetup.exe Tillora.dll "$shop" "$shop" ACCESS
-"$WINE" PonderaTool.exe setup "$shop" "$shop" ACCESS
+echo "== Setting up the shop: main database $main_location ($main_type), local ones in $shop (Tillora's and Pondera's DllCreateDatabase)"
+"$WINE" hostsetup.exe Tillora.dll "$main_location" "$shop" "$main_type"
+"$WINE" PonderaTool.exe setup "$main_location" "$shop" "$main_type"
 echo "== Seeding the demo catalogue, document types and scale labels"
 "$WINE" shopseed.exe
 echo "== Adding the scale station ScaleMonitor on COM1"

@@ -18,9 +18,14 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 for p in g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64-i686 \
          binutils-mingw-w64-x86-64 wine wine32:i386 wine64 libwine-dev \
-         xvfb xauth x11-utils cmake make googletest python3 ca-certificates locales; do
+         xvfb xauth x11-utils cmake make googletest python3 ca-certificates locales \
+         postgresql unixodbc odbc-postgresql libodbc2:i386 odbc-postgresql:i386; do
   have_pkg "$p" || need+=("$p")
 done
+# The server kind of main database: a private PostgreSQL cluster (scripts/pgserver.sh) reached
+# through Wine's odbc32, which hands ODBC calls to the system's unixODBC and its psqlODBC driver.
+# The i686 build needs the i386 driver manager and driver beside wine32 (unixodbc's own tools
+# exist for one architecture only; the i386 libraries are all odbc32 loads).
 # npm comes with nodejs on some machines; Debian's npm conflicts with those, so only add it when absent.
 command -v npm >/dev/null 2>&1 || need+=(npm)
 

@@ -24,6 +24,14 @@ bash "$root/scripts/build.sh" "${static[@]}" "${run[@]}"
 t1=$(date +%s)
 
 start_display
+# Each tree's private database server runs for the tree's tests and stops afterwards, however
+# they end.
+pg_trees=()
+stop_pgservers() {
+  for t in "${pg_trees[@]}"; do bash "$root/scripts/pgserver.sh" stop "$t" || true; done
+  stop_display
+}
+trap stop_pgservers EXIT
 failed=()
 for arch in "${static[@]}"; do
   echo "== tests: static checks of the $arch build"
@@ -34,8 +42,12 @@ for arch in "${run[@]}"; do
   use_arch "$arch"
   echo "== tests: $arch under $(basename "$WINE")"
   ensure_prefix
+  pg_trees+=("$BUILD_DIR")
+  bash "$root/scripts/pgserver.sh" start "$BUILD_DIR" || failed+=("$arch-pgserver")
+  use_pgserver
   (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || failed+=("$arch")
   wineserver -k >/dev/null 2>&1 || true
+  bash "$root/scripts/pgserver.sh" stop "$BUILD_DIR" || true
 done
 t2=$(date +%s)
 

@@ -13,8 +13,9 @@ STDMETHODIMP DatabaseRegistry::GetConnection(BSTR dataSource, IUnknown** connect
         CheckOut(connection);
         *connection = nullptr;
         DataConnection c = DataConnections::Find(FromBstr(dataSource));
-        CreateFolders(DatabaseFolder(c.location, DataFolder()));
-        _ConnectionPtr opened = OpenFileConnection(c.File());
+        if (!c.OnServer())
+            CreateFolders(DatabaseFolder(c.location, DataFolder()));
+        _ConnectionPtr opened = OpenConnection(c.ConnectionString());
         PutInterface(connection, opened.GetUnknown());
     });
 }

@@ -30,20 +30,20 @@ STDMETHODIMP IdService::AcceptsConnection(BSTR connectionString, VARIANT_BOOL* a
         *accepts = VARIANT_FALSE;
         if (!IdServiceAccepts())
             return;
-        std::wstring file = FileOfConnectionString(FromBstr(connectionString));
-        if (file.empty())
-            return;
+        const std::wstring given = FromBstr(connectionString);
+        const std::wstring file = FileOfConnectionString(given);
         // Only the shop's own databases: the string must lead to a registered connection.
         for (const DataConnection& c : DataConnections::All()) {
-            std::wstring registered;
+            bool same = false;
             try {
-                registered = c.File();
+                same = c.OnServer() ? _wcsicmp(c.ConnectionString().c_str(), given.c_str()) == 0
+                                    : !file.empty() && _wcsicmp(c.File().c_str(), file.c_str()) == 0;
             } catch (const _com_error&) {
                 continue; // a hand-edited entry that names no usable folder
             }
-            if (_wcsicmp(registered.c_str(), file.c_str()) != 0)
+            if (!same)
                 continue;
-            m_database.reset(new HostDatabase(OpenFileConnection(file), c.GetDialect()));
+            m_database.reset(new HostDatabase(OpenConnection(c.ConnectionString()), c.GetDialect()));
             *accepts = VARIANT_TRUE;
             return;
         }

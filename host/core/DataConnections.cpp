@@ -30,9 +30,25 @@ bool Read(const std::wstring& keyName, DataConnection& out)
 
 } // namespace
 
+bool DataConnection::OnServer() const
+{
+    ServerLocation server;
+    return ParseServerLocation(location, server) && GetDialect() == Dialect::SqlServer;
+}
+
 std::wstring DataConnection::File() const
 {
+    if (OnServer())
+        Fail(E_INVALIDARG, L"The data connection \"" + name + L"\" is a database server, not a file");
     return DatabaseFile(location, name, DataFolder());
+}
+
+std::wstring DataConnection::ConnectionString() const
+{
+    ServerLocation server;
+    if (ParseServerLocation(location, server) && GetDialect() == Dialect::SqlServer)
+        return ServerConnectionString(server);
+    return ConnectionStringOf(File());
 }
 
 void DataConnections::Register(const DataConnection& c)
@@ -40,7 +56,7 @@ void DataConnections::Register(const DataConnection& c)
     RequireConnectionName(c.name);
     DataConnection stored = c;
     stored.type = DatabaseKey(DialectOfType(c.type));
-    stored.File(); // refuses a location that names no usable folder
+    stored.ConnectionString(); // refuses a location that names no usable folder or server
     RegKey key;
     if (!key.Create(HKEY_CURRENT_USER, KeyOf(c.name)))
         Fail(E_ACCESSDENIED, L"The data connection \"" + c.name + L"\" cannot be stored");

@@ -17,8 +17,12 @@ struct DataConnection {
     std::wstring option2;
 
     Dialect GetDialect() const { return DialectOfType(type); }
-    // The database file the location and name lead to (DataLocation.h).
+    // True for an "MSSQL" connection whose location names a database server (DataLocation.h).
+    bool OnServer() const;
+    // The database file the location and name lead to (DataLocation.h); fails for a server.
     std::wstring File() const;
+    // The ADO connection string: the file's, or the server's ODBC string.
+    std::wstring ConnectionString() const;
 };
 
 class DataConnections {

@@ -131,6 +131,94 @@ std::wstring DatabaseFolder(const std::wstring& location, const std::wstring& da
     BadLocation(location, L"it is neither an absolute folder nor a server name");
 }
 
+namespace {
+
+bool IsSqlName(const std::wstring& s)
+{
+    if (s.empty() || s.size() > 63 || (s[0] >= L'0' && s[0] <= L'9'))
+        return false;
+    for (wchar_t c : s)
+        if (!IsAsciiAlnum(c) && c != L'_')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ParseServerLocation(const std::wstring& location, ServerLocation& out)
+{
+    const size_t slash = location.find(L'/');
+    if (slash == std::wstring::npos)
+        return false;
+    std::wstring server = location.substr(0, slash);
+    ServerLocation parsed;
+    parsed.database = location.substr(slash + 1);
+    const size_t at = server.find(L'@');
+    if (at != std::wstring::npos) {
+        parsed.user = server.substr(0, at);
+        server = server.substr(at + 1);
+        if (!IsSqlName(parsed.user))
+            BadLocation(location, L"the user name is not 1 to 63 of A-Z, a-z, 0-9 and _");
+    }
+    const size_t colon = server.rfind(L':');
+    if (colon == std::wstring::npos)
+        BadLocation(location, L"a server location is [user@]host:port/database");
+    parsed.host = server.substr(0, colon);
+    parsed.port = server.substr(colon + 1);
+    if (!IsServerPart(parsed.host, true))
+        BadLocation(location, L"the server's host name is not valid");
+    bool portOk = !parsed.port.empty() && parsed.port.size() <= 5;
+    long port = 0;
+    for (wchar_t c : parsed.port) {
+        portOk = portOk && c >= L'0' && c <= L'9';
+        port = port * 10 + (c - L'0');
+    }
+    if (!portOk || port < 1 || port > 65535)
+        BadLocation(location, L"the port is not a number from 1 to 65535");
+    if (!IsSqlName(parsed.database))
+        BadLocation(location, L"the database name is not 1 to 63 of A-Z, a-z, 0-9 and _");
+    out = parsed;
+    return true;
+}
+
+std::wstring ConnectionStringOf(const std::wstring& file)
+{
+    return L"Data Source=" + file;
+}
+
+std::wstring FileOfConnectionString(const std::wstring& text)
+{
+    // Only strings this host writes are read here: "Data Source=<file>", a file without ";".
+    const std::wstring key = L"data source=";
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L';', at);
+        std::wstring part = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+        size_t b = part.find_first_not_of(L' ');
+        if (b != std::wstring::npos && part.size() - b >= key.size()) {
+            std::wstring head = part.substr(b, key.size());
+            for (wchar_t& c : head)
+                if (c >= L'A' && c <= L'Z')
+                    c = static_cast<wchar_t>(c - L'A' + L'a');
+            if (head == key)
+                return part.substr(b + key.size());
+        }
+        if (end == std::wstring::npos)
+            break;
+        at = end + 1;
+    }
+    return L"";
+}
+
+std::wstring ServerConnectionString(const ServerLocation& server)
+{
+    std::wstring text = L"Driver={PostgreSQL Unicode};Server=" + server.host + L";Port=" + server.port +
+                        L";Database=" + server.database + L";";
+    if (!server.user.empty())
+        text += L"Uid=" + server.user + L";";
+    return text;
+}
+
 void CreateFolders(const std::wstring& folder)
 {
     // The drive ("C:") or the share ("\\server\share") at the start must exist already.

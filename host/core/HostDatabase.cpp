@@ -15,35 +15,6 @@ const long adCmdText = 1;
 
 } // namespace
 
-std::wstring ConnectionStringOf(const std::wstring& file)
-{
-    return L"Data Source=" + file;
-}
-
-std::wstring FileOfConnectionString(const std::wstring& text)
-{
-    // Only strings this host writes are read here: "Data Source=<file>", a file without ";".
-    const std::wstring key = L"data source=";
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(L';', at);
-        std::wstring part = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
-        size_t b = part.find_first_not_of(L' ');
-        if (b != std::wstring::npos && part.size() - b >= key.size()) {
-            std::wstring head = part.substr(b, key.size());
-            for (wchar_t& c : head)
-                if (c >= L'A' && c <= L'Z')
-                    c = static_cast<wchar_t>(c - L'A' + L'a');
-            if (head == key)
-                return part.substr(b + key.size());
-        }
-        if (end == std::wstring::npos)
-            break;
-        at = end + 1;
-    }
-    return L"";
-}
-
 _ConnectionPtr OpenConnection(const std::wstring& connectionString)
 {
     _ConnectionPtr connection(CLSID_AdoConnection, nullptr, CLSCTX_ALL);

@@ -3,6 +3,7 @@
 // as given, so callers build them only from SqlText.h literals and checked names; rows are
 // read completely into FieldValues.
 #pragma once
+#include "DataLocation.h"
 #include "FieldValues.h"
 #include "SqlDialect.h"
 #include <AdoInterfaces_ptr.h>
@@ -19,10 +20,8 @@ constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 
 // An ADO connection opened on a SQLite file; the connection string is "Data Source=<file>".
 _ConnectionPtr OpenFileConnection(const std::wstring& file);
+// An ADO connection opened on a data connection's string (DataConnection::ConnectionString).
 _ConnectionPtr OpenConnection(const std::wstring& connectionString);
-std::wstring ConnectionStringOf(const std::wstring& file);
-// The file a connection string names ("" when it names none).
-std::wstring FileOfConnectionString(const std::wstring& connectionString);
 
 class HostDatabase {
 public:

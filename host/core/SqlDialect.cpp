@@ -107,8 +107,8 @@ std::wstring TranslateType(Dialect dialect, const std::wstring& typeText)
         Fail(E_INVALIDARG, L"\"" + typeText + L"\" is not an SQL type");
     const std::wstring& n = t.name;
     bool access = dialect == Dialect::Access;
-    // The auto-number column: both kinds of database run on the same engine here, which
-    // numbers a COUNTER column itself.
+    // The auto-number column: each provider of the ADO stand-in numbers a COUNTER column
+    // itself (the server provider translates it into the server's own).
     if (n == L"COUNTER" || n == L"AUTOINCREMENT" || n == L"IDENTITY")
         return L"COUNTER";
     if (n == L"VARCHAR" || n == L"NVARCHAR" || n == L"CHAR" || n == L"NCHAR" ||
@@ -248,7 +248,8 @@ std::wstring DateLiteral(const std::wstring& inner)
 
 std::wstring TranslateQuery(Dialect, const std::wstring& text)
 {
-    // Both kinds of database keep dates as the same text here, so the rewrite is shared.
+    // A file keeps dates as this text, and the server reads it as a timestamp literal, so the
+    // rewrite is shared.
     std::wstring out;
     out.reserve(text.size());
     size_t i = 0;

@@ -1,5 +1,7 @@
 #include "ShopFiles.h"
 #include "DataConnections.h"
+#include "DataLocation.h"
+#include "HostSettings.h"
 #include "HostError.h"
 #include "Journal.h"
 #include "ShopTable.h"
@@ -11,7 +13,14 @@ namespace shop {
 
 std::wstring ShopFolder()
 {
-    std::wstring file = DataConnections::Find(kShopDataSource).File();
+    const DataConnection shop = DataConnections::Find(kShopDataSource);
+    // A shop whose data is on a server keeps its printed files in the host's data folder.
+    if (shop.OnServer()) {
+        const std::wstring folder = DatabaseFolder(L"", DataFolder());
+        CreateFolders(folder);
+        return folder;
+    }
+    std::wstring file = shop.File();
     size_t slash = file.find_last_of(L"\\/");
     return slash == std::wstring::npos ? L"." : file.substr(0, slash);
 }

@@ -59,3 +59,47 @@ TEST(DataLocation, RefusesWhatCouldLeaveTheNamedFolder)
         }
     }
 }
+
+TEST(DataLocation, AServerLocationGivesAnOdbcStringWithoutPassword)
+{
+    struct Case { const wchar_t* location; const wchar_t* connectionString; } cases[] = {
+        {L"shop@127.0.0.1:5432/quelbrook",
+         L"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=5432;Database=quelbrook;Uid=shop;"},
+        {L"db.shop.lan:6543/Shop_1", L"Driver={PostgreSQL Unicode};Server=db.shop.lan;Port=6543;Database=Shop_1;"},
+    };
+    for (const Case& c : cases) {
+        ServerLocation server;
+        ASSERT_TRUE(ParseServerLocation(c.location, server)) << c.location;
+        EXPECT_EQ(c.connectionString, ServerConnectionString(server)) << c.location;
+    }
+    ServerLocation server;
+    EXPECT_FALSE(ParseServerLocation(L"SRV01\\SQLEXPRESS", server));   // the older server form: a folder
+}
+
+TEST(DataLocation, RefusesServerLocationsThatCouldChangeTheConnectionString)
+{
+    const wchar_t* const refused[] = {
+        L"shop@127.0.0.1:5432/quelbrook;Pwd=x",     // another key
+        L"shop;Pwd=x@127.0.0.1:5432/quelbrook",
+        L"shop@127.0.0.1;Port=1:5432/quelbrook",
+        L"shop@127.0.0.1:54x2/quelbrook",
+        L"shop@127.0.0.1:0/quelbrook",
+        L"shop@127.0.0.1:65536/quelbrook",
+        L"shop@127.0.0.1/quelbrook",                 // no port
+        L"shop@:5432/quelbrook",
+        L"shop@127.0.0.1:5432/",
+        L"shop@127.0.0.1:5432/a/b",
+        L"shop@127.0.0.1:5432/{quelbrook}",
+        L"1shop@127.0.0.1:5432/quelbrook",
+        L"/tmp/data",
+    };
+    for (const wchar_t* location : refused) {
+        try {
+            ServerLocation server;
+            ParseServerLocation(location, server);
+            ADD_FAILURE() << "accepted " << location;
+        } catch (const _com_error& e) {
+            EXPECT_EQ(e.Error(), E_INVALIDARG) << location;
+        }
+    }
+}

@@ -41,13 +41,14 @@ void ShowConnections()
     if (all.empty())
         Out(L"  (none registered)");
     for (const DataConnection& c : all) {
-        std::wstring file;
+        std::wstring where;
         try {
-            file = c.File();
+            // A server's string holds no password (the client library's password file has it).
+            where = c.OnServer() ? L"server " + c.ConnectionString() : L"file " + c.File();
         } catch (const _com_error& e) {
-            file = L"(unusable: " + Text(e.Description()) + L")";
+            where = L"(unusable: " + Text(e.Description()) + L")";
         }
-        Out(L"  " + c.name + L"  type " + c.type + L"  location \"" + c.location + L"\"  file " + file);
+        Out(L"  " + c.name + L"  type " + c.type + L"  location \"" + c.location + L"\"  " + where);
     }
 }
 

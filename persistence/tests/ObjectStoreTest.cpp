@@ -14,7 +14,7 @@ long References(const _IPersistentObjectPtr& thing)
 
 } // namespace
 
-TEST_F(StoreTest, RoundTripWithGreekNames)
+TEST_P(StoreTest, RoundTripWithGreekNames)
 try {
     _IPersistentObjectPtr counter = SavedThing("Ζυγαριά πάγκου", 7);
     _IPersistentObjectPtr store = SavedThing("Ζυγαριά αποθήκης", 8);
@@ -54,7 +54,7 @@ try {
     EXPECT_EQ(1, Manager().Remove(store, 1)) << "no row left to delete";
 } catch (_com_error& e) { FAIL() << std::hex << e.Error() << " " << (const char*)e.Description(); }
 
-TEST_F(StoreTest, AForcedDeleteRemovesAReferencedObject)
+TEST_P(StoreTest, AForcedDeleteRemovesAReferencedObject)
 {
     _IPersistentObjectPtr thing = SavedThing("Ζυγαριά");
     _IPersistentStatePtr::QueryFrom(thing)->AddPersistentRef();
@@ -68,7 +68,7 @@ TEST_F(StoreTest, AForcedDeleteRemovesAReferencedObject)
     EXPECT_EQ(0, Manager().GetCount());
 }
 
-TEST_F(StoreTest, TheObjectIdIsTheSourceGuidAndTheOid)
+TEST_P(StoreTest, TheObjectIdIsTheSourceGuidAndTheOid)
 {
     _IPersistentObjectPtr thing = SavedThing("Ζυγαριά");
     _variant_t id = _IPersistentStatePtr::QueryFrom(thing)->GetObjectID();
@@ -83,7 +83,7 @@ TEST_F(StoreTest, TheObjectIdIsTheSourceGuidAndTheOid)
               std::string(Narrow(GuidVariant(source).ToKeyString())) + "\n");
 }
 
-TEST_F(StoreTest, AnotherStoreLoadsWhatWasSaved)
+TEST_P(StoreTest, AnotherStoreLoadsWhatWasSaved)
 {
     SavedThing("Ζυγαριά", 3);
     SavedThing("Πλάστιγγα", 4);
@@ -102,7 +102,7 @@ TEST_F(StoreTest, AnotherStoreLoadsWhatWasSaved)
     EXPECT_EQ(first.GetInterfacePtr(), Manager().GetAll()->Item(1).GetInterfacePtr());
 }
 
-TEST_F(StoreTest, TheCacheHoldsNoReference)
+TEST_P(StoreTest, TheCacheHoldsNoReference)
 {
     _IPersistentObjectPtr thing = NewThing("Ζυγαριά");
     const long before = References(thing);
@@ -132,7 +132,7 @@ TEST_F(StoreTest, TheCacheHoldsNoReference)
     EXPECT_EQ(0, Manager().GetCount());
 }
 
-TEST_F(StoreTest, TheLastReleaseSavesAPendingSaveAndUncaches)
+TEST_P(StoreTest, TheLastReleaseSavesAPendingSaveAndUncaches)
 {
     _IPersistentObjectPtr saved = SavedThing("Ζυγαριά");
     EXPECT_EQ(1, Manager().GetCount());
@@ -155,7 +155,7 @@ TEST_F(StoreTest, TheLastReleaseSavesAPendingSaveAndUncaches)
 
 // A released object leaves its own cache entry and no other: not the entry of another object
 // under the IntOID it was given since it was cached, nor the entry of the object it duplicates.
-TEST_F(StoreTest, AReleaseLeavesOnlyItsOwnCacheEntry)
+TEST_P(StoreTest, AReleaseLeavesOnlyItsOwnCacheEntry)
 {
     _IPersistentObjectPtr first = SavedThing("Πρώτη");
     _IPersistentObjectPtr second = SavedThing("Δεύτερη");
@@ -188,7 +188,7 @@ TEST_F(StoreTest, AReleaseLeavesOnlyItsOwnCacheEntry)
 }
 
 // A filter's values are values: a name that says SELECT, or holds "#", selects that name.
-TEST_F(StoreTest, KeywordsInsideValuesDoNotChangeTheStatement)
+TEST_P(StoreTest, KeywordsInsideValuesDoNotChangeTheStatement)
 {
     SavedThing("SELECT", 1);
     SavedThing("No #5# here", 2);
@@ -203,7 +203,7 @@ TEST_F(StoreTest, KeywordsInsideValuesDoNotChangeTheStatement)
     EXPECT_EQ("1 2 ", IdsOf(Manager().Select(_bstr_t("(TOP 2) WHERE (Code > 0)"))));
 }
 
-TEST_F(StoreTest, RowsWithoutANameLoadUnderTheirOwnIds)
+TEST_P(StoreTest, RowsWithoutANameLoadUnderTheirOwnIds)
 {
     Manager().GetAll();
     m_db.Exec("INSERT INTO things (OID, SourceID, IntOID, Name, PRefCount, Code) VALUES "
@@ -221,7 +221,7 @@ TEST_F(StoreTest, RowsWithoutANameLoadUnderTheirOwnIds)
     EXPECT_EQ("5 6 ", IdsOf(Manager().GetAll()));
 }
 
-TEST_F(StoreTest, ALoadWhoseRecordsetStopsMovingEnds)
+TEST_P(StoreTest, ALoadWhoseRecordsetStopsMovingEnds)
 {
     SavedThing("Ζυγαριά");
     _RecordsetPtr real(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
@@ -241,7 +241,7 @@ TEST_F(StoreTest, ALoadWhoseRecordsetStopsMovingEnds)
 // A row whose object cannot be made ends the load with the failure of creating it; an object
 // without _IPersistentObject leaves the holder empty, whose first use fails. The class object
 // of a failed load is let go: the next load makes things again.
-TEST_F(StoreTest, ALoadWhoseClassCannotMakeItsObjectsFails)
+TEST_P(StoreTest, ALoadWhoseClassCannotMakeItsObjectsFails)
 {
     SavedThing("Ζυγαριά");
     const CLSID unregistered = {0x9C0F3E51, 0x6B2A, 0x4D7E, {0x8A, 0x14, 0x3F, 0x62, 0xB1, 0x0C, 0xD5, 0x97}};
@@ -263,7 +263,7 @@ TEST_F(StoreTest, ALoadWhoseClassCannotMakeItsObjectsFails)
     EXPECT_EQ("1 ", IdsOf(Manager().GetAll()));
 }
 
-TEST_F(StoreTest, IdsComeFromTheTableWithoutAnIdService)
+TEST_P(StoreTest, IdsComeFromTheTableWithoutAnIdService)
 {
     HostJournal journal;
     SavedThing("Α");
@@ -277,7 +277,7 @@ TEST_F(StoreTest, IdsComeFromTheTableWithoutAnIdService)
 
 // The id's row and the maximum that names it are read in one transaction: when the maximum
 // cannot be read, the row goes too, and the next id is the next number.
-TEST_F(StoreTest, AnIdIsTakenWholeOrNotAtAll)
+TEST_P(StoreTest, AnIdIsTakenWholeOrNotAtAll)
 {
     SavedThing("Α");
     m_ado.FailNext(L"SELECT Max([SourceID])", E_FAIL, 6);  // both readings, three tries each
@@ -286,10 +286,16 @@ TEST_F(StoreTest, AnIdIsTakenWholeOrNotAtAll)
     m_ado.Reset();
     EXPECT_EQ(0, failed->GetIntOID());
     EXPECT_EQ("1|1\n", Text(m_db.Rows("SELECT SourceID, Auxiliary FROM UsedIDs ORDER BY 1")));
-    EXPECT_EQ(2, SavedThing("Γ")->GetIntOID());
+    const long next = SavedThing("Γ")->GetIntOID();
+    if (GetParam() == Provider::File) {
+        EXPECT_EQ(2, next);
+    } else {
+        // The server's counter does not take back a number that a rolled-back transaction drew.
+        EXPECT_GT(next, 1);
+    }
 }
 
-TEST_F(StoreTest, IdsComeFromAnIdServiceThatAccepts)
+TEST_P(StoreTest, IdsComeFromAnIdServiceThatAccepts)
 {
     IdServiceSetting service(true, true);
     HostJournal journal;
@@ -300,7 +306,7 @@ TEST_F(StoreTest, IdsComeFromAnIdServiceThatAccepts)
     EXPECT_EQ(std::to_string(thing->GetIntOID()) + u8"|Α\n", Text(m_db.Rows("SELECT IntOID, Name FROM Things")));
 }
 
-TEST_F(StoreTest, IdsComeFromTheTableWhenTheIdServiceDeclines)
+TEST_P(StoreTest, IdsComeFromTheTableWhenTheIdServiceDeclines)
 {
     IdServiceSetting service(true, false);
     HostJournal journal;

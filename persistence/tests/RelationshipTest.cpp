@@ -16,7 +16,7 @@ GUID Relation(unsigned char n)
 
 } // namespace
 
-TEST_F(StoreTest, LoadsAreAnnouncedForTheRelationshipsTheClassTakesPartIn)
+TEST_P(StoreTest, LoadsAreAnnouncedForTheRelationshipsTheClassTakesPartIn)
 {
     SavedThing("Ζυγαριά");
     const std::string state = Key(__uuidof(_IPersistentState));
@@ -46,7 +46,7 @@ TEST_F(StoreTest, LoadsAreAnnouncedForTheRelationshipsTheClassTakesPartIn)
     EXPECT_EQ(2, journal.Count("RelationshipInfo::EndLoad")) << journal.Text();
 }
 
-TEST_F(StoreTest, ARelationshipHolderMakesItsObjectOnce)
+TEST_P(StoreTest, ARelationshipHolderMakesItsObjectOnce)
 {
     _IPersistentObjectPtr owner = SavedThing("Ζυγαριά");
     HostJournal journal;
@@ -65,7 +65,7 @@ TEST_F(StoreTest, ARelationshipHolderMakesItsObjectOnce)
 
 // A load that fails part way still ends the relationship load it began: the next load of the
 // relationship starts at depth 1, not on top of the failed one.
-TEST_F(StoreTest, AFailedLoadEndsItsRelationshipLoad)
+TEST_P(StoreTest, AFailedLoadEndsItsRelationshipLoad)
 {
     SavedThing("Ζυγαριά");
     const std::string state = Key(__uuidof(_IPersistentState));

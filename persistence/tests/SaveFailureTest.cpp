@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(SaveFailureTest, AnInsertIsTriedSixTimesAndLogged)
+TEST_P(SaveFailureTest, AnInsertIsTriedSixTimesAndLogged)
 {
     Manager().GetAll();
     m_ado.Journal(true);
@@ -81,7 +81,7 @@ TEST_F(SaveFailureTest, AnInsertIsTriedSixTimesAndLogged)
     EXPECT_EQ("7|7\n", Text(m_db.Rows("SELECT IntOID, OID FROM Things")));
 }
 
-TEST_F(SaveFailureTest, AFailedUpdateStaysPending)
+TEST_P(SaveFailureTest, AFailedUpdateStaysPending)
 {
     _IPersistentObjectPtr thing = SavedThing("Ζυγαριά");
     thing->SetName(_bstr_t("Πλάστιγγα"));
@@ -102,7 +102,7 @@ TEST_F(SaveFailureTest, AFailedUpdateStaysPending)
     EXPECT_EQ(u8"Πλάστιγγα\n", Text(m_db.Rows("SELECT Name FROM Things")));
 }
 
-TEST_F(SaveFailureTest, AnUpdateThatFailsWithoutProviderErrorsIsStillAFailure)
+TEST_P(SaveFailureTest, AnUpdateThatFailsWithoutProviderErrorsIsStillAFailure)
 {
     SavedThing("Ζυγαριά");
     // A store whose connection has met no error yet (ADO keeps the last errors until new
@@ -123,7 +123,7 @@ TEST_F(SaveFailureTest, AnUpdateThatFailsWithoutProviderErrorsIsStillAFailure)
     EXPECT_EQ(u8"Πλάστιγγα\n", Text(m_db.Rows("SELECT Name FROM Things")));
 }
 
-TEST_F(SaveFailureTest, ALastReleaseWhoseSaveFailsStillLeavesTheCache)
+TEST_P(SaveFailureTest, ALastReleaseWhoseSaveFailsStillLeavesTheCache)
 {
     SavedThing("Ζυγαριά");
 
@@ -148,7 +148,7 @@ TEST_F(SaveFailureTest, ALastReleaseWhoseSaveFailsStillLeavesTheCache)
     EXPECT_EQ("1 ", IdsOf(Manager().GetAll()));
 }
 
-TEST_F(SaveFailureTest, AnUpdateWithoutAConnectionIsAFailure)
+TEST_P(SaveFailureTest, AnUpdateWithoutAConnectionIsAFailure)
 {
     AdoPersistentObj manager;
     manager.SetDataSource(_bstr_t("NoSuchConnection"));
@@ -192,3 +192,5 @@ TEST(SqlLogPath, BesideTheRegisteredPersistenceComponent)
                    static_cast<DWORD>(strlen(saved) + 1));
     RegCloseKey(handle);
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(SaveFailureTest);

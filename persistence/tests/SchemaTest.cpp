@@ -28,7 +28,7 @@ const IID kMenuMap = {0xE485A5AC, 0xBBD9, 0x4C11, {0xB3, 0x43, 0xB9, 0x14, 0x66,
 
 } // namespace
 
-TEST_F(StoreTest, FirstUseCreatesTheSystemTablesAndTheClassTable)
+TEST_P(StoreTest, FirstUseCreatesTheSystemTablesAndTheClassTable)
 {
     EXPECT_EQ(0, Manager().GetAll()->GetCount());
     EXPECT_EQ((Names{"orgsource", "relationship", "relationshipdef", "things"}), m_db.Tables());
@@ -54,7 +54,7 @@ TEST_F(StoreTest, FirstUseCreatesTheSystemTablesAndTheClassTable)
     EXPECT_EQ("1|Things\n2|Gadgets\n", Text(m_db.Rows("SELECT IntOid, SourceName FROM OrgSource ORDER BY 1")));
 }
 
-TEST_F(StoreTest, SetupTablesAddsTheMissingColumnsInOneStatement)
+TEST_P(StoreTest, SetupTablesAddsTheMissingColumnsInOneStatement)
 {
     MakeStore("Things", false);
     Manager().GetAll();
@@ -76,7 +76,7 @@ TEST_F(StoreTest, SetupTablesAddsTheMissingColumnsInOneStatement)
     EXPECT_EQ(0, Entries(m_ado.JournalEntries(), L"alter table"));
 }
 
-TEST_F(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
+TEST_P(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
 {
     EXPECT_EQ(0, Manager().AddRelationship(GuidVariant(kMapedMenu), _bstr_t("MapedMenu"), GuidVariant(kPopUpMenu),
                                            GuidVariant(kMenuMap), 2, _bstr_t("_IPopUpMenu"), _bstr_t("_IMenuMap")));
@@ -111,7 +111,7 @@ TEST_F(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
 
 // Names of the class definition go into CREATE, ALTER and INSERT as they are: anything but a
 // plain name is refused with a description, and the definition stays as it was.
-TEST_F(StoreTest, NamesThatAreNotPlainAreRefused)
+TEST_P(StoreTest, NamesThatAreNotPlainAreRefused)
 {
     const char* bad[] = {"Owner's", "Name; DROP TABLE Things", "a b", "", "1st", "Ζυγός",
                          "x123456789x123456789x123456789x123456789x123456789x123456789x1234"};
@@ -155,7 +155,7 @@ TEST_F(StoreTest, NamesThatAreNotPlainAreRefused)
 
 // A connect that could not read the relationship definitions is no connect: the next operation
 // connects again and reads them, instead of working on without them for the rest of the process.
-TEST_F(StoreTest, AFailedConnectIsTriedAgain)
+TEST_P(StoreTest, AFailedConnectIsTriedAgain)
 {
     SavedThing("Ζυγαριά");
     MakeStore("Things");
@@ -169,7 +169,7 @@ TEST_F(StoreTest, AFailedConnectIsTriedAgain)
     EXPECT_EQ(1, Manager().Connect());
 }
 
-TEST_F(StoreTest, OpenRecordsetResults)
+TEST_P(StoreTest, OpenRecordsetResults)
 {
     Manager().GetAll();
     EXPECT_EQ(1, Manager().OpenRecordset(NewRecordset(), _bstr_t("SELECT * FROM Things")));
@@ -192,7 +192,7 @@ TEST_F(StoreTest, OpenRecordsetResults)
     EXPECT_EQ((Names{"orgsource", "relationship", "relationshipdef", "things"}), m_db.Tables());
 }
 
-TEST_F(StoreTest, OpenRecordsetWithoutAConnectionFails)
+TEST_P(StoreTest, OpenRecordsetWithoutAConnectionFails)
 {
     AdoPersistentObj manager;
     manager.SetDataSource(_bstr_t("NoSuchConnection"));
@@ -201,7 +201,7 @@ TEST_F(StoreTest, OpenRecordsetWithoutAConnectionFails)
     EXPECT_EQ(0, manager.OpenRecordset(NewRecordset(), _bstr_t("SELECT * FROM Things")));
 }
 
-TEST_F(StoreTest, OpenRecordsetOpensAClosedConnectionAgain)
+TEST_P(StoreTest, OpenRecordsetOpensAClosedConnectionAgain)
 {
     Manager().GetAll();
     _RecordsetPtr real = NewRecordset();
@@ -215,7 +215,7 @@ TEST_F(StoreTest, OpenRecordsetOpensAClosedConnectionAgain)
     probe->Release();
 }
 
-TEST_F(StoreTest, RemoveDoesNotConnect)
+TEST_P(StoreTest, RemoveDoesNotConnect)
 {
     _IPersistentObjectPtr thing = SavedThing("Kept");
     MakeStore("Things");

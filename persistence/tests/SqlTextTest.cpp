@@ -80,7 +80,7 @@ TEST(DdlRewrite, NamesThatHoldATypeNameStayAsTheyAre)
 
 // A column whose name holds a type name is created under its own name, and every later save
 // of the class, which names the column as the class gave it, succeeds.
-TEST_F(StoreTest, AColumnNamedLikeATypeKeepsItsName)
+TEST_P(StoreTest, AColumnNamedLikeATypeKeepsItsName)
 {
     Manager().GetAll();  // the table as it was
     MakeStore("Things");

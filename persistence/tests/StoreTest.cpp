@@ -1,12 +1,21 @@
 // The fixture of the tests that store things.
 #include "StoreTest.h"
 
-StoreTest::StoreTest() : m_factory(nullptr)
+StoreTest::StoreTest() : m_db(GetParam()), m_factory(nullptr)
 {
     RegisterTestClasses();
     m_ado.Reset();
     MakeStore("Things");
 }
+
+void StoreTest::SetUp()
+{
+    std::string why;
+    if (!m_db.Ready(&why))
+        GTEST_SKIP() << why;
+}
+
+INSTANTIATE_ON_BOTH_PROVIDERS(StoreTest);
 
 StoreTest::~StoreTest()
 {

@@ -1,6 +1,7 @@
 // The fixture of the tests that store things: a fresh database, the test classes registered,
 // the provider's test switches reset, and a store (factory and manager) of the things class
-// on the table Things of that database.
+// on the table Things of that database. Every test runs on both kinds of database (the
+// parameter): a SQLite file and a database on the private server.
 #pragma once
 #include "AdoTestSwitches.h"
 #include "AfxMessageBoxRecorder.h"
@@ -9,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <string>
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::TestWithParam<Provider> {
 protected:
     StoreTest();
     ~StoreTest() override;
+    // Skips, saying why, where the kind of database cannot be had (no server runs).
+    void SetUp() override;
 
     // A new store of the things class on a table of this test's database; it becomes the
     // store that new things find through their factory CLSID.

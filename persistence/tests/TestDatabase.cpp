@@ -22,7 +22,7 @@ struct Handle {
 
 } // namespace
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Provider provider)
 {
     // Process ids come back under Wine: a GUID keeps every database new.
     GUID guid;
@@ -31,22 +31,39 @@ TestDatabase::TestDatabase()
     swprintf(unique, 40, L"%08lX%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2, guid.Data3,
              guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
              guid.Data4[6], guid.Data4[7]);
+    m_name = std::wstring(L"T") + unique;
+    _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
+    // Without a server the test is skipped; a file stands in so that its fixture can be made.
+    if (provider == Provider::Server && testsupport::ServerDatabase::Available(&m_unavailable)) {
+        m_server = std::make_unique<testsupport::ServerDatabase>("persistence");
+        registry->RegisterDatabase(_bstr_t(m_name.c_str()), _bstr_t(m_server->Location().c_str()), _bstr_t(L""),
+                                   _bstr_t(L""), _bstr_t(L"MSSQL"));
+        return;
+    }
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     m_folder = std::wstring(temp) + L"persistence_" + unique;
     CreateDirectoryW(m_folder.c_str(), nullptr);
-    m_name = std::wstring(L"T") + unique;
-    _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
     registry->RegisterDatabase(_bstr_t(m_name.c_str()), _bstr_t(m_folder.c_str()), _bstr_t(L""),
                                _bstr_t(L""), _bstr_t(L"ACCESS"));
 }
 
+bool TestDatabase::Ready(std::string* why) const
+{
+    *why = m_unavailable;
+    return m_unavailable.empty();
+}
+
+
 TestDatabase::~TestDatabase()
 {
-    // Best effort: a connection still open keeps its file.
-    std::wstring lower = File().substr(m_folder.size() + 1);
-    lower.resize(lower.size() - 7);
+    std::wstring lower = m_name;
+    for (wchar_t& c : lower)
+        c = static_cast<wchar_t>(towlower(c));
     RegDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\ToskelSoftware\\Parvanel\\Databases\\" + lower).c_str());
+    if (m_folder.empty())
+        return;   // the server database drops itself
+    // Best effort: a connection still open keeps its file.
     DeleteFileW(File().c_str());
     RemoveDirectoryW(m_folder.c_str());
 }
@@ -59,8 +76,23 @@ std::wstring TestDatabase::File() const
     return m_folder + L"\\" + lower + L".sqlite";
 }
 
+namespace {
+
+std::wstring Wide(const char* utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+} // namespace
+
 std::vector<std::vector<std::string>> TestDatabase::Rows(const char* sql) const
 {
+    if (m_server)
+        return m_server->Query(Wide(sql));
     Handle handle(File());
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle.db, sql, -1, &statement, nullptr) != SQLITE_OK)
@@ -81,6 +113,12 @@ std::vector<std::vector<std::string>> TestDatabase::Rows(const char* sql) const
 std::vector<std::string> TestDatabase::Tables() const
 {
     std::vector<std::string> names;
+    if (m_server) {
+        for (const auto& row : Rows("SELECT lower(table_name) FROM information_schema.tables "
+                                    "WHERE table_schema = 'public' ORDER BY 1"))
+            names.push_back(row[0]);
+        return names;
+    }
     for (const auto& row : Rows("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
                                 "AND name NOT LIKE 'sqlite%' ORDER BY 1"))
         names.push_back(row[0]);
@@ -90,6 +128,12 @@ std::vector<std::string> TestDatabase::Tables() const
 std::vector<std::string> TestDatabase::Columns(const char* table) const
 {
     std::vector<std::string> names;
+    if (m_server) {
+        for (const auto& row : Rows((std::string("SELECT lower(column_name) FROM information_schema.columns "
+                                                 "WHERE table_name = lower('") + table + "') ORDER BY ordinal_position").c_str()))
+            names.push_back(row[0]);
+        return names;
+    }
     for (const auto& row : Rows((std::string("SELECT lower(name) FROM pragma_table_info('") + table +
                                  "') ORDER BY cid").c_str()))
         names.push_back(row[0]);
@@ -98,6 +142,8 @@ std::vector<std::string> TestDatabase::Columns(const char* table) const
 
 void TestDatabase::Exec(const char* sql) const
 {
+    if (m_server)
+        return m_server->Exec(Wide(sql));
     Handle handle(File());
     char* error = nullptr;
     if (sqlite3_exec(handle.db, sql, nullptr, nullptr, &error) != SQLITE_OK) {

@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         ShopTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(demoshop::Seed());
         auto sources = New<_IObjectContainerPtr>(CLSID_ItemSourceStore);
         source = _IItemSourcePtr::QueryFrom(sources->GetAll()->Item(1));
@@ -36,7 +38,7 @@ protected:
     _IItemSourcePtr source;
 };
 
-TEST_F(CatalogueTest, TheDemoShopIsSeededOnce)
+TEST_P(CatalogueTest, TheDemoShopIsSeededOnce)
 {
     EXPECT_FALSE(demoshop::Seed());
     EXPECT_EQ(10, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
@@ -58,7 +60,7 @@ TEST_F(CatalogueTest, TheDemoShopIsSeededOnce)
     EXPECT_TRUE(coffees->Item(0) == 0);
 }
 
-TEST_F(CatalogueTest, TheCategoryTreeStaysATree)
+TEST_P(CatalogueTest, TheCategoryTreeStaysATree)
 {
     _IComponentPtr root = _IComponentPtr::QueryFrom(source->GetCategoryRoot());
     _IComponentPtr coffees = _IComponentPtr::QueryFrom(root->GetChildren()->Item(1));
@@ -71,7 +73,7 @@ TEST_F(CatalogueTest, TheCategoryTreeStaysATree)
     EXPECT_EQ(5, root->GetChildren()->GetCount());
 }
 
-TEST_F(CatalogueTest, SelectFindsProductsByCodeOrBarcode)
+TEST_P(CatalogueTest, SelectFindsProductsByCodeOrBarcode)
 {
     // A product whose code holds a quote, and one with a Greek code.
     auto odd = New<_IItemPtr>(CLSID_Item);
@@ -96,7 +98,7 @@ TEST_F(CatalogueTest, SelectFindsProductsByCodeOrBarcode)
         EXPECT_EQ(c.names, NamesFound(ByCodeOrBarcode(c.code))) << c.code;
 }
 
-TEST_F(CatalogueTest, SelectRefusesOtherFiltersWithErrorInfo)
+TEST_P(CatalogueTest, SelectRefusesOtherFiltersWithErrorInfo)
 {
     for (const wchar_t* filter : {L"WHERE Price > 0", L"WHERE Code = '1'; DELETE FROM Item", L"1=1"}) {
         Failure f = FailureOf([&] { source->Select(filter); });
@@ -106,7 +108,7 @@ TEST_F(CatalogueTest, SelectRefusesOtherFiltersWithErrorInfo)
     EXPECT_EQ(10, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
 }
 
-TEST_F(CatalogueTest, DecodersReadTheDemoLabels)
+TEST_P(CatalogueTest, DecodersReadTheDemoLabels)
 {
     _IObjectCollectionPtr all = New<_IObjectContainerPtr>(CLSID_DecoderStore)->GetAll();
     ASSERT_EQ(2, all->GetCount());
@@ -133,7 +135,7 @@ TEST_F(CatalogueTest, DecodersReadTheDemoLabels)
     EXPECT_EQ(std::vector<std::wstring>{L"Φέτα"}, NamesFound(ByCodeOrBarcode(Text(priced->Decode(labels[2].code.c_str())))));
 }
 
-TEST_F(CatalogueTest, SettingsLeadToTheScanner)
+TEST_P(CatalogueTest, SettingsLeadToTheScanner)
 {
     _IObjectCollectionPtr all = New<_IObjectContainerPtr>(CLSID_RetailSettingsStore)->GetAll();
     ASSERT_EQ(1, all->GetCount());
@@ -152,7 +154,7 @@ TEST_F(CatalogueTest, SettingsLeadToTheScanner)
     EXPECT_TRUE(settings->GetBarcodeSettings() == 0);
 }
 
-TEST_F(CatalogueTest, TheSessionNamesTheCurrentUser)
+TEST_P(CatalogueTest, TheSessionNamesTheCurrentUser)
 {
     auto session = New<_ISessionPtr>(CLSID_Session);
     _IUserPtr user = session->GetCurrentUser();
@@ -167,7 +169,7 @@ TEST_F(CatalogueTest, TheSessionNamesTheCurrentUser)
 
 class EmptyShopTest : public ShopTest {};
 
-TEST_F(EmptyShopTest, AnEmptySettingsStoreIsAnsweredWithNothing)
+TEST_P(EmptyShopTest, AnEmptySettingsStoreIsAnsweredWithNothing)
 {
     auto store = New<_IObjectContainerPtr>(CLSID_RetailSettingsStore);
     EXPECT_EQ(0, store->GetCount());
@@ -182,5 +184,8 @@ TEST_F(EmptyShopTest, AnEmptySettingsStoreIsAnsweredWithNothing)
     EXPECT_EQ(0, source->Select(L"WHERE (Code = 'x') OR (BarCode = 'x')")->GetCount());
     EXPECT_DOUBLE_EQ(0.0, MakeLine(L"x", 1, 1, 0)->GetSecondAmount(0));
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(CatalogueTest);
+INSTANTIATE_ON_BOTH_PROVIDERS(EmptyShopTest);
 
 } // namespace

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         ShopTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(demoshop::Seed());
     }
     // The steps of the receipt screen: a document of kind 1 from the receipt's lines, named
@@ -78,7 +80,7 @@ protected:
     std::vector<std::wstring> Printed() { return FileTexts(Folder() + L"\\Printed", L"*.txt"); }
 };
 
-TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
+TEST_P(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
 {
     auto receipt = Sale();
     _ISalesDocumentPtr d = DocumentOf(receipt);
@@ -109,7 +111,7 @@ TEST_F(DocumentTest, ADocumentFromAReceiptIsIssuedOnceAndPrinted)
     EXPECT_NE(std::wstring::npos, shown.find(L"total 8.00")) << shown;
 }
 
-TEST_F(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
+TEST_P(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
 {
     struct Case {
         double percent, amount, discount, total;
@@ -137,7 +139,7 @@ TEST_F(DocumentTest, ADocumentChargesWhatItsReceiptChargedAfterItsDiscount)
     EXPECT_NE(std::wstring::npos, shown.find(L"total 7.20")) << shown;
 }
 
-TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
+TEST_P(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
 {
     auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
     d->SetKind(1);
@@ -151,7 +153,7 @@ TEST_F(DocumentTest, LinesAddedBeforeTheFirstSaveAreStoredWithIt)
     EXPECT_EQ(2, _ISalesDocumentPtr::QueryFrom(stored->Item(1))->GetLines()->GetCount());
 }
 
-TEST_F(DocumentTest, AnUnconfirmedCounterIssuesNothing)
+TEST_P(DocumentTest, AnUnconfirmedCounterIssuesNothing)
 {
     _ISalesDocumentPtr d = DocumentOf(Sale());
     SetSwitch(L"UnconfirmedCounter", 1);
@@ -168,7 +170,7 @@ TEST_F(DocumentTest, AnUnconfirmedCounterIssuesNothing)
 // The print comes after the number was stored: a failing printer leaves the document issued
 // under its number, marked for reprinting (hostshow says so), and reports the failure; the
 // next document takes the next number.
-TEST_F(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprinting)
+TEST_P(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprinting)
 {
     const struct { const wchar_t* name; HRESULT hr; } switches[] = {
         {L"DeviceDriver::Close", E_ACCESSDENIED},
@@ -200,7 +202,7 @@ TEST_F(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprintin
 // too, and with the database's rollback of that write failing too: afterwards the shop holds
 // the receipt and nothing else, and closing it again stores one issued document with all its
 // lines and the next number.
-TEST_F(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
+TEST_P(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
 {
     const wchar_t* const writes[] = {
         L"INSERT INTO UsedIDs",          // the document's id
@@ -242,7 +244,7 @@ TEST_F(DocumentTest, EveryWriteOfClosingASaleFailsOnceAloneAndWithItsCleanUp)
     }
 }
 
-TEST_F(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
+TEST_P(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
 {
     auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
     d->SetKind(7);
@@ -256,7 +258,7 @@ TEST_F(DocumentTest, ADocumentOfNoKnownTypeIsNotIssued)
 
 // The report engine as tax-document printing feeds it: objects under keys, the document's
 // item with its fields, then the output written into the shop's folder.
-TEST_F(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
+TEST_P(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
 {
     _ISalesDocumentPtr d = DocumentOf(Sale());
     auto engine = New<_IReportEnginePtr>(CLSID_ReportEngine);
@@ -296,7 +298,7 @@ TEST_F(DocumentTest, TheReportEngineWritesTheReportIntoTheShopFolder)
 
 class DevicesTest : public ShopTest {};
 
-TEST_F(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
+TEST_P(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
 {
     auto scale = New<_IScaleDriverPtr>(CLSID_ScaleDriver);
     scale->SetPort(L"COM1");
@@ -313,7 +315,7 @@ TEST_F(DevicesTest, TheScaleWeighsWhatWasPutOnItOnceOpen)
     EXPECT_NE(std::wstring::npos, f.text.find(L"ScaleDriver::Open")) << f.text;
 }
 
-TEST_F(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
+TEST_P(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
 {
     auto pole = New<_ICustomerDisplayPtr>(CLSID_CustomerDisplay);
     const struct { const wchar_t* text; const wchar_t* shown; } cases[] = {
@@ -330,7 +332,7 @@ TEST_F(DevicesTest, ThePoleDisplayShowsTwoLinesOfTwenty)
 
 // With the journal on, the pole text, the scanned codes and a switched failure are written
 // down for the test, with the calls.
-TEST_F(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
+TEST_P(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
 {
     std::wstring journal = Folder() + L"\\journal.txt";
     SetEnvironmentVariableW(L"PARVANEL_HOST_JOURNAL", journal.c_str());
@@ -348,5 +350,8 @@ TEST_F(DevicesTest, TheJournalNotesThePoleTextScansAndFailures)
     EXPECT_NE(std::wstring::npos, text.find(L"ScaleDriver::SetPort")) << text;
     EXPECT_NE(std::wstring::npos, text.find(L"0x80004005")) << text;
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(DocumentTest);
+INSTANTIATE_ON_BOTH_PROVIDERS(DevicesTest);
 
 } // namespace

@@ -14,7 +14,7 @@ struct LineSpec {
     double quantity, price, vat;
 };
 
-TEST_F(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
+TEST_P(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
 {
     const struct {
         std::vector<LineSpec> lines;
@@ -48,7 +48,7 @@ TEST_F(ReceiptTest, TotalsIncludeVatAndTheDiscountToTheCent)
     }
 }
 
-TEST_F(ReceiptTest, LineAmountsAndTheSecondCurrency)
+TEST_P(ReceiptTest, LineAmountsAndTheSecondCurrency)
 {
     auto line = MakeLine(L"Ελληνικός καφές", 2, 2.42, 24);
     EXPECT_DOUBLE_EQ(6.00, line->GetAmount(0));
@@ -62,7 +62,7 @@ TEST_F(ReceiptTest, LineAmountsAndTheSecondCurrency)
     EXPECT_DOUBLE_EQ(2044.5, line->GetSecondAmount(0));
 }
 
-TEST_F(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
+TEST_P(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     std::vector<_IReceiptLineObjectPtr> lines = {MakeLine(L"a", 1, 1, 0), MakeLine(L"b", 2, 1, 0), MakeLine(L"c", 3, 1, 0)};
@@ -93,7 +93,7 @@ TEST_F(ReceiptTest, LinesKeepTheirOrderAndIdentityAndGoWithTheReceipt)
     EXPECT_EQ(0, New<_IObjectContainerPtr>(CLSID_RetailReceiptStore)->GetCount());
 }
 
-TEST_F(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
+TEST_P(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     receipt->SetDate(_variant_t(46007.5));  // 2025-12-16 12:00, as VT_R8 like the till gives it
@@ -115,7 +115,7 @@ TEST_F(ReceiptTest, AReceiptWithItsLinesSurvivesInAnotherProcess)
 }
 
 // The object id links to a receipt resolve by: its class's source GUID, then its OID.
-TEST_F(ReceiptTest, AStoredReceiptHasItsObjectId)
+TEST_P(ReceiptTest, AStoredReceiptHasItsObjectId)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     _IPersistentStatePtr state = _IPersistentStatePtr::QueryFrom(receipt);
@@ -133,7 +133,7 @@ TEST_F(ReceiptTest, AStoredReceiptHasItsObjectId)
     EXPECT_EQ(_IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID(), oid);
 }
 
-TEST_F(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
+TEST_P(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
 {
     auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
     auto settings = New<_IRetailSettingsPtr>(CLSID_RetailSettings);
@@ -146,7 +146,7 @@ TEST_F(ReceiptTest, OnlyLinesOfTheShopGoIntoAReceipt)
 
 // A receipt goes with its lines in one transaction: whichever of its deletes fails, the
 // receipt and every line are still stored and still counted, and deleting it again works.
-TEST_F(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
+TEST_P(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
 {
     const wchar_t* const writes[] = {
         L"DELETE FROM ReceiptLine",            // the first line
@@ -186,7 +186,7 @@ TEST_F(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
 
 // An id is drawn with the row that keeps it: a failure on the way stores neither and leaves
 // the object new, to be numbered by its next save.
-TEST_F(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
+TEST_P(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
 {
     const wchar_t* const steps[] = {
         L"INSERT INTO UsedIDs",
@@ -213,5 +213,7 @@ TEST_F(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
         EXPECT_EQ(expected, StoredShop::Read());
     }
 }
+
+INSTANTIATE_ON_BOTH_PROVIDERS(ReceiptTest);
 
 } // namespace

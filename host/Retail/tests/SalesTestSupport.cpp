@@ -29,6 +29,19 @@ void ShopTest::SetUp()
     c.name = kShop;
     c.location = Folder() + L"\\";
     c.type = L"ACCESS";
+    if (GetParam() == testsupport::Provider::Server) {
+        std::string why;
+        if (!testsupport::ServerDatabase::Available(&why))
+            GTEST_SKIP() << why;
+        m_server = std::make_unique<testsupport::ServerDatabase>("shop");
+        c.location = m_server->Location();
+        c.type = L"MSSQL";
+        // A shop on a server keeps its printed files in the host's data folder.
+        host::RegKey key;
+        key.Create(HKEY_CURRENT_USER, host::kHostKey);
+        m_hadDataFolder = key.ReadString(L"DataFolder", m_dataFolder);
+        key.WriteString(L"DataFolder", Folder());
+    }
     host::DataConnections::Register(c);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
@@ -36,6 +49,19 @@ void ShopTest::SetUp()
 
 void ShopTest::TearDown()
 {
+    if (m_server) {
+        host::RegKey key;
+        key.Create(HKEY_CURRENT_USER, host::kHostKey);
+        if (m_hadDataFolder) {
+            key.WriteString(L"DataFolder", m_dataFolder);
+        } else {
+            HKEY raw = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, host::kHostKey, 0, KEY_SET_VALUE, &raw) == ERROR_SUCCESS) {
+                RegDeleteValueW(raw, L"DataFolder");
+                RegCloseKey(raw);
+            }
+        }
+    }
     host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
     try {

@@ -1,24 +1,29 @@
 // What the tests of the sales floor's stand-ins share: a fresh main database for the shop
-// ("Quelbrook" registered into a temporary folder for the test's span), the test switches
-// cleared before and after, new host objects by CLSID, failures read back as HRESULT and
-// text, and the output of the host's tools.
+// ("Quelbrook" registered for the test's span, as a file in a temporary folder or, as the
+// server kind, as a database of the private server, whose shop files then go to the same
+// temporary folder as the host's data folder), the test switches cleared before and after, new
+// host objects by CLSID, failures read back as HRESULT and text, and the output of the host's
+// tools.
 #pragma once
 #include "HostTestSupport.h"
+#include "ServerDatabase.h"
 #include <windows.h>
 #include <comdef.h>
 #include <Barcode_ptr.h>
 #include <Devices_ptr.h>
 #include <Retail_ptr.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace salestest {
 
 typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
 
-// A test with its own shop: the main database in a fresh folder, no switches set, nothing on
-// the scale; everything put back afterwards.
-class ShopTest : public ::testing::Test {
+// A test with its own shop: the main database in a fresh folder (or on the server: the
+// parameter), no switches set, nothing on the scale; everything put back afterwards. Fixtures
+// run on both with INSTANTIATE_ON_BOTH_PROVIDERS; without a server the server runs are skipped.
+class ShopTest : public ::testing::TestWithParam<testsupport::Provider> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,8 +34,11 @@ protected:
 
 private:
     hosttest::TempFolder m_folder;
+    std::unique_ptr<testsupport::ServerDatabase> m_server;
     bool m_hadConnection = false;
     std::wstring m_location, m_type;
+    bool m_hadDataFolder = false;
+    std::wstring m_dataFolder;
 };
 
 template <class Holder>

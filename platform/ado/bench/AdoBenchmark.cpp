@@ -1,12 +1,15 @@
 // Speed of the provider against the raw SQLite API, in one run and with the same file
 // settings: 2,000 single-row INSERTs (each its own implicit transaction), then one SELECT of
 // all rows read field by field; then the same INSERTs inside one transaction (BeginTrans ...
-// CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios.
+// CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios. Then the
+// same for the server provider against raw ODBC calls (ServerBenchmark.cpp), where the build
+// tree's private server runs (scripts/pgserver.sh start BUILD_DIR).
 //
 // Run: scripts/wine-run.sh $BUILD_DIR $BUILD_DIR/bin/ado_benchmark.exe
 // The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
 // program), so the benchmark needs no registration.
 #include "AdoInterfaces_ptr.h"
+#include "ServerBenchmark.h"
 #include "SqliteConnection.h"
 #include <algorithm>
 #include <cstdio>
@@ -311,7 +314,7 @@ int main()
                 ms.push_back(RawCommitMs(mode.journal, mode.sync, 200));
             std::sort(ms.begin(), ms.end());
             std::printf("  journal_mode=%-6s synchronous=%-6s %7.3f ms a commit%s\n", mode.journal, mode.sync,
-                        ms[ms.size() / 2], std::string(mode.journal) == "DELETE" ? "  (the provider's settings)" : "");
+                        ms[ms.size() / 2], std::string(mode.journal) == "WAL" && std::string(mode.sync) == "FULL" ? "  (the provider's settings)" : "");
         }
 
         std::printf("\nOpen, one-row SELECT, Close, as the host does per call (median of %d rounds of 500)\n", kRounds);
@@ -326,6 +329,8 @@ int main()
         const double a = ado[kRounds / 2], k = rawKept[kRounds / 2], o = rawOpened[kRounds / 2];
         std::printf("  provider (pooled) %.3f ms; raw on a kept handle %.3f ms (%.2fx); raw opening each time %.3f ms\n", a,
                     k, a / k, o);
+
+        RunServerBenchmark(wide, NewConnection, kRounds);
     } catch (const _com_error& e) {
         std::printf("COM error 0x%08lX\n", static_cast<unsigned long>(e.Error()));
         rc = 1;

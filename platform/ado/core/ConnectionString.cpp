@@ -31,16 +31,16 @@ ConnectionString::ConnectionString(const std::wstring& text) : m_text(text)
 {
 }
 
-std::wstring ConnectionString::Value(const wchar_t* key) const
+std::vector<std::pair<std::wstring, std::wstring>> ConnectionString::Pairs() const
 {
-    std::wstring found;
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
     size_t i = 0;
     const size_t n = m_text.size();
     while (i < n) {
         const size_t eq = m_text.find(L'=', i);
         if (eq == std::wstring::npos)
             break;
-        const std::wstring name = Trim(m_text.substr(i, eq - i));
+        std::wstring name = Trim(m_text.substr(i, eq - i));
         size_t v = eq + 1;
         while (v < n && std::iswspace(m_text[v]))
             ++v;
@@ -56,13 +56,21 @@ std::wstring ConnectionString::Value(const wchar_t* key) const
             value = Trim(m_text.substr(v, (semi == std::wstring::npos ? n : semi) - v));
             i = semi;
         }
-        // The last occurrence of a key wins, as with other providers.
-        if (SameKey(name, key))
-            found = value;
+        pairs.emplace_back(std::move(name), std::move(value));
         if (i == std::wstring::npos)
             break;
         ++i;
     }
+    return pairs;
+}
+
+std::wstring ConnectionString::Value(const wchar_t* key) const
+{
+    // The last occurrence of a key wins, as with other providers.
+    std::wstring found;
+    for (const auto& pair : Pairs())
+        if (SameKey(pair.first, key))
+            found = pair.second;
     return found;
 }
 

@@ -4,6 +4,8 @@
 // "Provider" included, is accepted and ignored, so strings written for other providers open.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace adosqlite {
 
@@ -14,6 +16,8 @@ public:
     // The value of a key, or an empty text when the key is absent.
     std::wstring Value(const wchar_t* key) const;
     std::wstring DataSource() const { return Value(L"Data Source"); }
+    // Every key and value in order, quotes removed.
+    std::vector<std::pair<std::wstring, std::wstring>> Pairs() const;
 
 private:
     std::wstring m_text;

@@ -1,5 +1,6 @@
 // The levels of a provider connection's transactions: see ProviderConnection.h.
 #include "ProviderConnection.h"
+#include "OdbcConnection.h"
 #include "SqliteConnection.h"
 
 namespace adosqlite {
@@ -112,11 +113,13 @@ HRESULT ProviderConnection::RollbackTransaction()
     return S_OK;
 }
 
-std::shared_ptr<ProviderConnection> MakeProviderConnection(const std::wstring& /*connectionString*/,
+std::shared_ptr<ProviderConnection> MakeProviderConnection(const std::wstring& connectionString,
                                                            std::shared_ptr<ErrorList> errors)
 {
-    // A string for a server database ("Driver=...", "DSN=..." or "Provider=MSDASQL") will
-    // go to the ODBC provider here; every other string names a SQLite file.
+    // A string for a server database ("Driver=...", "DSN=..." or "Provider=MSDASQL") goes to
+    // the ODBC provider; every other string names a SQLite file.
+    if (OdbcConnection::Takes(connectionString))
+        return std::make_shared<OdbcConnection>(std::move(errors));
     return std::make_shared<SqliteConnection>(std::move(errors));
 }
 

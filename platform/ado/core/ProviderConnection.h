@@ -77,7 +77,7 @@ private:
     bool m_lost = false;
 };
 
-// The provider for a connection string. Today every string names a SQLite file.
+// The provider for a connection string: ODBC for a server (OdbcConnection::Takes), else a SQLite file.
 std::shared_ptr<ProviderConnection> MakeProviderConnection(const std::wstring& connectionString,
                                                            std::shared_ptr<ErrorList> errors);
 

@@ -64,6 +64,40 @@ ProviderError MapSqliteError(int code, const char* message)
     return e;
 }
 
+ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& message, long nativeError)
+{
+    ProviderError e;
+    e.description = message;
+    e.sqlState = sqlState;
+    e.nativeError = nativeError;
+    const std::wstring cls = sqlState.substr(0, 2);
+    if (sqlState == L"42P01" || sqlState == L"42S02") {
+        e.number = kNoSuchTable;
+    } else if (sqlState == L"42703" || sqlState == L"42S22") {
+        e.number = kUnknownName;
+    } else if (cls == L"23") {
+        e.number = kIntegrityViolation;
+    } else if (sqlState == L"22P02" || sqlState == L"22018" || sqlState == L"22003" || sqlState == L"22007"
+               || sqlState == L"22008" || sqlState == L"42804") {
+        // A value the column's type cannot take: the file side's type mismatch.
+        e.number = kCannotConvert;
+    } else if (cls == L"42" || sqlState == L"0A000") {
+        // Syntax, an object that exists already (42P07, 42701, 42710) and every other fault
+        // of the statement itself.
+        e.number = kErrorsInCommand;
+    } else {
+        // Connection, server, lock and resource failures: nothing the statement can fix.
+        e.number = E_FAIL;
+    }
+    return e;
+}
+
+bool IsConnectionLost(const std::wstring& sqlState)
+{
+    return sqlState.compare(0, 2, L"08") == 0 || sqlState == L"57P01" || sqlState == L"57P02"
+        || sqlState == L"57P03";
+}
+
 ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState)
 {
     ProviderError e;

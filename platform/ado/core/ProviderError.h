@@ -11,12 +11,17 @@ struct ProviderError {
     HRESULT number = E_FAIL;
     std::wstring description;
     std::wstring sqlState;
-    long nativeError = 0;   // SQLite's extended result code
+    long nativeError = 0;   // SQLite's extended result code, or the ODBC driver's native code
 };
 
 // code: SQLite's extended result code; message: its UTF-8 message.
 ProviderError MapSqliteError(int code, const char* message);
 
+// A server's error as ODBC reports it: the five-character SQLSTATE decides the code.
+ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& message, long nativeError);
+// True for the SQLSTATEs of a connection that is gone (class 08, and 57P01..57P03: the server
+// shut down or is starting).
+bool IsConnectionLost(const std::wstring& sqlState);
 // An error of the provider itself, with no engine code.
 ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState = L"HY000");
 

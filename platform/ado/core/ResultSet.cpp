@@ -17,26 +17,48 @@ std::wstring Fold(const wchar_t* text, size_t length)
 
 } // namespace
 
-int ResultSet::Load(sqlite3_stmt* st)
+void ResultSet::Start(std::vector<std::wstring> names)
 {
-    const int columns = sqlite3_column_count(st);
-    m_names.clear();
+    m_names = std::move(names);
     m_foldedNames.clear();
-    for (int c = 0; c < columns; ++c) {
-        m_names.push_back(FromUtf8(sqlite3_column_name(st, c)));
-        m_foldedNames.push_back(Fold(m_names.back().data(), m_names.back().size()));
-    }
+    for (const std::wstring& n : m_names)
+        m_foldedNames.push_back(Fold(n.data(), n.size()));
     m_cells.clear();
     m_bytes.clear();
     m_rowCount = 0;
     m_row = 0;
     m_closed = false;
+}
+
+CellValue* ResultSet::NewRow()
+{
+    const size_t columns = m_names.size();
+    m_cells.resize(m_cells.size() + columns);
+    ++m_rowCount;
+    return m_cells.data() + m_cells.size() - columns;
+}
+
+void ResultSet::Store(CellValue& cell, CellValue::Type type, const char* bytes, size_t size)
+{
+    cell.type = type;
+    cell.size = static_cast<std::uint32_t>(size);
+    cell.offset = static_cast<std::uint32_t>(m_bytes.size());
+    if (bytes)
+        m_bytes.append(bytes, size);
+}
+
+int ResultSet::Load(sqlite3_stmt* st)
+{
+    const int columns = sqlite3_column_count(st);
+    std::vector<std::wstring> names;
+    for (int c = 0; c < columns; ++c)
+        names.push_back(FromUtf8(sqlite3_column_name(st, c)));
+    Start(std::move(names));
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW)
             return rc;
-        m_cells.resize(m_cells.size() + static_cast<size_t>(columns));
-        CellValue* row = &m_cells[m_cells.size() - static_cast<size_t>(columns)];
+        CellValue* row = NewRow();
         for (int c = 0; c < columns; ++c) {
             CellValue& v = row[c];
             const int type = sqlite3_column_type(st, c);
@@ -47,16 +69,12 @@ int ResultSet::Load(sqlite3_stmt* st)
                 v.type = CellValue::Type::Real;
                 v.real = sqlite3_column_double(st, c);
             } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                v.type = type == SQLITE_TEXT ? CellValue::Type::Text : CellValue::Type::Blob;
                 const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
                                                     : sqlite3_column_blob(st, c);
-                v.size = static_cast<std::uint32_t>(sqlite3_column_bytes(st, c));
-                v.offset = static_cast<std::uint32_t>(m_bytes.size());
-                if (p)
-                    m_bytes.append(static_cast<const char*>(p), v.size);
+                Store(v, type == SQLITE_TEXT ? CellValue::Type::Text : CellValue::Type::Blob,
+                      static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, c)));
             }
         }
-        ++m_rowCount;
     }
 }
 

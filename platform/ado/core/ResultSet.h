@@ -1,7 +1,8 @@
 // The rows of one query, read completely when the query runs. Reading everything at once
 // ends the statement (and its read transaction) at once, so an open recordset never holds
 // a lock or keeps the connection's later writes from committing. Text and binary values
-// stay in one byte store as SQLite gives them (UTF-8); a Field converts on request.
+// stay in one byte store as UTF-8 (as SQLite gives them; the ODBC side converts); a Field
+// converts on request.
 #pragma once
 #include <sqlite3.h>
 #include <cstdint>
@@ -26,6 +27,13 @@ class ResultSet {
 public:
     // Steps the prepared statement to its end; returns SQLITE_DONE or the failing step's code.
     int Load(sqlite3_stmt* statement);
+
+    // Filling from another source: Start with the column names, then per row NewRow and its
+    // cells (the row's cells stay valid until the next NewRow); Store keeps a text (UTF-8) or
+    // a blob's bytes for a cell.
+    void Start(std::vector<std::wstring> names);
+    CellValue* NewRow();
+    void Store(CellValue& cell, CellValue::Type type, const char* bytes, size_t size);
 
     size_t ColumnCount() const { return m_names.size(); }
     const std::wstring& ColumnName(size_t column) const { return m_names[column]; }
