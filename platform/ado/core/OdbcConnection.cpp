@@ -234,10 +234,23 @@ void OdbcConnection::DropLink()
 void OdbcConnection::CloseEngine()
 {
     // Work not committed is rolled back, as when the connection ends.
-    if (m_dbc && m_inTransaction)
-        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    DiscardEngineTransaction();
     DropLink();
     m_open = false;
+}
+
+void OdbcConnection::DiscardEngineTransaction()
+{
+    // Said outright (no test switch applies): the work of a connection given back or closed
+    // must never outlive it. A link that cannot return to autocommit still counts as in a
+    // transaction, so the pool closes it instead of keeping it.
+    if (!m_dbc || !m_inTransaction)
+        return;
+    SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    if (SQL_SUCCEEDED(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)),
+                                         SQL_IS_UINTEGER)))
+        m_inTransaction = false;
 }
 
 HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* rows, long* affected)

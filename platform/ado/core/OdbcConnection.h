@@ -34,6 +34,7 @@ public:
 protected:
     HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override;
     void CloseEngine() override;
+    void DiscardEngineTransaction() override;
     HRESULT BeginLevel(long level) override;
     HRESULT CommitLevel(long level) override;
     HRESULT RollbackLevel(long level) override;
