@@ -51,6 +51,7 @@ STDMETHODIMP ListColumn::SetTitle(BSTR title)
 {
     return ComCall(L"ObjectListColumn::SetTitle", IID__IObjectListColumn, [&] {
         m_title = FromBstr(title);
+        m_titleWidth = -1;
         Changed();
     });
 }

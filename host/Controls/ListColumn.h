@@ -56,6 +56,10 @@ public:
     // The DrawText format of a cell that sets none: numbers and dates to the right, the rest
     // as the column's title.
     long DefaultCellFormat() const;
+    // The fitted width the title needs, as measured by the list (-1 until then; a new title
+    // forgets it).
+    int MeasuredTitleWidth() const { return m_titleWidth; }
+    void SetMeasuredTitleWidth(int width) { m_titleWidth = width; }
 
 private:
     void Changed();
@@ -67,4 +71,5 @@ private:
     long m_typeCode = VT_BSTR;
     long m_alignment = DT_LEFT;
     bool m_visible = true;
+    int m_titleWidth = -1;
 };

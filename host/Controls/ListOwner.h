@@ -13,9 +13,9 @@ public:
     virtual long IndexOfRow(const ListRow* row) const = 0;
     // The cell formats of this column (type code, alignment).
     virtual const ListColumn* ColumnAt(long index) const = 0;
-    // Something shown changed: the list repaints.
+    // Something shown changed: the list repaints what shows it (a row: that row alone).
     virtual void ColumnsChanged() = 0;
-    virtual void RowsChanged() = 0;
+    virtual void RowChanged(const ListRow* row) = 0;
 
 protected:
     ~ListOwner() {}

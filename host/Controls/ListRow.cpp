@@ -86,7 +86,7 @@ void ListRow::Changed()
 {
     ForgetWidths();
     if (m_owner)
-        m_owner->RowsChanged();
+        m_owner->RowChanged(this);
 }
 
 void ListRow::InsertCell(long index)

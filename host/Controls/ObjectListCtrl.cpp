@@ -99,6 +99,21 @@ void ObjectListCtrl::RowsChanged()
         InvalidateRect(m_list, NULL, FALSE);
 }
 
+// Only the row's own rectangle is painted again: filling a row costs the same in a long list
+// as in a short one.
+void ObjectListCtrl::RowChanged(const ListRow* row)
+{
+    if (!m_list)
+        return;
+    const long index = IndexOfRow(row);
+    if (index < 0)
+        return;
+    RECT rc = {};
+    rc.left = LVIR_BOUNDS;
+    if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc)))
+        InvalidateRect(m_list, &rc, FALSE);
+}
+
 // Stored properties: extent, data class and table name.
 
 HRESULT ObjectListCtrl::IPersistStreamInit_Load(IStream* stream)
@@ -489,12 +504,10 @@ STDMETHODIMP ObjectListCtrl::GetSelectedRows(_IItemCollection** objects)
     });
 }
 
+// Rows repaint themselves when they change; what is left is a column whose fitted width grew.
 STDMETHODIMP ObjectListCtrl::Refresh()
 {
-    return ComCall(L"ObjectList::Refresh", IID__IObjectListCtrl, [&] {
-        ShowColumns();
-        RowsChanged();
-    });
+    return ComCall(L"ObjectList::Refresh", IID__IObjectListCtrl, [&] { ShowColumns(); });
 }
 
 STDMETHODIMP ObjectListCtrl::Redraw()

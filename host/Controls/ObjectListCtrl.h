@@ -123,7 +123,7 @@ public:
     long IndexOfRow(const ListRow* row) const override;
     const ListColumn* ColumnAt(long index) const override;
     void ColumnsChanged() override;
-    void RowsChanged() override;
+    void RowChanged(const ListRow* row) override;
 
     // The list view inside the control's window (NULL while it has none).
     HWND ListWindow() const { return m_list; }
@@ -148,7 +148,8 @@ private:
     void ShowColumns();
     void ShowRows();
     void ShowSelection();
-    int FittedWidth(long column) const;
+    int FittedWidth(long column, HDC& dc) const;
+    void RowsChanged();
     void DrawRow(const DRAWITEMSTRUCT& item) const;
     void ApplyFlags();
     void ItemChanged(const NMLISTVIEW& change);
@@ -167,6 +168,15 @@ private:
     long m_flags = 0;
     HideEvent* m_sink = nullptr;
     HWND m_list = NULL;
+    // What the list view's header shows, so that an unchanged column is not set again (which
+    // would redraw the whole list).
+    struct ShownColumn {
+        std::wstring title;
+        int width;
+        int format;
+        bool operator==(const ShownColumn& o) const { return width == o.width && format == o.format && title == o.title; }
+    };
+    std::vector<ShownColumn> m_shown;
     int m_syncing = 0;        // the list view's notifications come from our own changes
     bool m_selectionPosted = false;
     bool m_redrawing = false;

@@ -44,6 +44,7 @@ LRESULT ObjectListCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
         return 0;
     SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
     SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    m_shown.clear();
     ApplyFlags();
     ShowColumns();
     ShowRows();
@@ -70,6 +71,7 @@ LRESULT ObjectListCtrl::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;
     m_list = NULL;
+    m_shown.clear();
     m_selectionPosted = false;
     return 0;
 }
@@ -90,16 +92,23 @@ void ObjectListCtrl::ApplyFlags()
     ShowSelection();
 }
 
-int ObjectListCtrl::FittedWidth(long column) const
+// Texts are measured once (a row forgets its widths when it changes); `dc` is taken on the
+// first measure and released by the caller.
+int ObjectListCtrl::FittedWidth(long column, HDC& dc) const
 {
-    HDC dc = GetDC(m_list);
-    HGDIOBJ old = SelectObject(dc, ListFont());
     auto width = [&](const std::wstring& text) {
+        if (!dc) {
+            dc = GetDC(m_list);
+            SelectObject(dc, ListFont());
+        }
         SIZE size = {};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         return static_cast<int>(size.cx);
     };
-    int widest = width(m_columns[column]->Title()) + 4 * CellPadding;
+    ListColumn& shown = *m_columns[column];
+    if (shown.MeasuredTitleWidth() < 0)
+        shown.SetMeasuredTitleWidth(width(shown.Title()) + 4 * CellPadding);
+    int widest = shown.MeasuredTitleWidth();
     for (const auto& row : m_rows) {
         int w = row->MeasuredWidth(column);
         if (w < 0) {
@@ -109,8 +118,6 @@ int ObjectListCtrl::FittedWidth(long column) const
         if (w > widest)
             widest = w;
     }
-    SelectObject(dc, old);
-    ReleaseDC(m_list, dc);
     return widest > MinFittedWidth ? widest : MinFittedWidth;
 }
 
@@ -121,19 +128,35 @@ void ObjectListCtrl::ShowColumns()
     HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
     int shown = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
     int wanted = static_cast<int>(m_columns.size());
-    while (shown > wanted && shown > 1)
+    bool changed = false;
+    while (shown > wanted && shown > 1) {
         SendMessageW(m_list, LVM_DELETECOLUMN, --shown, 0);
+        changed = true;
+    }
+    if (m_shown.size() > static_cast<size_t>(shown))
+        m_shown.resize(static_cast<size_t>(shown));
+    HDC dc = NULL;
     for (int i = 0; i < wanted; ++i) {
         const ListColumn& column = *m_columns[i];
+        ShownColumn now = {column.Title(), !column.Visible() ? 0 : column.Width() > 0 ? column.Width() : FittedWidth(i, dc),
+                           HeaderFormat(column.Alignment())};
+        if (i < shown && static_cast<size_t>(i) < m_shown.size() && m_shown[i] == now)
+            continue;
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        lvc.fmt = HeaderFormat(column.Alignment());
-        lvc.cx = !column.Visible() ? 0 : column.Width() > 0 ? column.Width() : FittedWidth(i);
-        std::wstring title = column.Title();
+        lvc.fmt = now.format;
+        lvc.cx = now.width;
+        std::wstring title = now.title;
         lvc.pszText = &title[0];
         SendMessageW(m_list, i < shown ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW, i,
                      reinterpret_cast<LPARAM>(&lvc));
+        if (m_shown.size() <= static_cast<size_t>(i))
+            m_shown.resize(static_cast<size_t>(i) + 1);
+        m_shown[i] = now;
+        changed = true;
     }
+    if (dc)
+        ReleaseDC(m_list, dc);
     if (shown > wanted) {
         // The list view keeps one column: an empty list shows it without a title.
         LVCOLUMNW lvc = {};
@@ -141,8 +164,10 @@ void ObjectListCtrl::ShowColumns()
         lvc.cx = 0;
         lvc.pszText = const_cast<LPWSTR>(L"");
         SendMessageW(m_list, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&lvc));
+        m_shown.clear();
     }
-    InvalidateRect(m_list, NULL, FALSE);
+    if (changed)
+        InvalidateRect(m_list, NULL, FALSE);
 }
 
 void ObjectListCtrl::ShowRows()

@@ -1,4 +1,5 @@
 #include "HostDatabase.h"
+#include "DataSourceCache.h"
 #include "HostError.h"
 #include <DbRegistry_ptr.h>
 
@@ -43,17 +44,35 @@ std::wstring FileOfConnectionString(const std::wstring& text)
     return L"";
 }
 
-_ConnectionPtr OpenFileConnection(const std::wstring& file)
+_ConnectionPtr OpenConnection(const std::wstring& connectionString)
 {
     _ConnectionPtr connection(CLSID_AdoConnection, nullptr, CLSCTX_ALL);
     if (connection == 0)
         Fail(REGDB_E_CLASSNOTREG, L"The database engine is not installed");
-    connection->Open(_bstr_t(ConnectionStringOf(file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+    connection->Open(_bstr_t(connectionString.c_str()), _bstr_t(L""), _bstr_t(L""), -1);
     return connection;
+}
+
+_ConnectionPtr OpenFileConnection(const std::wstring& file)
+{
+    return OpenConnection(ConnectionStringOf(file));
 }
 
 HostDatabase::HostDatabase(const std::wstring& dataSource) : m_dataSource(dataSource)
 {
+    DataSourceCache& cache = DataSourceCache::Instance();
+    DataSourceCache::Entry known;
+    unsigned long watch = 0;
+    if (cache.Find(dataSource, known, watch)) {
+        try {
+            m_dialect = known.dialect;
+            m_connection = OpenConnection(known.connectionString);
+            return;
+        } catch (const _com_error&) {
+            // Its folder may have gone: the registry makes it again, or says what is wrong.
+            cache.Forget(dataSource);
+        }
+    }
     _IDatabaseRegistryPtr registry(CLSID_DatabaseRegistry, nullptr, CLSCTX_ALL);
     if (registry == 0)
         Fail(REGDB_E_CLASSNOTREG, L"The database registry is not installed");
@@ -62,6 +81,7 @@ HostDatabase::HostDatabase(const std::wstring& dataSource) : m_dataSource(dataSo
     m_connection = _ConnectionPtr::QueryFrom(unknown.GetInterfacePtr());
     if (m_connection == 0)
         Fail(E_NOINTERFACE, L"The data source \"" + dataSource + L"\" gives no database connection");
+    cache.Put(dataSource, {m_dialect, ConnectionString()}, watch);
 }
 
 HostDatabase::HostDatabase(const _ConnectionPtr& connection, Dialect dialect)

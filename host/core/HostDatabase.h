@@ -19,6 +19,7 @@ constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 
 // An ADO connection opened on a SQLite file; the connection string is "Data Source=<file>".
 _ConnectionPtr OpenFileConnection(const std::wstring& file);
+_ConnectionPtr OpenConnection(const std::wstring& connectionString);
 std::wstring ConnectionStringOf(const std::wstring& file);
 // The file a connection string names ("" when it names none).
 std::wstring FileOfConnectionString(const std::wstring& connectionString);

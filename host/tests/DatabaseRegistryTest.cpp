@@ -3,10 +3,12 @@
 // and date rewrites.
 #include "HostTestSupport.h"
 #include "DataConnections.h"
+#include "HostDatabase.h"
 #include <AdoInterfaces_ptr.h>
 #include <DbRegistry_ptr.h>
 #include <Durvance_ptr.h>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace hosttest;
 
@@ -61,6 +63,55 @@ TEST_F(DatabaseRegistryTest, RegistersAgainUnderOneNameWhateverItsCase)
     _ConnectionPtr b = Open(L"HOSTTESTMAIN");
     EXPECT_EQ(CountRows(b, L"SELECT COUNT(*) FROM T"), 1);
     EXPECT_NE(GetFileAttributesW((folder.Path() + L"\\new\\hosttestmain.sqlite").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The host's own calls keep what a data source resolved to: registering it again, here or in
+// another process, or moving the data folder, takes effect at the next open all the same.
+TEST_F(DatabaseRegistryTest, HostDatabasesFollowTheConnectionWhenItIsRegisteredAgain)
+{
+    DataFolderOverride data;
+    auto fileOf = [](const wchar_t* name) { return host::HostDatabase(name).ConnectionString(); };
+    auto reRegister = [&](const std::wstring& location, const wchar_t* type) {
+        registry->RegisterDatabase(L"HostTestMain", location.c_str(), L"", L"", type);
+    };
+    // Another process writes the registry as the set-up of another module would.
+    auto otherProcess = [](const std::wstring& location) {
+        std::wstring command = L"reg.exe add HKCU\\Software\\ToskelSoftware\\Parvanel\\Databases\\hosttestmain "
+                               L"/v Location /d \"" + location + L"\" /f";
+        STARTUPINFOW si = {sizeof si};
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                   &si, &pi));
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        ASSERT_EQ(0u, code);
+    };
+    struct Step {
+        std::function<void()> change;
+        std::wstring file;
+        host::Dialect dialect;
+    } steps[] = {
+        {[&] { reRegister(folder.Path() + L"\\a", L"ACCESS"); }, folder.Path() + L"\\a\\hosttestmain.sqlite",
+         host::Dialect::Access},
+        {[&] { reRegister(folder.Path() + L"\\b", L"MSSQL"); }, folder.Path() + L"\\b\\hosttestmain.sqlite",
+         host::Dialect::SqlServer},
+        {[&] { otherProcess(folder.Path() + L"\\c"); }, folder.Path() + L"\\c\\hosttestmain.sqlite",
+         host::Dialect::SqlServer},
+        {[&] { reRegister(L"", L"ACCESS"); }, data.Path() + L"\\hosttestmain.sqlite", host::Dialect::Access},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(L"Data Source=" + step.file, fileOf(L"HostTestMain")) << again;
+            EXPECT_EQ(step.dialect, host::HostDatabase(L"hosttestmain").GetDialect());
+        }
+    }
+    // The data folder moves under a connection without a folder of its own.
+    DataFolderOverride moved;
+    EXPECT_EQ(L"Data Source=" + moved.Path() + L"\\hosttestmain.sqlite", fileOf(L"HostTestMain"));
 }
 
 TEST_F(DatabaseRegistryTest, OpensAServerLocationInsideTheDataFolder)

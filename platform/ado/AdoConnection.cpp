@@ -4,6 +4,7 @@
 #include "AdoFailure.h"
 #include "AdoRecordset.h"
 #include "ComGuard.h"
+#include "ConnectionPool.h"
 #include "SqlTranslator.h"
 #include "Utf8.h"
 
@@ -64,10 +65,13 @@ STDMETHODIMP AdoConnection::Open(BSTR ConnectionString, BSTR /*UserID*/, BSTR /*
             return Failure(kObjectOpen);
         // Without a string of its own, Open uses the ConnectionString property.
         const CComBSTR text = SysStringLen(ConnectionString) ? CComBSTR(ConnectionString) : m_connectionString;
-        std::shared_ptr<ProviderConnection> core = MakeProviderConnection(Text(text), m_errors);
-        const HRESULT hr = core->Open(Text(text));
-        if (FAILED(hr))
-            return ProviderResult(hr);
+        std::shared_ptr<ProviderConnection> core = ConnectionPool::Instance().Take(Text(text), m_errors);
+        if (!core) {
+            core = MakeProviderConnection(Text(text), m_errors);
+            const HRESULT hr = core->Open(Text(text));
+            if (FAILED(hr))
+                return ProviderResult(hr);
+        }
         m_core = std::move(core);
         m_connectionString = text;
         return S_OK;
@@ -82,9 +86,26 @@ STDMETHODIMP AdoConnection::Close()
     // the file locked by a connection its caller gave up, and the error still tells the caller
     // that the transaction's work is gone.
     const bool inTransaction = m_core->TransactionLevel() > 0;
-    m_core->Close();
-    m_core.reset();
+    GiveBack();
     return inTransaction ? Failure(kInTransaction) : S_OK;
+}
+
+// The provider connection goes back to the pool, rolled back, for the next Open of the string.
+void AdoConnection::GiveBack() noexcept
+{
+    std::shared_ptr<ProviderConnection> core = std::move(m_core);
+    try {
+        ConnectionPool::Instance().Give(Text(m_connectionString), std::move(core));
+    } catch (...) {
+        // Out of memory for the pool's list: the connection closes as it goes.
+    }
+}
+
+// Let go without Close, the connection is given back all the same.
+void AdoConnection::FinalRelease()
+{
+    if (IsOpen())
+        GiveBack();
 }
 
 STDMETHODIMP AdoConnection::BeginTrans(long* TransactionLevel)

@@ -31,6 +31,7 @@ public:
     END_COM_MAP()
 
     HRESULT FinalConstruct();
+    void FinalRelease();
 
     // ICoreConnectionAccess
     std::shared_ptr<adosqlite::ProviderConnection> STDMETHODCALLTYPE Core() override { return m_core; }
@@ -71,6 +72,7 @@ public:
 
 private:
     bool IsOpen() const { return m_core && m_core->IsOpen(); }
+    void GiveBack() noexcept;
     // The connection's result for a failed provider call: its Errors entry, or an object code.
     HRESULT ProviderResult(HRESULT hr) const;
 

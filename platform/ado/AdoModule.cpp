@@ -4,6 +4,7 @@
 #include "AdoConnection.h"
 #include "AdoRecordset.h"
 #include "ComGuard.h"
+#include "ConnectionPool.h"
 #include "TestSwitches.h"
 
 BEGIN_OBJECT_MAP(ObjectMap)
@@ -26,6 +27,14 @@ extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWST
     return ComGuard([&]() -> HRESULT {
         adosqlite::TestSwitches::Instance().FailNext(fragment ? fragment : L"", code,
                                                      description ? description : L"", times);
+        return S_OK;
+    });
+}
+
+extern "C" HRESULT WINAPI AdoTestKillAt(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode)
+{
+    return ComGuard([&]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().KillAt(fragment ? fragment : L"", nth, after != FALSE, exitCode);
         return S_OK;
     });
 }
@@ -64,6 +73,19 @@ extern "C" HRESULT WINAPI AdoTestReset()
 {
     return ComGuard([]() -> HRESULT {
         adosqlite::TestSwitches::Instance().Reset();
+        return S_OK;
+    });
+}
+
+extern "C" LONG WINAPI AdoTestFileOpens()
+{
+    return adosqlite::TestSwitches::Instance().FileOpens();
+}
+
+extern "C" HRESULT WINAPI AdoTestClosePool()
+{
+    return ComGuard([]() -> HRESULT {
+        adosqlite::ConnectionPool::Instance().CloseAll();
         return S_OK;
     });
 }

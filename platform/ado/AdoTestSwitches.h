@@ -5,9 +5,15 @@
 //       all) fail with HRESULT `code`, which is also the Number of their Errors entry, and
 //       `description` (may be NULL) its Description; an object-level code (0x800Axxxx, such
 //       as 0x800A0E7D) is reported as the HRESULT only, without an Errors entry;
+//   AdoTestKillAt(fragment, nth, after, exitCode)
+//       the process terminates itself with exitCode right before the nth statement whose text
+//       contains `fragment`, or with `after` right before the statement that follows it: a
+//       process killed between two writes, without any clean-up;
 //   AdoTestJournal(TRUE/FALSE)   start or stop recording the statement texts received;
 //   AdoTestJournalCount(), AdoTestJournalEntry(i)   read them (the BSTR is the caller's);
-//   AdoTestReset()   disarm, empty and stop the journal.
+//   AdoTestReset()   disarm, empty and stop the journal;
+//   AdoTestFileOpens()   the database files opened so far (an Open the pool serves opens none);
+//   AdoTestClosePool()   close the connections the pool keeps (their files are free then).
 // AdoTestSwitches below loads the DLL (the same module COM loads from the test's folder)
 // and calls them; normal code never does.
 #pragma once
@@ -18,10 +24,13 @@
 
 extern "C" {
 typedef HRESULT(WINAPI* AdoTestFailNextFn)(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times);
+typedef HRESULT(WINAPI* AdoTestKillAtFn)(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode);
 typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
 typedef LONG(WINAPI* AdoTestJournalCountFn)();
 typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
 typedef HRESULT(WINAPI* AdoTestResetFn)();
+typedef LONG(WINAPI* AdoTestFileOpensFn)();
+typedef HRESULT(WINAPI* AdoTestClosePoolFn)();
 }
 
 class AdoTestSwitches {
@@ -41,6 +50,11 @@ public:
     {
         auto f = Get<AdoTestFailNextFn>("AdoTestFailNext");
         return f ? f(fragment, code, description, times) : E_FAIL;
+    }
+    HRESULT KillAt(const wchar_t* fragment, long nth, bool after, UINT exitCode)
+    {
+        auto f = Get<AdoTestKillAtFn>("AdoTestKillAt");
+        return f ? f(fragment, nth, after ? TRUE : FALSE, exitCode) : E_FAIL;
     }
     HRESULT Journal(bool on)
     {
@@ -64,6 +78,16 @@ public:
     HRESULT Reset()
     {
         auto f = Get<AdoTestResetFn>("AdoTestReset");
+        return f ? f() : E_FAIL;
+    }
+    long FileOpens()
+    {
+        auto f = Get<AdoTestFileOpensFn>("AdoTestFileOpens");
+        return f ? f() : -1;
+    }
+    HRESULT ClosePool()
+    {
+        auto f = Get<AdoTestClosePoolFn>("AdoTestClosePool");
         return f ? f() : E_FAIL;
     }
 

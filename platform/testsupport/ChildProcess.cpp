@@ -39,15 +39,16 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
 
 } // namespace
 
-ChildResult RunChild(const std::wstring& commandLine,
-                     const std::vector<std::pair<std::wstring, std::wstring>>& environment, bool mergeErrors)
+RunningChild::RunningChild(const std::wstring& commandLine,
+                           const std::vector<std::pair<std::wstring, std::wstring>>& environment, bool mergeErrors)
 {
-    ChildResult result = {static_cast<DWORD>(-1), std::string()};
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return result;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&m_output, &writeEnd, &inherit, 0)) {
+        m_output = nullptr;
+        return;
+    }
+    SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW si;
     ZeroMemory(&si, sizeof(si));
@@ -59,22 +60,47 @@ ChildResult RunChild(const std::wstring& commandLine,
     PROCESS_INFORMATION pi;
     std::wstring line = commandLine;
     std::wstring block = EnvironmentBlock(environment);
-    const BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                        &block[0], nullptr, &si, &pi);
-    // The child holds its own end now; ours must go for the reads below to see the end.
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &read, nullptr) && read)
-            result.output.append(buffer, read);
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, &block[0], nullptr, &si,
+                       &pi)) {
         CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        m_process = pi.hProcess;
     }
-    CloseHandle(readEnd);
+    // The child holds its own end now; ours must go for the reads in Wait to see the end.
+    CloseHandle(writeEnd);
+}
+
+RunningChild::~RunningChild()
+{
+    if (!m_waited)
+        Wait();
+    if (m_process)
+        CloseHandle(m_process);
+    if (m_output)
+        CloseHandle(m_output);
+}
+
+// The output is read to its end before the exit is waited for: a child that prints more than
+// the pipe holds would otherwise never end.
+ChildResult RunningChild::Wait()
+{
+    ChildResult result = {static_cast<DWORD>(-1), std::string()};
+    m_waited = true;
+    if (!m_process)
+        return result;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(m_output, buffer, sizeof(buffer), &read, nullptr) && read)
+        result.output.append(buffer, read);
+    WaitForSingleObject(m_process, INFINITE);
+    GetExitCodeProcess(m_process, &result.exitCode);
     return result;
+}
+
+ChildResult RunChild(const std::wstring& commandLine,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& environment, bool mergeErrors)
+{
+    RunningChild child(commandLine, environment, mergeErrors);
+    return child.Wait();
 }
 
 std::wstring BesideThisProgram(const wchar_t* name)

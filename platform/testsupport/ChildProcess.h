@@ -13,9 +13,31 @@ struct ChildResult {
     std::string output;  // the bytes it wrote to its standard output (and error, when merged)
 };
 
-// Runs commandLine (the program's path quoted by the caller) and waits for it. environment
-// holds variables set for the child alone, on top of this process's environment; the child's
-// standard error goes to its standard output with mergeErrors, else to this process's.
+// A child started and left running, so that several run at once: Wait collects what it
+// printed and its exit code. environment holds variables set for the child alone, on top of
+// this process's environment; the child's standard error goes to its standard output with
+// mergeErrors, else to this process's. A child not waited for is waited for by the destructor.
+class RunningChild {
+public:
+    RunningChild(const std::wstring& commandLine,
+                 const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
+                 bool mergeErrors = false);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    // The process handle (null when it did not start), to wait on beside other objects.
+    HANDLE Process() const { return m_process; }
+    ChildResult Wait();
+
+private:
+    HANDLE m_process = nullptr;
+    HANDLE m_output = nullptr;
+    bool m_waited = false;
+};
+
+// Runs commandLine (the program's path quoted by the caller) and waits for it.
 ChildResult RunChild(const std::wstring& commandLine,
                      const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
                      bool mergeErrors = false);

@@ -43,8 +43,10 @@ namespace {
 // A phase per timing point of the screen, then the paint of the list.
 const int kPaint = ScanPhaseClock::PhaseCount;
 const int kColumns = ScanPhaseClock::PhaseCount + 1;
-const char* const kPhaseNames[kColumns] = { "decode", "lookup", "line", "save", "AddLine",
-                                            "row fill", "total", "pole", "paint" };
+const char* const kPhaseShortNames[kColumns] = { "decode", "lookup", "line", "save", "AddLn",
+                                                 "rowfil", "total", "pole", "paint" };
+// One display frame at 60 Hz: the absolute reference beside the ratios.
+const double kFrameMs = 16.0;
 
 using testsupport::Now;
 
@@ -294,15 +296,12 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
         }
         const Stats total = Percentiles(totals);
         const Stats lookup = Percentiles(lookups);
-        std::printf("  receipt of %3ld lines: scan-to-line p50 %7.2f ms  p99 %7.2f ms%s\n", length, total.p50,
-                    total.p99, length == 200 && products >= 10000 ? (total.p99 <= 16.0 ? "  (goal 16 ms: met)"
-                                                                                        : "  (goal 16 ms: MISSED)")
-                                                                  : "");
-        std::printf("    mean per phase (ms):");
+        const double raw = lookup.p50 > 0.0 ? lookup.p50 : 1e-9;
+        std::printf("%8ld %6ld %8.2f %8.2f %9.3f %8.1fx %8.1fx |", products, length, total.p50, total.p99, lookup.p50,
+                    total.p50 / raw, total.p99 / raw);
         for (int p = 0; p < kColumns; ++p)
-            std::printf(" %s %.2f%s", kPhaseNames[p], g_phases[p] * 1e3 / static_cast<double>(scans),
-                        p + 1 < kColumns ? "," : "\n");
-        std::printf("    raw SQLite lookup of the same codes: p50 %.3f ms  p99 %.3f ms\n", lookup.p50, lookup.p99);
+            std::printf(" %6.2f", g_phases[p] * 1e3 / static_cast<double>(scans));
+        std::printf("\n");
         std::fflush(stdout);
     }
     if (till.Lines() > 0)
@@ -424,7 +423,7 @@ bool MeasureSales(Till& till, long products, long sales)
     const std::vector<std::wstring> codes = ScanOrder(products, 3 * static_cast<size_t>(sales));
     _IObjectContainerPtr documents(CLSID_SalesDocumentStore, nullptr, CLSCTX_ALL);
     const long documentsBefore = documents->GetCount();
-    Census first = {};
+    Census first = {}, half = {};
     const double start = Now();
     for (long s = 0; s < sales; ++s) {
         for (int i = 0; i < 3; ++i)
@@ -436,7 +435,10 @@ bool MeasureSales(Till& till, long products, long sales)
             first = TakeCensus();
             PrintCensus("after the first sale", first);
         } else if ((s + 1) % (sales / 4 > 0 ? sales / 4 : 1) == 0 && s + 1 < sales) {
-            PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), TakeCensus());
+            const Census now = TakeCensus();
+            PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), now);
+            if (s + 1 == sales / 2)
+                half = now;
         }
     }
     const double seconds = Now() - start;
@@ -451,6 +453,10 @@ bool MeasureSales(Till& till, long products, long sales)
                 static_cast<long>(last.frameworkWindows) - static_cast<long>(first.frameworkWindows),
                 static_cast<long>(last.threadWindows) - static_cast<long>(first.threadWindows),
                 last.comObjects - first.comObjects, grownKb);
+    if (half.residentKb > 0)
+        std::printf("  the last %ld sales added VmRSS %+ld kB (%.2f kB a sale)\n", sales - sales / 2,
+                    last.residentKb - half.residentKb,
+                    static_cast<double>(last.residentKb - half.residentKb) / static_cast<double>(sales - sales / 2));
     const bool back = last.gdiObjects == first.gdiObjects && last.frameworkWindows == first.frameworkWindows &&
                       last.threadWindows == first.threadWindows && last.comObjects == first.comObjects;
     const bool ok = back && issued == sales && first.residentKb >= 0 && grownKb < 1024;
@@ -483,10 +489,17 @@ int Run(size_t scans, long sales)
     bool ok = true;
     {
         Till till;
+        std::printf("One display frame: %.1f ms. Per case: scan-to-line p50 and p99 (ms), the raw SQLite lookup p50 of "
+                    "the same codes (ms), the ratios to it, and the mean per phase (ms)\n",
+                    kFrameMs);
+        std::printf("products  lines   p50 ms   p99 ms  raw p50  p50/raw  p99/raw |");
+        for (const char* name : kPhaseShortNames)
+            std::printf(" %6s", name);
+        std::printf("\n");
         for (long size : { 100L, 10000L }) {
             const double start = Now();
             const long products = GrowCatalogue(size);
-            std::printf("Catalogue of %ld products (made in %.1f s); %lu timed scans per receipt length\n", products,
+            std::printf("(catalogue of %ld products made in %.1f s; %lu timed scans per case)\n", products,
                         Now() - start, static_cast<unsigned long>(scans));
             std::fflush(stdout);
             MeasureLengths(till, raw, products, scans);

@@ -353,7 +353,7 @@ LRESULT CALLBACK CountDestroys(int code, WPARAM wParam, LPARAM lParam)
 // The screen's owner with a real count, as the module's object is to it: its last release
 // deletes the screen as the object's destruction does, and notes how far the screen's
 // clean-up had come.
-class CountedOwner : public ScannerOwner {
+class CountedOwner final : public ScannerOwner {
 public:
     CountedOwner(RetailReceiptDlg* screen, const Journal* journal) : ScannerOwner(screen), m_journal(journal)
     {

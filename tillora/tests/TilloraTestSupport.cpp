@@ -122,6 +122,15 @@ int InkHeight(HWND control)
     return first < 0 ? 0 : last - first + 1;
 }
 
+std::string Utf8(const std::wstring& text)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    if (length)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr, nullptr);
+    return bytes;
+}
+
 size_t Count(const std::wstring& haystack, const std::wstring& needle)
 {
     size_t count = 0;

@@ -56,6 +56,8 @@ std::wstring Text(const _bstr_t& text);
 // The height in pixels of what a control draws over its background (the glyphs of its text),
 // painted as it paints itself on the screen; 0 when it draws nothing.
 int InkHeight(HWND control);
+// Text as the tests print it: UTF-8.
+std::string Utf8(const std::wstring& text);
 // The number of times needle occurs in haystack.
 size_t Count(const std::wstring& haystack, const std::wstring& needle);
 

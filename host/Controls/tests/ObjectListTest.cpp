@@ -225,6 +225,53 @@ TEST_F(ObjectList, ShowsColumnsAndRowsOfObjects)
     EXPECT_EQ((std::vector<std::string>{"cleared"}), sink.calls);
 }
 
+// A scan adds a row to a long receipt: the list paints that row, not the whole list, and a
+// refresh with nothing changed paints nothing.
+TEST_F(ObjectList, PaintsOnlyTheRowThatChanged)
+{
+    Embed();
+    ReceiptColumns();
+    for (int i = 0; i < 5; ++i)
+        AddLine(1, L"TEA", 5, nullptr);
+    list->Refresh();
+    HWND view = ListView();
+    UpdateWindow(view);
+    RECT update = {};
+    ASSERT_FALSE(GetUpdateRect(view, &update, FALSE));
+
+    list->Refresh();
+    EXPECT_FALSE(GetUpdateRect(view, &update, FALSE)) << "nothing changed";
+
+    RowHolder third = RowHolder::QueryFrom(list->GetRow(2));
+    third->GetCell(1)->SetValue(_variant_t(L"TOA"));
+    list->Refresh();
+    RECT row = {};
+    ListView_GetItemRect(view, 2, &row, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_EQ(row.top, update.top);
+    EXPECT_EQ(row.bottom, update.bottom);
+    UpdateWindow(view);
+    EXPECT_EQ(L"TOA", Cell(2, 1));
+
+    AddLine(2, L"CAFE", 5, nullptr);
+    list->Refresh();
+    ListView_GetItemRect(view, 5, &row, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_GE(update.top, row.top) << "the rows above the new one stay as they are";
+    UpdateWindow(view);
+    EXPECT_EQ(6, list->GetRowCount());
+    EXPECT_EQ(6, ListView_GetItemCount(view));
+    EXPECT_EQ(L"CAFE", Cell(5, 1));
+
+    // A text wider than its column widens the column: then the whole list is painted again.
+    third->GetCell(1)->SetValue(_variant_t(L"A product with a name much wider than the others"));
+    list->Refresh();
+    RECT first = {};
+    ListView_GetItemRect(view, 0, &first, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, first.top) << "every row moves its later cells";
+}
+
 TEST_F(ObjectList, ColumnsFollowTheirSettings)
 {
     Embed();

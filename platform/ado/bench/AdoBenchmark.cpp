@@ -35,8 +35,22 @@ private:
     LARGE_INTEGER m_start;
 };
 
+// The provider's pool keeps the files of closed connections open: it lets them go first.
+void ClosePool()
+{
+    typedef HRESULT(WINAPI * ClosePoolFn)();
+    HMODULE dll = LoadLibraryW(L"AdoSqlite.dll");
+    auto closePool = dll ? reinterpret_cast<ClosePoolFn>(reinterpret_cast<void*>(GetProcAddress(dll, "AdoTestClosePool")))
+                         : nullptr;
+    if (closePool)
+        closePool();
+    if (dll)
+        FreeLibrary(dll);
+}
+
 std::wstring TempFile(const wchar_t* name)
 {
+    ClosePool();
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + name;
@@ -170,6 +184,74 @@ Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
     return f;
 }
 
+// Milliseconds per committed single-row INSERT through the raw API with the given settings.
+double RawCommitMs(const char* journalMode, const char* synchronous, int rows)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Utf8(TempFile(L"ado_bench_modes.db")).c_str(), &db, adosqlite::SqliteConnection::kOpenFlags,
+                    nullptr);
+    sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + journalMode).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    Stopwatch insert;
+    for (int i = 1; i <= rows; ++i)
+        sqlite3_exec(db, ("INSERT INTO bench (id, name, qty, price) VALUES (" + std::to_string(i) + ", 'x', 1, 1.5)").c_str(),
+                     nullptr, nullptr, nullptr);
+    const double ms = insert.Ms() / rows;
+    sqlite3_close(db);
+    return ms;
+}
+
+// Milliseconds per Open, one-row SELECT and Close of a Connection, as the host works (a
+// connection per call): the pool keeps the file open between them.
+double AdoOpenQueryCloseMs(int times)
+{
+    const std::wstring file = TempFile(L"ado_bench_pool.db");
+    {
+        _ConnectionPtr c = NewConnection();
+        c->Open(_bstr_t((L"Data Source=" + file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+        c->Execute(_bstr_t(kCreate), nullptr, 1);
+        c->Execute(_bstr_t(L"INSERT INTO bench VALUES (1, 'x', 1, 1.5)"), nullptr, 1);
+        c->Close();
+    }
+    Stopwatch run;
+    for (int i = 0; i < times; ++i) {
+        _ConnectionPtr c = NewConnection();
+        c->Open(_bstr_t((L"Data Source=" + file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
+        _RecordsetPtr rs = c->Execute(_bstr_t(L"SELECT * FROM bench WHERE id = 1"), nullptr, 1);
+        rs = nullptr;
+        c->Close();
+    }
+    return run.Ms() / times;
+}
+
+// The same through the raw API on one handle kept open, and opened for each query.
+double RawQueryMs(int times, bool openEach)
+{
+    const std::string file = Utf8(TempFile(L"ado_bench_pool_raw.db"));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, adosqlite::SqliteConnection::kOpenFlags, nullptr);
+    adosqlite::SqliteConnection::ApplyFileSettings(db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO bench VALUES (1, 'x', 1, 1.5)", nullptr, nullptr, nullptr);
+    Stopwatch run;
+    for (int i = 0; i < times; ++i) {
+        if (openEach) {
+            sqlite3_close(db);
+            sqlite3_open_v2(file.c_str(), &db, adosqlite::SqliteConnection::kOpenFlags, nullptr);
+            adosqlite::SqliteConnection::ApplyFileSettings(db);
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM bench WHERE id = 1", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+    }
+    const double ms = run.Ms() / times;
+    sqlite3_close(db);
+    return ms;
+}
+
 } // namespace
 
 int main()
@@ -219,6 +301,31 @@ int main()
             bestAdoTx = std::min(bestAdoTx, ado.insertMs);
         }
         std::printf(" best %9.1f ms %8.1f ms %6.2fx\n", bestRawTx, bestAdoTx, bestAdoTx / bestRawTx);
+
+        std::printf("\ncommit cost of one single-row INSERT, raw SQLite, by journal mode (median of %d rounds)\n", kRounds);
+        const struct { const char* journal; const char* sync; } modes[] = {
+            {"DELETE", "FULL"}, {"WAL", "FULL"}, {"WAL", "NORMAL"}};
+        for (const auto& mode : modes) {
+            std::vector<double> ms;
+            for (int round = 0; round < kRounds; ++round)
+                ms.push_back(RawCommitMs(mode.journal, mode.sync, 200));
+            std::sort(ms.begin(), ms.end());
+            std::printf("  journal_mode=%-6s synchronous=%-6s %7.3f ms a commit%s\n", mode.journal, mode.sync,
+                        ms[ms.size() / 2], std::string(mode.journal) == "DELETE" ? "  (the provider's settings)" : "");
+        }
+
+        std::printf("\nOpen, one-row SELECT, Close, as the host does per call (median of %d rounds of 500)\n", kRounds);
+        std::vector<double> ado, rawKept, rawOpened;
+        for (int round = 0; round < kRounds; ++round) {
+            ado.push_back(AdoOpenQueryCloseMs(500));
+            rawKept.push_back(RawQueryMs(500, false));
+            rawOpened.push_back(RawQueryMs(500, true));
+        }
+        for (auto* v : {&ado, &rawKept, &rawOpened})
+            std::sort(v->begin(), v->end());
+        const double a = ado[kRounds / 2], k = rawKept[kRounds / 2], o = rawOpened[kRounds / 2];
+        std::printf("  provider (pooled) %.3f ms; raw on a kept handle %.3f ms (%.2fx); raw opening each time %.3f ms\n", a,
+                    k, a / k, o);
     } catch (const _com_error& e) {
         std::printf("COM error 0x%08lX\n", static_cast<unsigned long>(e.Error()));
         rc = 1;

@@ -31,6 +31,14 @@ void ProviderConnection::Close()
     m_lost = false;
 }
 
+bool ProviderConnection::Reset()
+{
+    DiscardEngineTransaction();
+    m_level = 0;
+    m_lost = false;
+    return !EngineInTransaction();
+}
+
 HRESULT ProviderConnection::Fail(const ProviderError& error)
 {
     m_errors->assign(1, error);

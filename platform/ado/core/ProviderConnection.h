@@ -34,6 +34,11 @@ public:
     virtual bool IsOpen() const = 0;
     // Rolls an open transaction back, then closes.
     void Close();
+    // Rolls an open transaction back and stays open, as a new connection is; false when the
+    // engine still holds a transaction.
+    bool Reset();
+    // From now on failures go to `errors` (a kept connection goes to another Connection).
+    void ReportInto(std::shared_ptr<ErrorList> errors) { m_errors = std::move(errors); }
 
     // Runs one statement text. When it yields rows and `rows` is given, *rows receives them.
     // `affected` receives the rows an INSERT, UPDATE or DELETE touched, else -1.
@@ -51,6 +56,8 @@ protected:
     virtual HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) = 0;
     // Closes the engine's connection; an open transaction is rolled back.
     virtual void CloseEngine() = 0;
+    // Rolls the engine's open transaction back, if any.
+    virtual void DiscardEngineTransaction() = 0;
     // The engine's work for one nesting level; on failure the level stays as it was.
     virtual HRESULT BeginLevel(long level) = 0;
     virtual HRESULT CommitLevel(long level) = 0;

@@ -35,11 +35,12 @@ SqliteConnection::~SqliteConnection()
 
 int SqliteConnection::ApplyFileSettings(sqlite3* db)
 {
-    // The rollback journal keeps every committed row in the file itself: a copy of the file
-    // is complete, and no side file outlives a connection that was never closed.
+    // Write-ahead logging with full syncs: a commit is one flush of the log, and a committed
+    // row survives a power loss once the call returned. The last connection to close a file
+    // copies the log into it and removes it, so a copy of a closed file is complete.
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    // A file another program keeps in write-ahead mode stays so; that works as well.
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A file another program holds in another mode changes when it can; it works meanwhile.
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         rc = SQLITE_OK;
     if (rc == SQLITE_OK)
@@ -69,6 +70,7 @@ HRESULT SqliteConnection::Open(const std::wstring& connectionString)
         return Fail(open);
     }
     m_db = db;
+    TestSwitches::Instance().NoteFileOpened();
     return S_OK;
 }
 
@@ -76,11 +78,16 @@ void SqliteConnection::CloseEngine()
 {
     if (m_db) {
         // Said outright rather than left to the close: the lock goes with it at once.
-        if (EngineInTransaction())
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        DiscardEngineTransaction();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void SqliteConnection::DiscardEngineTransaction()
+{
+    if (EngineInTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool SqliteConnection::EngineInTransaction() const

@@ -2,9 +2,10 @@
 // (translated to SQLite's dialect), keeps the last provider error list, and reads query
 // rows into result sets.
 //
-// File settings: a rollback journal with full syncs (committed rows are in the file itself and
-// survive a power loss) and a busy timeout of kBusyTimeoutMs: a connection that finds the file
-// locked waits instead of failing. Locks are short, since query rows are read in full at
+// File settings: write-ahead logging with full syncs (a commit is one flush; committed rows
+// survive a power loss; the last connection to close the file checkpoints the log into it)
+// and a busy timeout of kBusyTimeoutMs: a connection that finds the file locked waits instead
+// of failing. Locks are short, since query rows are read in full at
 // once, so several connections of one or more processes share a file.
 //
 // Transactions: the outermost level is BEGIN IMMEDIATE, which takes the write lock at once, so
@@ -35,6 +36,7 @@ public:
 protected:
     HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override;
     void CloseEngine() override;
+    void DiscardEngineTransaction() override;
     HRESULT BeginLevel(long level) override;
     HRESULT CommitLevel(long level) override;
     HRESULT RollbackLevel(long level) override;

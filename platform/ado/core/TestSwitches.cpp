@@ -1,5 +1,6 @@
 // Test switches: see TestSwitches.h.
 #include "TestSwitches.h"
+#include <windows.h>
 
 namespace adosqlite {
 
@@ -22,6 +23,29 @@ void TestSwitches::FailNext(const std::wstring& fragment, HRESULT code, const st
     UpdateActive();
 }
 
+void TestSwitches::KillAt(const std::wstring& fragment, long nth, bool after, unsigned exitCode)
+{
+    if (nth <= 0)
+        return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_kills.push_back(Kill{fragment, nth, after, exitCode, false});
+    UpdateActive();
+}
+
+// No clean-up of any kind may run: the process ends as if its power went.
+void TestSwitches::KillIfDue(const std::wstring& text)
+{
+    for (Kill& k : m_kills) {
+        if (k.due)
+            TerminateProcess(GetCurrentProcess(), k.exitCode);
+        if (text.find(k.fragment) == std::wstring::npos || --k.remaining > 0)
+            continue;
+        if (!k.after)
+            TerminateProcess(GetCurrentProcess(), k.exitCode);
+        k.due = true;
+    }
+}
+
 void TestSwitches::SetJournal(bool on)
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -39,6 +63,7 @@ void TestSwitches::Reset()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_armed.clear();
+    m_kills.clear();
     m_journal.clear();
     m_journalOn = false;
     UpdateActive();
@@ -51,6 +76,7 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_journalOn)
         m_journal.push_back(text);
+    KillIfDue(text);
     for (auto it = m_armed.begin(); it != m_armed.end(); ++it) {
         if (text.find(it->fragment) == std::wstring::npos)
             continue;
@@ -65,7 +91,7 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
 
 void TestSwitches::UpdateActive()
 {
-    m_active.store(m_journalOn || !m_armed.empty(), std::memory_order_release);
+    m_active.store(m_journalOn || !m_armed.empty() || !m_kills.empty(), std::memory_order_release);
 }
 
 } // namespace adosqlite

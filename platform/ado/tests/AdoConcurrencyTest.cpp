@@ -72,16 +72,23 @@ TEST(AdoConcurrency, AWriterWaitsForAnotherWritersTransaction)
     EXPECT_EQ(2L, static_cast<long>(Value(rows, L"a")));
 }
 
-TEST(AdoConcurrency, CommittedRowsAreInTheFileWhileConnectionsStayOpen)
+TEST(AdoConcurrency, CommittedRowsAreInTheFileOnceItsLastConnectionClosed)
 {
-    // A copy of the file alone (a backup, a set-up step) holds every committed row, and no
-    // side file is left for a later file of the same name to pick up.
+    // A copy of a closed file alone (a backup, a set-up step) holds every committed row, and no
+    // side file is left for a later file of the same name to pick up. While connections are
+    // open (the pool keeps them after Close), committed rows may still be in the log beside it.
     const std::wstring path = FreshDatabase(L"ado_file_complete.db");
     const std::wstring copy = FreshDatabase(L"ado_file_complete_copy.db");
     _ConnectionPtr c = OpenConnection(path);
     Exec(c, L"CREATE TABLE t (a INTEGER)");
     Exec(c, L"INSERT INTO t VALUES (42)");
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L"-wal").c_str()));
+    _ConnectionPtr other = OpenConnection(path);
+    EXPECT_EQ(42L, static_cast<long>(Value(Query(other, L"SELECT a FROM t"), L"a")));
+    c->Close();
+    other = nullptr;
+    AdoTestSwitches().ClosePool();
+    for (const wchar_t* side : {L"-wal", L"-shm", L"-journal"})
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + side).c_str())) << side;
     ASSERT_TRUE(CopyFileW(path.c_str(), copy.c_str(), FALSE));
     EXPECT_EQ(42L, static_cast<long>(Value(Query(OpenConnection(copy), L"SELECT a FROM t"), L"a")));
 }

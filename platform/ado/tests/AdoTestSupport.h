@@ -1,6 +1,7 @@
 // What the provider's tests share: a fresh database file, a connection created by CLSID as
 // the persistence code creates it, and the outcome of a call that may raise a COM error.
 #pragma once
+#include "AdoTestSwitches.h"
 #include "AdoInterfaces_ptr.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -9,9 +10,11 @@
 const CLSID kConnectionClsid = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 const CLSID kRecordsetClsid = {0x00000535, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 
-// A path in the temporary folder, with no database left from an earlier run.
+// A path in the temporary folder, with no database left from an earlier run (the pool's kept
+// connections, which hold their files, are closed first).
 inline std::wstring FreshDatabase(const wchar_t* name)
 {
+    AdoTestSwitches().ClosePool();
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     const std::wstring path = std::wstring(dir) + name;

@@ -1,0 +1,52 @@
+// Open provider connections that their callers closed, kept per process by their connection
+// string (the exact text), as ADO's providers pool their sessions: an Open with the same string
+// takes one back instead of opening the database again, so a caller that opens a connection
+// for every piece of work keeps the engine's open file and its parsed schema.
+//
+// Only a clean connection is kept: nothing may reach the next user from the last one. Giving
+// one back rolls its open transaction back (its work is lost, as a Close says) and the taker's
+// Errors list replaces the giver's; a connection still shared (a recordset opening on it) is
+// closed instead. A kept connection closes when it was not taken for kIdleMs (looked at on
+// every take and give) and when the process ends.
+#pragma once
+#include "ProviderConnection.h"
+#include <windows.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace adosqlite {
+
+class ConnectionPool {
+public:
+    static constexpr DWORD kIdleMs = 60000;
+
+    static ConnectionPool& Instance();
+
+    // A kept connection of that string, now reporting into `errors`; null when none is kept.
+    std::shared_ptr<ProviderConnection> Take(const std::wstring& connectionString,
+                                             const std::shared_ptr<ErrorList>& errors);
+    // The caller is done with the connection (closing it or letting it go).
+    void Give(const std::wstring& connectionString, std::shared_ptr<ProviderConnection> connection);
+    // Closes every kept connection (the process ends; a test wants its files free).
+    void CloseAll();
+    size_t KeptCount();
+
+private:
+    ConnectionPool() = default;
+    ~ConnectionPool();
+
+    struct Kept {
+        std::wstring connectionString;
+        std::shared_ptr<ProviderConnection> connection;
+        DWORD since;
+    };
+    // Moves the connections idle for kIdleMs into `out` (closed by the caller, outside the lock).
+    void TakeIdle(DWORD now, std::vector<Kept>& out);
+
+    std::mutex m_lock;
+    std::vector<Kept> m_kept;
+};
+
+} // namespace adosqlite
