@@ -1,4 +1,4 @@
-// The shell of every COM method of the modules. Out-parameters are checked and emptied
+// The shell of every COM method of the modules, and of their result-code export. Out-parameters are checked and emptied
 // before anything else, so a caller never reads stale or uninitialised values after a failure;
 // the body then runs under a handler that lets no exception out of the COM frame:
 //
@@ -10,6 +10,7 @@
 #include "ReportComError.h"
 #include <afx.h>
 #include <comdef.h>
+#include <new>
 
 namespace com_shell {
 
@@ -34,6 +35,27 @@ HRESULT ComShell(REFIID iid, Body&& body) noexcept
         return hr;
     }
     REPORT_COM_ERRORS(iid)
+}
+
+// The shell of an export that answers with a result code (the set-up's DllCreateDatabase): 0
+// when body ran, else the failure's code; nothing escapes the export.
+template <class Body>
+int ExportShell(Body&& body) noexcept
+{
+    try {
+        body();
+        return 0;
+    } catch (const _com_error& e) {
+        // A COM error raised with a success code is still a failure.
+        return FAILED(e.Error()) ? e.Error() : E_FAIL;
+    } catch (CException* e) {
+        e->Delete();
+        return E_FAIL;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 // E_POINTER when any out-parameter is null; otherwise they are emptied and body runs.

@@ -1,3 +1,5 @@
+// Registering the set-up's three data connections with the host's database registry, and the
+// main-path rule that tells a folder from a server location.
 #include "SetupConnections.h"
 #include "DbRegistry_ptr.h"
 

@@ -1,3 +1,4 @@
+// Finding, creating and saving the host's menu rows by their keys for the modules' set-ups.
 #include "SetupMenus.h"
 #include "GuidVariant.h"
 

@@ -1,6 +1,7 @@
 // The set-up export: registers the host's three data connections, sets up the tables of the
 // station-collection class, and finds or creates the scale-update menu node under the host
 // menus "MainItem" and "ChangePrice". Running it again finds the rows of the first run.
+#include "ComShell.h"
 #include "GuidVariant.h"
 #include "Pondera_ptr.h"
 #include "SetupConnections.h"
@@ -53,21 +54,11 @@ void HangNode(_IComponentPtr& node, const GUID& menuType, const char* menuName, 
 extern "C" int WINAPI DllCreateDatabase(const char* mainPath, const char* localPath,
                                         const char* databaseType)
 {
-    try {
+    return ExportShell([&] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         SetupConnections(mainPath, localPath, databaseType).Register();
         _IComponentPtr node = SetUpNode();
         HangNode(node, kMainItemMenu, "MainItem", 10);
         HangNode(node, kChangePriceMenu, "ChangePrice", 5);
-        return 0;
-    } catch (const _com_error& e) {
-        return FAILED(e.Error()) ? e.Error() : E_FAIL;
-    } catch (CException* e) {
-        e->Delete();
-        return E_FAIL;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }

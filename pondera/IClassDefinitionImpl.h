@@ -2,15 +2,12 @@
 // library describes this interface, so its dispatch finds no type information.
 #pragma once
 #include "AdoPersistentObj.h"
-#include "ComShell.h"
+#include "InterfacePart.h"
 #include "PonderaInterfaces.h"
-#include <atlcom.h>
 
 class IClassDefinitionImpl
-    : public IDispatchImpl<_IClassDefinition, &IID__IClassDefinition, &LIBID_PONDERALib, 1, 0> {
+    : public InterfacePart<_IClassDefinition, &IID__IClassDefinition, &LIBID_PONDERALib, HeldManager<AdoPersistentObj>> {
 public:
-    IClassDefinitionImpl() : m_manager(nullptr) {}
-
     STDMETHOD(AddColumn)(BSTR name, BSTR sqlType, long size)
     {
         return Call([&] { m_manager->AddColumn(_bstr_t(name), _bstr_t(sqlType), size); });
@@ -58,14 +55,5 @@ public:
     STDMETHOD(GetRelationshipCount)(long* count)
     {
         return Call([&] { *count = m_manager->GetRelationshipCount(); }, count);
-    }
-
-    AdoPersistentObj* m_manager;
-
-private:
-    template <class Body, class... Outs>
-    static HRESULT Call(Body&& body, Outs*... outs)
-    {
-        return ComCall(IID__IClassDefinition, body, outs...);
     }
 };

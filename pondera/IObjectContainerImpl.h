@@ -1,15 +1,12 @@
 // _IObjectContainer of a station factory: every method forwards to the factory's manager.
 #pragma once
 #include "AdoPersistentObj.h"
-#include "ComShell.h"
+#include "InterfacePart.h"
 #include "PonderaInterfaces.h"
-#include <atlcom.h>
 
 class IObjectContainerImpl
-    : public IDispatchImpl<_IObjectContainer, &IID__IObjectContainer, &LIBID_DURVANCELib, 1, 0> {
+    : public InterfacePart<_IObjectContainer, &IID__IObjectContainer, &LIBID_DURVANCELib, HeldManager<AdoPersistentObj>> {
 public:
-    IObjectContainerImpl() : m_manager(nullptr) {}
-
     STDMETHOD(Add)(_IPersistentObject* object, long* result)
     {
         return Call([&] { *result = m_manager->Add(_IPersistentObjectPtr(object)); }, result);
@@ -44,14 +41,5 @@ public:
     STDMETHOD(Reload)(_IPersistentObject* object)
     {
         return Call([&] { m_manager->Reload(_IPersistentObjectPtr(object)); });
-    }
-
-    AdoPersistentObj* m_manager;
-
-private:
-    template <class Body, class... Outs>
-    static HRESULT Call(Body&& body, Outs*... outs)
-    {
-        return ComCall(IID__IObjectContainer, body, outs...);
     }
 };

@@ -1,15 +1,12 @@
 // _IPersistentFactory of a station factory: every method forwards to the factory's manager.
 #pragma once
 #include "AdoPersistentObj.h"
-#include "ComShell.h"
+#include "InterfacePart.h"
 #include "PonderaInterfaces.h"
-#include <atlcom.h>
 
 class IPersistentFactoryImpl
-    : public IDispatchImpl<_IPersistentFactory, &IID__IPersistentFactory, &LIBID_DURVANCELib, 1, 0> {
+    : public InterfacePart<_IPersistentFactory, &IID__IPersistentFactory, &LIBID_DURVANCELib, HeldManager<AdoPersistentObj>> {
 public:
-    IPersistentFactoryImpl() : m_manager(nullptr) {}
-
     STDMETHOD(Uncache)(long intOID)
     {
         return Call([&] { m_manager->Uncache(intOID); });
@@ -54,14 +51,5 @@ public:
     STDMETHOD(GetExtension)(IUnknown** extension)
     {
         return Call([&] { *extension = m_manager->GetExtension(); }, extension);
-    }
-
-    AdoPersistentObj* m_manager;
-
-private:
-    template <class Body, class... Outs>
-    static HRESULT Call(Body&& body, Outs*... outs)
-    {
-        return ComCall(IID__IPersistentFactory, body, outs...);
     }
 };

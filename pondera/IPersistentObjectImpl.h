@@ -1,63 +1,51 @@
 // _IPersistentObject of a persistent COM object: its public face, answered by the embedded
 // implementation object.
 #pragma once
-#include "ComShell.h"
+#include "InterfacePart.h"
 #include "PonderaInterfaces.h"
-#include <atlcom.h>
 
 template <class Impl>
 class IPersistentObjectImpl
-    : public IDispatchImpl<_IPersistentObject, &IID__IPersistentObject, &LIBID_DURVANCELib, 1, 0> {
+    : public InterfacePart<_IPersistentObject, &IID__IPersistentObject, &LIBID_DURVANCELib, HeldImpl<Impl>> {
 public:
-    IPersistentObjectImpl() : m_impl(nullptr) {}
-
     STDMETHOD(Reserved1)(long* result)
     {
-        return Call([&] { *result = m_impl->Reserved1(); }, result);
+        return this->Call([&] { *result = this->m_impl->Reserved1(); }, result);
     }
     STDMETHOD(Reserved2)(long* result)
     {
-        return Call([&] { *result = m_impl->Reserved2(); }, result);
+        return this->Call([&] { *result = this->m_impl->Reserved2(); }, result);
     }
     STDMETHOD(Save)(long* result)
     {
-        return Call([&] { *result = m_impl->Save(); }, result);
+        return this->Call([&] { *result = this->m_impl->Save(); }, result);
     }
     STDMETHOD(GetClassID)(VARIANT* clsid)
     {
-        return Call([&] { OutVariant(clsid, m_impl->GetClassID()); }, clsid);
+        return this->Call([&] { OutVariant(clsid, this->m_impl->GetClassID()); }, clsid);
     }
     STDMETHOD(Delete)(long force, long* result)
     {
-        return Call([&] { *result = m_impl->Delete(force); }, result);
+        return this->Call([&] { *result = this->m_impl->Delete(force); }, result);
     }
     STDMETHOD(Reload)()
     {
-        return Call([&] { m_impl->Reload(); });
+        return this->Call([&] { this->m_impl->Reload(); });
     }
     STDMETHOD(GetName)(BSTR* name)
     {
-        return Call([&] { *name = OutString(m_impl->m_name); }, name);
+        return this->Call([&] { *name = OutString(this->m_impl->m_name); }, name);
     }
     STDMETHOD(SetName)(BSTR name)
     {
-        return Call([&] { m_impl->SetName(_bstr_t(name)); });
+        return this->Call([&] { this->m_impl->SetName(_bstr_t(name)); });
     }
     STDMETHOD(GetIntOID)(long* intOID)
     {
-        return Call([&] { *intOID = m_impl->m_intOID; }, intOID);
+        return this->Call([&] { *intOID = this->m_impl->m_intOID; }, intOID);
     }
     STDMETHOD(SetIntOID)(long intOID)
     {
-        return Call([&] { m_impl->m_intOID = intOID; });
-    }
-
-    Impl* m_impl;
-
-private:
-    template <class Body, class... Outs>
-    static HRESULT Call(Body&& body, Outs*... outs)
-    {
-        return ComCall(IID__IPersistentObject, body, outs...);
+        return this->Call([&] { this->m_impl->m_intOID = intOID; });
     }
 };

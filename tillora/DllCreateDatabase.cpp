@@ -1,6 +1,7 @@
 // The set-up export: registers the host's three data connections and finds or creates the
 // sales menu "Πωλήσεις" with the three commands that open the module's dialogs. Running it
 // again finds the rows of the first run and updates them.
+#include "ComShell.h"
 #include "DialogClassIds.h"
 #include "SetupConnections.h"
 #include "SetupMenus.h"
@@ -55,21 +56,11 @@ void SetUpCommand(_IComponentPtr& menu, const SalesCommand& c)
 // earlier steps registered or saved stays). NULL arguments count as empty texts.
 extern "C" int WINAPI DllCreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
 {
-    try {
+    return ExportShell([&] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         SetupConnections(mainPath, localPath, databaseType).Register();
         _IComponentPtr menu = SetupMenus::HostMenu(kSalesMenuType, "Πωλήσεις");
         for (const SalesCommand& c : kCommands)
             SetUpCommand(menu, c);
-        return 0;
-    } catch (const _com_error& e) {
-        return FAILED(e.Error()) ? e.Error() : E_FAIL;
-    } catch (CException* e) {
-        e->Delete();
-        return E_FAIL;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }

@@ -1,3 +1,4 @@
+// The run-time class and (empty) message map of the anchored ActiveX item window.
 #include "AlignActiveXItem.h"
 
 IMPLEMENT_DYNCREATE(AlignActiveXItem, CWnd)

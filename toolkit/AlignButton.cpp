@@ -1,3 +1,4 @@
+// The run-time class and (empty) message map of the anchored button.
 #include "AlignButton.h"
 
 IMPLEMENT_DYNCREATE(AlignButton, CButton)

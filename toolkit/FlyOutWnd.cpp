@@ -1,3 +1,5 @@
+// The slide of a fly-out window: its timer steps the width toward the target and pauses while
+// the user moves or sizes the window.
 #include "FlyOutWnd.h"
 
 IMPLEMENT_DYNCREATE(FlyOutWnd, AlignActiveXItem)

@@ -1,3 +1,5 @@
+// Setting the host's modal state for a modal run and putting it back: by Restore, or by the
+// destructor when the run ends early (where a failure is not let out).
 #include "HostModalState.h"
 
 HostModalState::HostModalState()

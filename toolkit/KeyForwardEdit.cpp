@@ -1,3 +1,5 @@
+// The edit's key and focus handlers: Tab, Enter and Escape posted to the dialog, a whole repaint
+// on losing the focus.
 #include "KeyForwardEdit.h"
 
 IMPLEMENT_DYNCREATE(KeyForwardEdit, AlignEdit)

@@ -1,3 +1,5 @@
+// The thread's keyboard hook and the set of dialogs it serves: installed with the first
+// dialog, removed with the last; the hook procedure lets no exception out.
 #include "KeyboardHook.h"
 #include "CBasicDlg.h"
 #include <set>

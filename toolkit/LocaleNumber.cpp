@@ -1,3 +1,5 @@
+// Number formatting and parsing with the locale's separators, independent of the C runtime's
+// locale, and the small text and path helpers the screens share.
 #include "LocaleNumber.h"
 #include <clocale>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The toolkit's warning boxes and the administrator hint, shown through the framework's
+// message-box path so that tests answer them.
 #include "WarningBox.h"
 #include <afxwin.h>
 #include <Retail_ptr.h>

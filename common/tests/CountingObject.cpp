@@ -1,3 +1,5 @@
+// The counting object's IUnknown, its dispatch stubs and its _ICountOther part, which counts
+// apart from the object and delegates to it.
 #include "CountingObject.h"
 
 #include <cstdio>

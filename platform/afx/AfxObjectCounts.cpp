@@ -1,3 +1,5 @@
+// Counting the live windows, GDI objects and temporary wrappers of the calling module and
+// thread from the framework's handle maps.
 #include "AfxObjectCounts.h"
 #include "AfxThreadState.h"
 

@@ -1,3 +1,5 @@
+// The five exports every in-process server of this layer shares, each forwarding to the DLL's
+// _Module; apart so that a server links them as one object library.
 #include "AtlServerExports.h"
 
 CComModule _Module;

@@ -82,6 +82,7 @@ TEST(PonderaSetup, FirstRunAndRerunFindTheSameRows)
     RunResult child = RunProgram(self, "--gtest_filter=PonderaSetupChild.*",
                                  {{"PONDERA_SETUP_FOLDER", shop}});
     EXPECT_EQ(0u, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
     ExpectOneNodeUnderBothMenus();
 }
 

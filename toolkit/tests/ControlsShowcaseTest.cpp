@@ -97,7 +97,7 @@ TEST(ControlsShowcase, AScreenOfEveryControlIsWritten)
     PumpMessages();
     EXPECT_EQ(12u, grid.GetButtonCount());
     EXPECT_EQ(5, static_cast<_IObjectListCtrlPtr&>(lines)->GetRowCount());
-    WriteWindowPng(TestTopWindow(), "toolkit-controls.png");
+    EXPECT_TRUE(WriteWindowPng(TestTopWindow(), "toolkit-controls.png")) << "the showcase picture was not written";
 }
 
 } // namespace

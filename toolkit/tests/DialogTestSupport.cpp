@@ -1,3 +1,4 @@
+// The dialog tests' host frame, its message loop and the test dialog's handlers.
 #include "DialogTestSupport.h"
 #include "DialogTestIds.h"
 

@@ -1,5 +1,6 @@
-// Numbers in the Greek locale the tests run in. Expected texts come from GetNumberFormat of
-// the Greek locale itself (with the digits each case implies), never from literal examples.
+// Numbers in the Greek locale the tests run in. The worked examples are pinned as literal
+// texts; the wider table takes its expected texts from GetNumberFormat of the Greek locale
+// itself (with the digits each case implies).
 #include <LocaleNumber.h>
 #include <gtest/gtest.h>
 #include <clocale>
@@ -63,6 +64,20 @@ protected:
         ASSERT_EQ(LANG_GREEK, PRIMARYLANGID(LANGIDFROMLCID(::GetSystemDefaultLCID())));
     }
 };
+
+// The locale's own separators ("," decimal, "." thousands), its two digits for -1, and its
+// leading-zero setting for a value below one.
+TEST_F(LocaleNumberTest, GivesTheWorkedExamplesToTheLetter)
+{
+    ASSERT_EQ(",", GreekInfo(LOCALE_SDECIMAL));
+    ASSERT_EQ(".", GreekInfo(LOCALE_STHOUSAND));
+    ASSERT_EQ("2", GreekInfo(LOCALE_IDIGITS));
+    EXPECT_STREQ("1.234,5", FormatLocaleNumber(1234.5, 2));
+    EXPECT_STREQ("2", FormatLocaleNumber(2.0001, 2));
+    EXPECT_STREQ("12", FormatLocaleNumber(12, 2));
+    EXPECT_STREQ("12,50", FormatLocaleNumber(12.5, -1));
+    EXPECT_STREQ(GreekInfo(LOCALE_ILZERO) == "0" ? ",5" : "0,5", FormatLocaleNumber(0.5, 2));
+}
 
 TEST_F(LocaleNumberTest, FormatsAsTheLocaleDoesWithoutTrailingZeros)
 {
