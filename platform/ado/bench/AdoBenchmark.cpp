@@ -9,6 +9,8 @@
 // The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
 // program), so the benchmark needs no registration.
 #include "AdoInterfaces_ptr.h"
+#include "BenchmarkClock.h"
+#include "RecordsetSum.h"
 #include "ServerBenchmark.h"
 #include "SqliteConnection.h"
 #include <algorithm>
@@ -25,17 +27,10 @@ const CLSID kConnectionClsid = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0
 
 class Stopwatch {
 public:
-    Stopwatch() { QueryPerformanceCounter(&m_start); }
-    double Ms() const
-    {
-        LARGE_INTEGER now, freq;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&freq);
-        return 1000.0 * static_cast<double>(now.QuadPart - m_start.QuadPart) / static_cast<double>(freq.QuadPart);
-    }
+    double Ms() const { return 1000.0 * (testsupport::Now() - m_start); }
 
 private:
-    LARGE_INTEGER m_start;
+    double m_start = testsupport::Now();
 };
 
 // The provider's pool keeps the files of closed connections open: it lets them go first.
@@ -169,20 +164,7 @@ Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
     f.insertMs = insert.Ms();
 
     Stopwatch read;
-    _RecordsetPtr rs = c->Execute(_bstr_t(L"SELECT * FROM bench"), nullptr, 1);
-    FieldsPtr fields = rs->get_Fields();
-    const long count = fields->get_Count();
-    for (; rs->get_EOF() == VARIANT_FALSE; rs->MoveNext()) {
-        for (long i = 0; i < count; ++i) {
-            _variant_t v = fields->get_Item(_variant_t(i))->get_Value();
-            switch (V_VT(&v)) {
-            case VT_I4: f.checksum += V_I4(&v); break;
-            case VT_R8: f.checksum += static_cast<long long>(V_R8(&v)); break;
-            case VT_BSTR: f.checksum += V_BSTR(&v) != nullptr; break;
-            default: break;
-            }
-        }
-    }
+    f.checksum += SumOfAllFields(c->Execute(_bstr_t(L"SELECT * FROM bench"), nullptr, 1));
     f.readMs = read.Ms();
     return f;
 }

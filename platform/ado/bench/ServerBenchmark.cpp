@@ -2,6 +2,8 @@
 // on one database of the private server: 2,000 single-row INSERTs (each committed by the server
 // on its own), one SELECT of all rows read field by field, then the INSERTs inside one
 // transaction (BeginTrans ... CommitTrans against autocommit off ... SQLEndTran).
+#include "BenchmarkClock.h"
+#include "RecordsetSum.h"
 #include "ServerBenchmark.h"
 #include "ServerDatabase.h"
 #include <sql.h>
@@ -22,19 +24,14 @@ struct Figures {
     long long checksum;
 };
 
-double Ms(const LARGE_INTEGER& from)
+double Ms(double from)
 {
-    LARGE_INTEGER now, freq;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * static_cast<double>(now.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+    return 1000.0 * (testsupport::Now() - from);
 }
 
-LARGE_INTEGER Start()
+double Start()
 {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
+    return testsupport::Now();
 }
 
 class RawOdbc {
@@ -106,7 +103,7 @@ Figures RunRaw(const std::wstring& connectionString, const std::vector<std::wstr
     Figures f{};
     db.Run(kDrop);
     db.Run(kCreate);
-    LARGE_INTEGER t = Start();
+    double t = Start();
     for (const std::wstring& sql : inserts)
         db.Run(sql);
     f.insertMs = Ms(t);
@@ -133,7 +130,7 @@ Figures RunAdo(const _ConnectionPtr& c, const std::vector<std::wstring>& inserts
     Figures f{};
     c->Execute(_bstr_t(kDrop), nullptr, 1);
     c->Execute(_bstr_t(kCreate), nullptr, 1);
-    LARGE_INTEGER t = Start();
+    double t = Start();
     for (const _bstr_t& sql : texts) {
         _variant_t affected;
         c->Execute(sql, &affected, 1);
@@ -141,20 +138,7 @@ Figures RunAdo(const _ConnectionPtr& c, const std::vector<std::wstring>& inserts
     f.insertMs = Ms(t);
 
     t = Start();
-    _RecordsetPtr rs = c->Execute(_bstr_t(kSelect), nullptr, 1);
-    FieldsPtr fields = rs->get_Fields();
-    const long count = fields->get_Count();
-    for (; rs->get_EOF() == VARIANT_FALSE; rs->MoveNext()) {
-        for (long i = 0; i < count; ++i) {
-            _variant_t v = fields->get_Item(_variant_t(i))->get_Value();
-            switch (V_VT(&v)) {
-            case VT_I4: f.checksum += V_I4(&v); break;
-            case VT_R8: f.checksum += static_cast<long long>(V_R8(&v)); break;
-            case VT_BSTR: f.checksum += V_BSTR(&v) != nullptr; break;
-            default: break;
-            }
-        }
-    }
+    f.checksum += SumOfAllFields(c->Execute(_bstr_t(kSelect), nullptr, 1));
     f.readMs = Ms(t);
 
     c->Execute(_bstr_t(kDrop), nullptr, 1);
