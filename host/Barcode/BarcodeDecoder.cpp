@@ -1,3 +1,5 @@
+// The decoder table with its two seeded label formats, and the decoder's methods, which
+// answer only for codes of their own kind and prefix (anything else reads as no value).
 #include "BarcodeDecoder.h"
 #include "LabelCode.h"
 

@@ -1,3 +1,5 @@
+// The scanner's Scan, which hands a code to each advised client and counts those that took
+// it, journaling the ones that failed.
 #include "BarcodeSource.h"
 #include "ComOut.h"
 #include "ShopSwitches.h"

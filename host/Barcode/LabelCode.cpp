@@ -1,3 +1,5 @@
+// Reading an in-store label: digits, prefix and EAN check digit, kept free of COM so the
+// decoders and their tests share one parser.
 #include "LabelCode.h"
 
 namespace barcode {

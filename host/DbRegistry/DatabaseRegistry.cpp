@@ -1,3 +1,5 @@
+// The registry's COM methods: opening and registering data connections and translating
+// types and queries for a database's dialect; the connection list itself is in host/core.
 #include "DatabaseRegistry.h"
 #include "ComOut.h"
 #include "DataConnections.h"

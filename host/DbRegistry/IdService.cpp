@@ -1,3 +1,5 @@
+// The id service's methods: its creation refused unless the shop enables it, the connection
+// check against the registered databases, and numbering and statements on the accepted one.
 #include "IdService.h"
 #include "ComOut.h"
 #include "DataConnections.h"

@@ -1,3 +1,5 @@
+// The scale's weight and the pole display's text in the user's registry key, where every
+// process of the user reads the same counter.
 #include "CounterState.h"
 #include "HostError.h"
 #include "HostSettings.h"

@@ -1,3 +1,5 @@
+// The pole display's methods: text fitted to two 20-character lines, kept in the counter
+// state and noted in the journal.
 #include "CustomerDisplay.h"
 #include "ComOut.h"
 #include "CounterState.h"

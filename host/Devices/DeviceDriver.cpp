@@ -1,3 +1,5 @@
+// The print device's table, number counter and output folder, and the driver that gathers
+// one document's lines and writes it as a numbered text file on Close.
 #include "DeviceDriver.h"
 #include "ComOut.h"
 #include "Money.h"

@@ -1,3 +1,5 @@
+// The scale driver's methods: port and open state per object, the weight itself in the
+// counter state shared by all processes.
 #include "ScaleDriver.h"
 #include "ComOut.h"
 #include "CounterState.h"

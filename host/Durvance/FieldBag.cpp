@@ -1,3 +1,5 @@
+// The field bag's methods: setting and reading named values, filling them from an ADO row
+// in one step, and the INSERT or UPDATE statement built in a database's dialect.
 #include "FieldBag.h"
 #include "ComOut.h"
 #include "SqlDialect.h"

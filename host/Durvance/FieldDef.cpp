@@ -1,3 +1,5 @@
+// A field definition's methods over its FieldSchema, and the factory the table definition
+// uses for the fields it reads from the catalogue.
 #include "FieldDef.h"
 #include "ComOut.h"
 

@@ -1,3 +1,5 @@
+// The collection's methods: items by position from 1, Add for the framework, and the
+// Append and Create that the host's own containers fill their results with.
 #include "ObjectCollection.h"
 #include "ComOut.h"
 

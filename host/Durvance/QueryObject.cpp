@@ -1,3 +1,5 @@
+// Joining a query's text with its source's: which of the two is the statement, and a depth
+// limit on the source chain so a query that leads back to itself fails instead of recursing.
 #include "QueryObject.h"
 #include "ComOut.h"
 #include "SqlText.h"

@@ -1,3 +1,5 @@
+// A relationship entry's BeginLoad and EndLoad on the load state it shares with the other
+// entries of the same relationship.
 #include "RelationshipInfo.h"
 #include "ComOut.h"
 #include "GuidText.h"

@@ -1,3 +1,5 @@
+// A relationship's links as rows of its link table: adding and removing them, and finding
+// the linked objects again through the class tables and the factories OrgSource names.
 #include "RelationshipObject.h"
 #include "ComOut.h"
 #include "DataLocation.h"

@@ -1,3 +1,5 @@
+// The registry's methods and the process-wide load state per data source and relationship
+// that its entries share.
 #include "RelationshipRegistry.h"
 #include "ComOut.h"
 #include "DataLocation.h"

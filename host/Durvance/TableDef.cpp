@@ -1,3 +1,5 @@
+// The table definition's methods: the persistent-object part that saves, reloads and
+// deletes it in the catalogue, the field list, and the SQL type names of VARIANT types.
 #include "TableDef.h"
 #include "ComOut.h"
 #include "FieldDef.h"

@@ -1,3 +1,4 @@
+// The table store's methods, each a step between a definition object and the catalogue.
 #include "TableStore.h"
 #include "ComOut.h"
 #include "SchemaCatalog.h"

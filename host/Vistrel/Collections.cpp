@@ -1,3 +1,5 @@
+// Whether a class id names one of the menu tree's own classes, whose objects a menu saves
+// again when it takes them as children.
 #include "Collections.h"
 #include "GuidText.h"
 #include "HostError.h"

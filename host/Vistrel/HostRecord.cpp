@@ -1,3 +1,5 @@
+// Reading a menu or command from its row and writing it back: the common columns here, the
+// class's own through ReadColumns and WriteColumns.
 #include "HostRecord.h"
 #include "GuidText.h"
 #include "HostError.h"

@@ -1,3 +1,5 @@
+// The menu tree's two tables: their columns, their creation (safe when another process
+// creates them first), the host's two seeded menus, and deletion with the node's links.
 #include "HostTables.h"
 #include "GuidText.h"
 #include "HostError.h"

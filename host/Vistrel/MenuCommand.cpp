@@ -1,3 +1,4 @@
+// A command's columns and its COM methods; as a leaf it has no children and takes none.
 #include "MenuCommand.h"
 #include "Collections.h"
 

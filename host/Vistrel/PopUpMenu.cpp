@@ -1,3 +1,5 @@
+// A menu's columns, its children through the relationship object once it is stored and in
+// memory until then, and its COM methods.
 #include "PopUpMenu.h"
 #include "Collections.h"
 #include <Vistrel_ptr.h>

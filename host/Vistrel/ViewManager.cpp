@@ -1,3 +1,5 @@
+// The view manager's methods: the modal state, and the queue of dialogs waiting for the view
+// window, which is told of each by a posted message.
 #include "ViewManager.h"
 #include "HostError.h"
 
