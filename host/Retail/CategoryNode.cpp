@@ -1,3 +1,5 @@
+// A category's methods: its products and sub-categories found by their link columns, and
+// hanging a category under another without letting the tree close into a ring.
 #include "CategoryNode.h"
 #include "Item.h"
 #include "ItemList.h"

@@ -1,3 +1,5 @@
+// Finding the dialog row of a document kind, and the map's method that answers a document
+// with it.
 #include "DocumentDialog.h"
 #include <Retail_ptr.h>
 

@@ -1,3 +1,5 @@
+// Issuing a document: the type and preferred series it is numbered from, the number taken and
+// stored in one transaction, and printing afterwards on the type's device.
 #include "DocumentIssuer.h"
 #include "DocumentDialog.h"
 #include "DocumentSeries.h"

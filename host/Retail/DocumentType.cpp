@@ -1,3 +1,5 @@
+// A document type's series and dialog class, and the series' counter and copies (the series
+// has no file of its own: it is the type's numbering).
 #include "DocumentType.h"
 #include "DocumentSeries.h"
 #include "ItemList.h"

@@ -1,3 +1,5 @@
+// A product's links to its VAT category, unit and category, each stored as the linked
+// object's IntOID.
 #include "Item.h"
 #include "CategoryNode.h"
 #include "ItemUnit.h"

@@ -1,3 +1,4 @@
+// The 16-bit list's methods and the Make that the catalogue and the series fill it through.
 #include "ItemList.h"
 #include "ComOut.h"
 

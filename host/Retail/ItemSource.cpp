@@ -1,3 +1,4 @@
+// The item source's methods, each answering from the catalogue's tables.
 #include "ItemSource.h"
 #include "CategoryNode.h"
 #include "Item.h"

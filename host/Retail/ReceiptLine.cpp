@@ -1,3 +1,5 @@
+// A line's amounts to the cent, its copy into a document, the removal of the lines with the
+// receipt or document that holds them, and its product and amount methods.
 #include "ReceiptLine.h"
 #include "Item.h"
 #include "ItemUnit.h"

@@ -1,3 +1,5 @@
+// The report engine's tables and methods: the items of a report gathered as lines of text, and
+// Print and Preview, which both write the report as a numbered file in the shop's folder.
 #include "ReportEngine.h"
 #include "PrintLine.h"
 #include "ShopCollections.h"

@@ -1,3 +1,5 @@
+// The stored IntOID of an object to be linked, refused when it is no persistent object or has
+// not been saved.
 #include "RetailLinks.h"
 #include "HostError.h"
 #include <Durvance_ptr.h>

@@ -1,3 +1,6 @@
+// A receipt's lines and totals, read from the lines' rows without an object per line, since
+// the till asks for the total after every line; the discount rule both receipts and documents
+// share.
 #include "RetailReceipt.h"
 #include "Money.h"
 #include "ReceiptLine.h"

@@ -1,3 +1,5 @@
+// The rate of the second currency (0 with no settings row), and the way from the retail
+// settings to the barcode component's.
 #include "RetailSettings.h"
 #include <Barcode.h>
 

@@ -1,3 +1,5 @@
+// The columns of each retail table and the rows a new shop starts with: the category root,
+// the item source and the dialog of retail documents.
 #include "RetailTables.h"
 #include "GuidText.h"
 #include <Retail.h>

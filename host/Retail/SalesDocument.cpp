@@ -1,3 +1,5 @@
+// A sales document's pending writes (begun by its first save, settled by issue, delete or
+// release), its lines copied in from receipts, and its status and party.
 #include "SalesDocument.h"
 #include "Money.h"
 #include "ReceiptLine.h"

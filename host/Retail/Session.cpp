@@ -1,3 +1,5 @@
+// The session's methods: the current user read from and written to the user's registry key,
+// and made a stored user the first time it is asked for.
 #include "Session.h"
 #include "HostSettings.h"
 #include "ShopStore.h"

@@ -1,3 +1,5 @@
+// The shop fixture's set-up and tear-down on either provider, the test switches, the host's
+// tools run as children, the files they write, and the shop's stored state read back whole.
 #include "SalesTestSupport.h"
 #include "ChildProcess.h"
 #include "DataConnections.h"
