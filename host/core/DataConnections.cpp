@@ -1,3 +1,5 @@
+// Reading, registering and removing the data connections under their registry keys, and a
+// connection's file or server connection string.
 #include "DataConnections.h"
 #include "DataLocation.h"
 #include "HostError.h"

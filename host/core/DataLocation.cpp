@@ -1,3 +1,5 @@
+// The checks that keep a connection's name and location from steering its database anywhere
+// else, the folder and file they lead to, and the connection strings of files and servers.
 #include "DataLocation.h"
 #include "HostError.h"
 #include "SqlText.h"

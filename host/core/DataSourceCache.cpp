@@ -1,3 +1,5 @@
+// The cache of resolved data sources and the registry watches that empty it on any change to
+// the data connections or the data folder.
 #include "DataSourceCache.h"
 #include "HostSettings.h"
 #include "SqlText.h"

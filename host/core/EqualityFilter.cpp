@@ -1,3 +1,5 @@
+// Parsing a caller's one-equality filter against the store's columns, and writing it again
+// as a condition with a literal of our own.
 #include "EqualityFilter.h"
 #include "FilterScanner.h"
 #include "HostError.h"

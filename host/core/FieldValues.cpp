@@ -1,3 +1,5 @@
+// Setting and finding values by name, with an ASCII fast path for the case-blind compare,
+// and the INSERT and UPDATE texts built from them.
 #include "FieldValues.h"
 #include "HostError.h"
 #include <cwchar>

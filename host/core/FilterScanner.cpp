@@ -1,3 +1,4 @@
+// The filter scanner's steps: blanks, a character, a word, and a quoted text or whole number.
 #include "FilterScanner.h"
 
 namespace host {

@@ -1,3 +1,4 @@
+// GUIDs to braced text and key, and back from either form, refusing anything that is no GUID.
 #include "GuidText.h"
 #include "HostError.h"
 

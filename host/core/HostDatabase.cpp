@@ -1,3 +1,5 @@
+// Opening a data source through the registry or the cache of what it resolved to, running
+// statements, and reading rows whole.
 #include "HostDatabase.h"
 #include "DataSourceCache.h"
 #include "HostError.h"

@@ -1,3 +1,5 @@
+// Building the error info a failure carries, and reporting a caught failure as a COM
+// method's result without throwing again.
 #include "HostError.h"
 #include <cstdio>
 

@@ -1,3 +1,5 @@
+// The registry key wrapper, deleting a key with its subkeys, and the data folder and id
+// service settings read from the host's keys.
 #include "HostSettings.h"
 #include "HostError.h"
 #include <shlobj.h>

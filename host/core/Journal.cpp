@@ -1,3 +1,5 @@
+// The journal file, looked up once, and the lines appended to it; a failure to write is
+// dropped so the journal never changes a call.
 #include "Journal.h"
 #include <cstdio>
 

@@ -1,3 +1,5 @@
+// Describing a menu node from its object, its children in menu-position order, the nodes of
+// a store, and which menus are held by others.
 #include "MenuNodes.h"
 #include <algorithm>
 

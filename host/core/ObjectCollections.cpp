@@ -1,3 +1,5 @@
+// Filling a collection of the persistence component, reading one back, and telling whether
+// two pointers are one COM object.
 #include "ObjectCollections.h"
 #include "HostError.h"
 

@@ -1,3 +1,5 @@
+// The shared system tables created as the framework creates them, the host's built-in
+// relationships, and object ids drawn from the id service or UsedIDs for stored rows.
 #include "PersistenceTables.h"
 #include "GuidText.h"
 #include "HostError.h"

@@ -1,3 +1,4 @@
+// Loading, storing and removing table definitions under the catalogue's registry keys.
 #include "SchemaCatalog.h"
 #include "GuidText.h"
 #include "HostError.h"

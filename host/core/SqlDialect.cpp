@@ -1,3 +1,5 @@
+// Database keys and dialects, DDL type texts checked and translated, and "#" date literals
+// rewritten into the text form the databases keep.
 #include "SqlDialect.h"
 #include "HostError.h"
 #include <cwctype>

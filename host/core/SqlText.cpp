@@ -1,3 +1,5 @@
+// Quoting, names, case-blind compares, date texts and the SQL literal of any VARIANT, each
+// written in the C locale whatever the user's.
 #include "SqlText.h"
 #include "HostError.h"
 #include "SqlLiteral.h"

@@ -1,3 +1,4 @@
+// Writing a console tool's line as UTF-8, and a BSTR's text.
 #include "ToolOutput.h"
 #include <windows.h>
 #include <cstdio>
