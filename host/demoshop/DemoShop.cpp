@@ -1,3 +1,5 @@
+// The demo shop's data as tables of values, the seeding that stores them through the
+// registered components, and the scale labels the demo prints with their EAN check digits.
 #include "DemoShop.h"
 #include "HostDatabase.h"
 #include "HostError.h"

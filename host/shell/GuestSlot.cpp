@@ -1,3 +1,5 @@
+// Showing a dialog in the container, closing and releasing it, and passing it keys, size and
+// caption; a dialog that made no window is let go at once.
 #include "GuestSlot.h"
 
 namespace shell {

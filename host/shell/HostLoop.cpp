@@ -1,3 +1,5 @@
+// The shell's loop, one message at a time, and pumping until the queue stays empty, which
+// scripts and tests wait on instead of sleeping.
 #include "HostLoop.h"
 #include "ShellFrame.h"
 

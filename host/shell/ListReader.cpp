@@ -1,3 +1,5 @@
+// Finding the list or tree view inside a control, reading its rows and cells, and selecting
+// a row or tree item by its text.
 #include "ListReader.h"
 #include <commctrl.h>
 

@@ -1,3 +1,5 @@
+// The menu tree flattened into indented entries, each node once on its path so a loop in the
+// stored tree cannot run on; a failure to read it becomes the problem text.
 #include "MenuTree.h"
 #include "MenuNodes.h"
 #include <Tessery_ptr.h>

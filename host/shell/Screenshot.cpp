@@ -1,3 +1,4 @@
+// Copying a window's client area under a caption strip of our own, and encoding it as PNG.
 #include "Screenshot.h"
 #include "ShellError.h"
 #include <wincodec.h>

@@ -1,3 +1,6 @@
+// The frame's windows, their layout and window procedures, the menu tree, the counter's
+// devices, and the actions a person or a script takes: opening dialogs, scanning, weighing,
+// ringing.
 #include "ShellFrame.h"
 #include "ScriptRunner.h"
 #include "ShellError.h"

@@ -1,3 +1,5 @@
+// The host tests' scratch folders and the settings they change, each put back as it was
+// when the test ends, and child programs whose output is read as lines.
 #include "HostTestSupport.h"
 #include "ChildProcess.h"
 #include "DataConnections.h"

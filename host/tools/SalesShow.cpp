@@ -1,3 +1,5 @@
+// Printing the catalogue, the receipts and the sales documents, each walked through the
+// retail components' interfaces as a module would walk them.
 #include "SalesShow.h"
 #include "ToolOutput.h"
 #include <Retail_ptr.h>

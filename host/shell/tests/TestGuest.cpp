@@ -1,3 +1,5 @@
+// The test guest's dialog template, its _IDialog, _IGuestView and telephone sink in one
+// object, its log, and the class object that registers it in the test process.
 #include "TestGuest.h"
 #include <Callisk_ptr.h>
 #include <Vistrel_ptr.h>
