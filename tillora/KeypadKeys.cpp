@@ -1,3 +1,5 @@
+// The keypads' digit keys and the locale's money separator as typed characters, and the
+// large font of their keys.
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
 

@@ -1,3 +1,5 @@
+// The number keypad's keys and display, its typed entry, and the OK that takes only a
+// number other than 0, with no way to cancel.
 #include "QuantityDlg.h"
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"

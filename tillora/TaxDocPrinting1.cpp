@@ -1,3 +1,5 @@
+// Printing a document on its type's device or as reports of the host's report engine, and
+// the document number taken from its series only once the series confirms it.
 #include "TaxDocPrinting1.h"
 #include "GuidVariant.h"
 #include "SqlLiteral.h"

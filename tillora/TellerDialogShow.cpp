@@ -1,3 +1,5 @@
+// Showing a teller list through the host, or embedded in the window the host gives, with the
+// host's handle checked before the dialog is made in it.
 #include "TellerDialogShow.h"
 
 void ShowTellerDialog(CBasicDlg& dialog, long parentWindow)

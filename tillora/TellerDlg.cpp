@@ -1,3 +1,4 @@
+// The login form's run-time class and its Initialize and Show, which make no window.
 #include "TellerDlg.h"
 #include "TellerDialogIds.h"
 

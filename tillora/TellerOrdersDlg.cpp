@@ -1,3 +1,5 @@
+// The orders list's run-time class and its Show, which registers the date pickers' window
+// class before the dialog is made.
 #include "TellerOrdersDlg.h"
 #include "TellerDialogShow.h"
 #include "TellerDialogIds.h"

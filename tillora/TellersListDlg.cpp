@@ -1,3 +1,5 @@
+// The tellers list's run-time class and its Show through the teller lists' one way of
+// showing.
 #include "TellersListDlg.h"
 #include "TellerDialogShow.h"
 #include "TellerDialogIds.h"

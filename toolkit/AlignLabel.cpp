@@ -1,3 +1,4 @@
+// The run-time class and (empty) message map of the anchored static label.
 #include "AlignLabel.h"
 
 // The framework's control class has no run-time class of its own: CWnd stands for it.

@@ -1,3 +1,5 @@
+// The module tests' shared helpers: calls into the loaded module and its exports, new shop
+// folders, the host's journal read back, registry switches put back, and a class made to fail.
 #include "ModuleTestSupport.h"
 #include <gtest/gtest.h>
 #include <fstream>

@@ -1,3 +1,5 @@
+// The shop check itself: ids, lines, documents and numbers read straight from the stored
+// rows, with faults gathered by kind so a badly broken shop still reads in a few lines.
 #include "ShopConsistency.h"
 #include "ReceiptStoredRows.h"
 #include "TilloraTestSupport.h"

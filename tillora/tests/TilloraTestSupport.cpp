@@ -1,3 +1,5 @@
+// Tillora's test helpers over the module tests' shared ones: its shop and journal, its
+// switches, this program re-run as a child, and the ink a control shows.
 #include "TilloraTestSupport.h"
 #include "ChildProcess.h"
 #include <gtest/gtest.h>
