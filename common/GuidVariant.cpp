@@ -1,6 +1,7 @@
 // GUIDs between their binary form, the braced text in a VARIANT and the 32-digit key.
 #include "GuidVariant.h"
 
+#include <BestEffort.h>
 #include <cstring>
 #include <string>
 
@@ -65,10 +66,7 @@ GuidVariant& GuidVariant::operator=(const GuidVariant& other)
 
 GuidVariant::~GuidVariant()
 {
-    try {
-        VariantClear(this);
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { VariantClear(this); });
 }
 
 GUID GuidVariant::GetGuid() const

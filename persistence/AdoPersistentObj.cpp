@@ -2,6 +2,7 @@
 // source and the class's row of the system table OrgSource.
 #include "AdoPersistentObj.h"
 #include "HostClasses.h"
+#include <AfxBestEffort.h>
 #include <cstdio>
 
 namespace {
@@ -84,12 +85,12 @@ long AdoPersistentObj::Connect()
 {
     if (m_connected)
         return 1;
-    try {
+    const bool connected = AfxBestEffortOr(Dropped::ToResult, false, [&] {
         _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
         auto connection = registry->GetConnection(m_schema.GetDataSource());
         m_connection = _ConnectionPtr::QueryFrom(connection.GetInterfacePtr());
         if (m_connection == 0)
-            return 0;
+            return false;
         // Set before the steps below, whose statements connect through OpenRecordset.
         m_connected = 1;
         GetSourceID(m_schema.GetTableName());
@@ -98,13 +99,12 @@ long AdoPersistentObj::Connect()
                 AlterTableAdd();
                 RegisterRelationships();
             }
-            return 1;
+            return true;
         }
-    } catch (_com_error&) {
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+        return false;
+    });
+    if (connected)
+        return 1;
     // Not connected after all: the next operation connects afresh, relationships included.
     m_connected = 0;
     return 0;

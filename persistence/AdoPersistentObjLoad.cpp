@@ -5,6 +5,7 @@
 #include "AdoConstants.h"
 #include "HostClasses.h"
 #include "ProviderError.h"
+#include <AfxBestEffort.h>
 #include <cstring>
 
 namespace {
@@ -27,16 +28,14 @@ public:
         : m_manager(manager), m_recordset(recordset), m_loadBegun(false), m_open(true) {}
     ~RowsScope()
     {
-        try {
+        BestEffort(Dropped::InTeardown, [&] {
             if (m_loadBegun)
                 m_manager.EndRelationshipLoad();
-        } catch (...) {
-        }
-        try {
+        });
+        BestEffort(Dropped::InTeardown, [&] {
             if (m_open)
                 m_recordset->Close();
-        } catch (...) {
-        }
+        });
     }
     void Begin(const CString& text)
     {
@@ -76,10 +75,7 @@ bool AdoPersistentObj::MoveToNextRow(_RecordsetPtr& recordset)
 
 void AdoPersistentObj::DropProviderError()
 {
-    try {
-        ReadLastProviderError(m_connection, nullptr, nullptr);
-    } catch (_com_error&) {
-    }
+    BestEffort<_com_error>(Dropped::AfterFailure, [&] { ReadLastProviderError(m_connection, nullptr, nullptr); });
 }
 
 _IObjectCollectionPtr AdoPersistentObj::NewCollection()
@@ -129,13 +125,9 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
 
 long AdoPersistentObj::OpenSelectAll(_RecordsetPtr recordset)
 {
-    try {
-        return OpenRecordset(recordset, m_schema.GetSelectAllText()) != kOpenFailed ? 1 : 0;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return 0;
+    return AfxBestEffortOr(Dropped::ToResult, 0L, [&] {
+        return OpenRecordset(recordset, m_schema.GetSelectAllText()) != kOpenFailed ? 1L : 0L;
+    });
 }
 
 _IObjectCollectionPtr AdoPersistentObj::GetAll()
@@ -163,14 +155,14 @@ _IObjectCollectionPtr AdoPersistentObj::Query(_IQueryPtr query)
     _IObjectCollectionPtr empty = NewCollection();
     _RecordsetPtr recordset(HostClass::AdoRecordset, nullptr, CLSCTX_ALL);
     CString text;
-    try {
+    bool openFailed = false;
+    // A failure here leaves the recordset unopened, which fails LoadRows.
+    AfxBestEffort(Dropped::ToResult, [&] {
         text = TranslateDateLiterals(Narrow(query->GetText()));
-        if (OpenRecordset(recordset, Bstr(text)) == kOpenFailed)
-            return empty;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+        openFailed = OpenRecordset(recordset, Bstr(text)) == kOpenFailed;
+    });
+    if (openFailed)
+        return empty;
     return LoadRows(recordset, bag, text);
 }
 

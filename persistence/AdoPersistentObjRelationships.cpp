@@ -4,6 +4,7 @@
 #include "AdoPersistentObj.h"
 #include "AdoConstants.h"
 #include "HostClasses.h"
+#include <BestEffort.h>
 #include <cstdio>
 
 namespace {
@@ -103,10 +104,7 @@ long AdoPersistentObj::RegisterRelationships()
         if (m_connection == 0)
             return 0;
         // The link table may exist from an earlier run.
-        try {
-            ExecuteDdl(RewriteDdl(statement));
-        } catch (_com_error&) {
-        }
+        BestEffort<_com_error>(Dropped::Optional, [&] { ExecuteDdl(RewriteDdl(statement)); });
         _RecordsetPtr recordset;
         if (LookUpRelationship(definition->m_relationID, recordset) == kOpenFailed)
             return 0;

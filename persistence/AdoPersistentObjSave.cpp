@@ -4,6 +4,7 @@
 #include "AdoConstants.h"
 #include "HostClasses.h"
 #include "ProviderError.h"
+#include <BestEffort.h>
 #include <cstdio>
 #include <vector>
 
@@ -112,16 +113,15 @@ long AdoPersistentObj::Add(_IPersistentObjectPtr object)
         state->SetIntOID(id);
 
         CString text;
-        bool inserted = false;
-        try {
+        // A failed insert is told below, with the statement logged.
+        const bool inserted = BestEffortOr<_com_error>(Dropped::ToResult, false, [&] {
             _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
             _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
             text = Narrow(bag->BuildStatement(kInsertStatement, key));
             ReplaceAllText(text, "[TABLENAME]", tableName);
             ExecuteStatement(text);
-            inserted = true;
-        } catch (_com_error&) {
-        }
+            return true;
+        });
         if (inserted) {
             CacheObject(state);
             return 0;

@@ -5,6 +5,7 @@
 #include "AdoConstants.h"
 #include "HostClasses.h"
 #include "ProviderError.h"
+#include <AfxBestEffort.h>
 #include <vector>
 
 namespace {
@@ -160,11 +161,12 @@ void AdoPersistentObj::AlterTableAdd()
     int missing = 0;
     auto fields = table->get_Fields();
     for (const AdoTableSchema::ColumnMap::value_type& column : m_schema.GetColumns()) {
-        try {
+        const bool present = BestEffortOr<_com_error>(Dropped::ToResult, false, [&] {
             fields->get_Item(_variant_t(column.first));
+            return true;
+        });
+        if (present)
             continue;
-        } catch (_com_error&) {
-        }
         if (missing)
             text += ",";
         text += Narrow(column.first);
@@ -175,10 +177,8 @@ void AdoPersistentObj::AlterTableAdd()
     table->Close();
     if (!missing)
         return;
-    try {
-        ExecuteDdl(RewriteDdl(text));
-    } catch (_com_error&) {
-    }
+    // A column the database refuses to add fails the statements that use it.
+    BestEffort<_com_error>(Dropped::Optional, [&] { ExecuteDdl(RewriteDdl(text)); });
 }
 
 _RecordsetPtr AdoPersistentObj::EmptyRecordset(_bstr_t) { return _RecordsetPtr(); }
@@ -189,7 +189,8 @@ void AdoPersistentObj::SetupTables()
     Connect();
     // The next operation connects afresh.
     m_connected = 0;
-    try {
+    // The description is for the host's schema store; the tables work without it.
+    AfxBestEffort(Dropped::Optional, [&] {
         _ITableStorePtr store(HostClass::TableStore, nullptr, CLSCTX_ALL);
         store->Open();
         const GUID classGuid = GuidVariant(GetClassID()).GetGuid();
@@ -206,10 +207,7 @@ void AdoPersistentObj::SetupTables()
             roles.push_back({_bstr_t("RoleB") + relationship->m_endRole, _bstr_t("INTEGER"), 0});
             DescribeTable(store, relationship->m_relationID, relationship->m_relationName, roles);
         }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    });
     m_maintainSchema = false;
 }
 

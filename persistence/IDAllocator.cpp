@@ -3,6 +3,7 @@
 #include "HostClasses.h"
 #include "ProviderError.h"
 #include "SqlText.h"
+#include <BestEffort.h>
 
 namespace {
 
@@ -25,10 +26,7 @@ public:
     {
         if (!m_open)
             return;
-        try {
-            m_connection->RollbackTrans();
-        } catch (...) {
-        }
+        BestEffort(Dropped::InTeardown, [&] { m_connection->RollbackTrans(); });
     }
     void Commit()
     {
@@ -51,20 +49,14 @@ IDAllocator::IDAllocator()
 
 IDAllocator::~IDAllocator()
 {
-    try {
-        m_connection = 0;
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { m_connection = 0; });
     m_idService = 0;
 }
 
 void IDAllocator::TryCreateIdService()
 {
     // The id service is optional: without it the table numbers the objects.
-    try {
-        m_idService.CreateInstance(HostClass::IdService, nullptr, CLSCTX_ALL);
-    } catch (...) {
-    }
+    BestEffort(Dropped::Optional, [&] { m_idService.CreateInstance(HostClass::IdService, nullptr, CLSCTX_ALL); });
 }
 
 long IDAllocator::ReleaseID(long) { return 1; }

@@ -1,6 +1,7 @@
 // Shared columns, change flags and store of every persistent implementation object.
 #include "SharePersistObj.h"
 #include "SqlText.h"
+#include <AfxBestEffort.h>
 #include <cstring>
 
 namespace {
@@ -190,27 +191,19 @@ _variant_t SharePersistObj::GetObjectID()
 
 void SharePersistObj::FinalRelease()
 {
-    try {
+    AfxBestEffort(Dropped::InTeardown, [&] {
         if (m_store == 0)
             return;
         if (m_savePending) {
             m_modified = 1;
             // A failed save on the last release has nobody left to report to; the object
             // must still leave the cache, which would otherwise keep a freed object.
-            try {
-                Save();
-            } catch (CException* e) {
-                e->Delete();
-            } catch (...) {
-            }
+            AfxBestEffort(Dropped::InTeardown, [&] { Save(); });
         }
         _IPersistentStatePtr self = _IPersistentStatePtr::QueryFrom(GetOwnerUnknown());
         ReleasingObject releasing(self.GetInterfacePtr());
         m_store->Uncache(m_intOID);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    });
 }
 
 _IPersistentObjectPtr SharePersistObj::GetFirstObject(_IObjectContainerPtr container)

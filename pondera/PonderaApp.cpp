@@ -5,6 +5,7 @@
 #include "ScaleStationCol.h"
 #include "ScaleStationColFactory.h"
 #include "ScaleStationFactory.h"
+#include <BestEffort.h>
 
 CComModule _Module;
 
@@ -29,9 +30,6 @@ BOOL CPonderaApp::InitInstance()
 // Releases the kept class objects, and with them the two factories and their managers.
 int CPonderaApp::ExitInstance()
 {
-    try {
-        _Module.Term();
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { _Module.Term(); });
     return CWinApp::ExitInstance();
 }

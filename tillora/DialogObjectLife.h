@@ -1,5 +1,6 @@
 // Creating and deleting the dialog a dialog object owns, under the module's own state.
 #pragma once
+#include <BestEffort.h>
 #include <CBasicDlg.h>
 #include <atlbase.h>
 #include <atlcom.h>
@@ -25,11 +26,10 @@ struct DestroyMark : CWnd {
 inline void DestroyOwnedWindow(CBasicDlg* dialog)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
+    BestEffort(Dropped::InTeardown, [&] {
         if (dialog->m_hWnd && ::IsWindow(dialog->m_hWnd) && !dialog_life::DestroyMark::Set(dialog))
             dialog->DestroyWindow();
-    } catch (...) {
-    }
+    });
 }
 
 // The window goes first, while the dialog is still whole, so that its WM_DESTROY work (call
@@ -40,10 +40,7 @@ inline void DeleteOwnedDialog(CBasicDlg* dialog)
         return;
     DestroyOwnedWindow(dialog);
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        delete dialog;
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { delete dialog; });
 }
 
 // A release of a dialog object (its InternalRelease). While the window exists its event

@@ -6,6 +6,7 @@
 #include "CoTellerOrdersDlg.h"
 #include "CoTellersListDlg.h"
 #include "DialogClassIds.h"
+#include <BestEffort.h>
 #include <afxdisp.h>
 #include <atlbase.h>
 #include <atlcom.h>
@@ -37,9 +38,6 @@ BOOL CTilloraApp::InitInstance()
 // Releases the kept class objects.
 int CTilloraApp::ExitInstance()
 {
-    try {
-        _Module.Term();
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { _Module.Term(); });
     return CWinApp::ExitInstance();
 }

@@ -4,6 +4,7 @@
 #include "HostModalState.h"
 #include "KeyboardHook.h"
 #include "ObjectButton.h"
+#include <AfxBestEffort.h>
 #include <Vistrel_ptr.h>
 #include <cstring>
 
@@ -140,11 +141,10 @@ long CBasicDlg::RefCountOf(IUnknown* object)
 CBasicDlg::~CBasicDlg()
 {
     RemoveHookedDialog(this);
-    try {
+    BestEffort(Dropped::InTeardown, [&] {
         if (m_hWnd && ::IsWindow(m_hWnd) && !(m_nFlags & WF_DESTROYING))
             DestroyWindow();
-    } catch (...) {
-    }
+    });
     delete m_focusBrush;
     delete m_whiteBrush;
 }
@@ -269,12 +269,8 @@ BOOL CBasicDlg::OnInitDialog()
         Resize(desktop.Width(), desktop.Height());
         ShowWindow(SW_SHOW);
     } else {
-        try {
-            Resize(client.Width(), client.Height());
-        } catch (CException* e) {
-            e->Delete();
-        } catch (...) {
-        }
+        // A layout that fails leaves the controls where the template put them.
+        AfxBestEffort(Dropped::Optional, [&] { Resize(client.Width(), client.Height()); });
     }
     if (m_hosted) {
         CString text;
@@ -340,14 +336,11 @@ bool CBasicDlg::FocusInside() const
 long CBasicDlg::ForwardKeyDown(UINT key, UINT repeat, UINT flags)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
+    AfxBestEffort(Dropped::AtSystemFrame, [&] {
         // A key the host forwards while its own window has the focus is not the dialog's.
         if (m_hWnd && ::IsWindow(m_hWnd) && FocusInside())
             OnKeyDown(key, repeat, flags);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
@@ -402,14 +395,13 @@ void CBasicDlg::HandleEnter()
 void CBasicDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == VK_RETURN) {
-        try {
+        // An Enter the dialog fails to handle gets the default handling instead.
+        const bool handled = AfxBestEffortOr(Dropped::ToResult, false, [&] {
             HandleEnter();
-            return;
-        } catch (CException* e) {
-            e->Delete();
-        } catch (...) {
-        }
-        KeyDefault(nChar, nRepCnt, nFlags);
+            return true;
+        });
+        if (!handled)
+            KeyDefault(nChar, nRepCnt, nFlags);
         return;
     }
     KeyDefault(nChar, nRepCnt, nFlags);

@@ -3,6 +3,7 @@
 // the dialog and flashes it once a second until the call ends, when every caption the call
 // changed gets back the text it had before the call.
 #include "CBasicDlg.h"
+#include <AfxBestEffort.h>
 #include <Callisk_ptr.h>
 
 namespace {
@@ -34,7 +35,8 @@ CString TextOf(const _bstr_t& text)
 LRESULT CBasicDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     IUnknown* heldOwner = nullptr;
-    try {
+    // The call caption is an extra: a dialog works without it.
+    AfxBestEffort(Dropped::Optional, [&] {
         if (message == WM_INITDIALOG && m_isdnComponent == 0)
             SubscribeCalls();
         else if (message == WM_DESTROY) {
@@ -43,10 +45,7 @@ LRESULT CBasicDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (m_isdnComponent != 0)
                 heldOwner = UnsubscribeCalls();
         }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    });
     LRESULT result = 1;
     try {
         result = CDialog::DefWindowProc(message, wParam, lParam);
@@ -68,10 +67,7 @@ void CBasicDlg::SubscribeCalls()
     if (!m_handler)
         return;     // no owner to subscribe
     m_isdnCookie = 0;
-    try {
-        m_isdnComponent.CreateInstance(CLSID_ISDNComponent, nullptr, kComponentContext);
-    } catch (...) {
-    }
+    BestEffort(Dropped::Optional, [&] { m_isdnComponent.CreateInstance(CLSID_ISDNComponent, nullptr, kComponentContext); });
     if (m_isdnComponent == 0)
         return;
     IConnectionPoint* point = CallEventsPoint(m_isdnComponent.GetInterfacePtr());
@@ -213,10 +209,9 @@ void CBasicDlg::OnShowPhone()
 {
     if (m_isdnComponent == 0)
         return;
-    try {
+    BestEffort(Dropped::UserRetries, [&] {
         _ISDNControlPtr control = _ISDNControlPtr::QueryFrom(m_isdnComponent.GetInterfacePtr());
         if (control != 0)
             control->ShowPhone();
-    } catch (...) {
-    }
+    });
 }

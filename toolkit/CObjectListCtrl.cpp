@@ -1,6 +1,7 @@
 // The object list wrapper.
 #include "CObjectListCtrl.h"
 
+#include <BestEffort.h>
 #include <afxdisp.h>
 #include <vector>
 
@@ -75,13 +76,12 @@ void CObjectListCtrl::DetachControl()
     _IObjectListCtrlPtr& list = *this;
     if (!list)
         return;
-    try {
+    // The control is going away anyway.
+    BestEffort(Dropped::InTeardown, [&] {
         _IObjectListSinkPtr sink = _IObjectListSinkPtr::QueryFrom(list.GetInterfacePtr());
         if (sink)
             sink->SetEventSink(nullptr);
-    } catch (...) {
-        // The control is going away anyway.
-    }
+    });
     list = 0;
 }
 
@@ -90,11 +90,8 @@ LRESULT CObjectListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     // A control a dialog template holds attaches on its first message after subclassing;
     // a window on its way out attaches nothing.
     if (!GetInterfacePtr() && m_hWnd && !m_closing && message != WM_DESTROY && message != WM_NCDESTROY) {
-        try {
-            AttachControl();
-        } catch (...) {
-            // The next message tries again.
-        }
+        // The next message tries again.
+        BestEffort(Dropped::Optional, [&] { AttachControl(); });
     }
     return FlyOutWnd::DefWindowProc(message, wParam, lParam);
 }
@@ -103,13 +100,12 @@ LRESULT CObjectListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 long CObjectListCtrl::OnRowObject(HideEventRow row)
 {
-    try {
+    // Nothing may return into the control's module by exception.
+    BestEffort(Dropped::AtSystemFrame, [&] {
         HideEventObject object = row->GetObject();
         _IPersistentObjectPtr persistent = _IPersistentObjectPtr::QueryFrom(object.GetInterfacePtr());
         FillRow(persistent, &row);
-    } catch (...) {
-        // Nothing may return into the control's module by exception.
-    }
+    });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Setting the host's modal state for a modal run and putting it back: by Restore, or by the
 // destructor when the run ends early (where a failure is not let out).
 #include "HostModalState.h"
+#include <BestEffort.h>
 
 HostModalState::HostModalState()
     : m_views(CLSID_ViewManager, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER),
@@ -20,8 +21,5 @@ HostModalState::~HostModalState()
 {
     if (m_restored)
         return;
-    try {
-        m_views->SetModalState(m_saved);
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { m_views->SetModalState(m_saved); });
 }

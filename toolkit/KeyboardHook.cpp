@@ -2,6 +2,7 @@
 // dialog, removed with the last; the hook procedure lets no exception out.
 #include "KeyboardHook.h"
 #include "CBasicDlg.h"
+#include <BestEffort.h>
 #include <set>
 #include <vector>
 
@@ -42,20 +43,19 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     HHOOK hook = g_hookHandle;
     if (code == HC_ACTION) {
-        try {
+        BestEffort(Dropped::AtSystemFrame, [&] {
             // A dialog may leave the set while another one handles the key.
             const std::vector<CBasicDlg*> dialogs(HookedDialogs().begin(), HookedDialogs().end());
             for (CBasicDlg* dialog : dialogs) {
                 if (!HookedDialogs().count(dialog))
                     continue;
-                try {
+                // One dialog's failure does not keep the key from the others.
+                BestEffort(Dropped::AtSystemFrame, [&] {
                     UINT key = static_cast<UINT>(wParam);
                     dialog->OnHookedKey(&key, lParam);
-                } catch (...) {
-                }
+                });
             }
-        } catch (...) {
-        }
+        });
     }
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 #include "ReceiptLine.h"
 #include "SalesDocument.h"
 #include "ShopTransaction.h"
+#include <BestEffort.h>
 #include <Devices_ptr.h>
 
 using namespace host;
@@ -124,12 +125,11 @@ STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
 // Whatever made the issue fail, a document made for it is not to be kept by its release.
 void DocumentIssuer::MarkNotIssued(IUnknown* document) noexcept
 {
-    try {
+    BestEffort(Dropped::AfterFailure, [&] {
         if (CComPtr<SalesDocument> d = SalesDocument::Own(document))
             if (d->Long(L"Status") != SalesDocument::Issued)
                 d->MarkFailed();
-    } catch (...) {
-    }
+    });
 }
 
 HRESULT DocumentIssuer::IssueOnce(IUnknown* document, long* number)

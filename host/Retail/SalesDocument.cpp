@@ -5,6 +5,7 @@
 #include "ReceiptLine.h"
 #include "RetailLinks.h"
 #include "RetailReceipt.h"
+#include <BestEffort.h>
 
 using namespace host;
 using namespace shop;
@@ -25,10 +26,7 @@ SalesDocument::SalesDocument() : ShopObject(Table())
 // Runs inside Release, a COM frame: nothing may leave it.
 void SalesDocument::FinalRelease() noexcept
 {
-    try {
-        SettleWrites(!m_failed && !IsModified());
-    } catch (...) {
-    }
+    BestEffort(Dropped::InTeardown, [&] { SettleWrites(!m_failed && !IsModified()); });
     if (t_pendingDocument == this)
         t_pendingDocument = nullptr;
     ShopObject::FinalRelease();

@@ -1,6 +1,7 @@
 // The journal file, looked up once, and the lines appended to it; a failure to write is
 // dropped so the journal never changes a call.
 #include "Journal.h"
+#include <BestEffort.h>
 #include <cstdio>
 
 namespace host {
@@ -59,38 +60,35 @@ bool Journal::Enabled()
     return TheJournalFile().on;
 }
 
+// The journal never changes what a call does: a line it cannot write is left out.
 void Journal::Call(const wchar_t* where, HRESULT hr) noexcept
 {
-    try {
+    BestEffort(Dropped::Optional, [&] {
         if (!Enabled())
             return;
         wchar_t code[16];
         swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
         AppendLine(std::wstring(where ? where : L"?") + L" -> " + code);
-    } catch (...) {
-        // The journal never changes what a call does.
-    }
+    });
 }
 
 void Journal::Failure(const wchar_t* where, HRESULT hr, const wchar_t* text) noexcept
 {
-    try {
+    BestEffort(Dropped::Optional, [&] {
         if (!Enabled())
             return;
         wchar_t code[16];
         swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
         AppendLine(std::wstring(where ? where : L"?") + L" -> " + code + L" " + (text ? text : L""));
-    } catch (...) {
-    }
+    });
 }
 
 void Journal::Note(const std::wstring& text) noexcept
 {
-    try {
+    BestEffort(Dropped::Optional, [&] {
         if (Enabled())
             AppendLine(L"  " + text);
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "PersistenceTables.h"
 #include "GuidText.h"
 #include "HostError.h"
+#include <BestEffort.h>
 #include <DbRegistry_ptr.h>
 #include <cstring>
 
@@ -132,11 +133,10 @@ long NextUsedId(HostDatabase& db)
     // Inside one transaction the highest number is the one just inserted, even when another
     // process draws ids from the same table; a connection without transactions does without.
     bool transaction = false;
-    try {
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         db.Connection()->BeginTrans();
         transaction = true;
-    } catch (const _com_error&) {
-    }
+    });
     try {
         if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
             Fail(E_UNEXPECTED, L"No object id could be drawn");
@@ -146,12 +146,8 @@ long NextUsedId(HostDatabase& db)
             db.Connection()->CommitTrans();
         return id;
     } catch (...) {
-        if (transaction) {
-            try {
-                db.Connection()->RollbackTrans();
-            } catch (...) {
-            }
-        }
+        if (transaction)
+            BestEffort(Dropped::AfterFailure, [&] { db.Connection()->RollbackTrans(); });
         throw;
     }
 }

@@ -1,6 +1,7 @@
 // Showing a dialog in the container, closing and releasing it, and passing it keys, size and
 // caption; a dialog that made no window is let go at once.
 #include "GuestSlot.h"
+#include <BestEffort.h>
 
 namespace shell {
 
@@ -68,11 +69,11 @@ std::wstring GuestSlot::ReadCaption()
 {
     if (m_view == 0)
         return m_caption;
-    try {
+    // A guest that gives no caption keeps the one it had.
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         _bstr_t caption = m_view->GetCaption();
         m_caption = caption.length() ? std::wstring(static_cast<const wchar_t*>(caption), caption.length()) : L"";
-    } catch (const _com_error&) {
-    }
+    });
     return m_caption;
 }
 
@@ -80,10 +81,9 @@ bool GuestSlot::KeyDown(WPARAM key, LPARAM flags)
 {
     if (m_view == 0)
         return false;
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         m_view->KeyDown(static_cast<long>(key), static_cast<long>(LOWORD(flags)), static_cast<long>(HIWORD(flags)));
-    } catch (const _com_error&) {
-    }
+    });
     return true;
 }
 
@@ -91,10 +91,7 @@ void GuestSlot::Resize(int cx, int cy)
 {
     if (m_view == 0)
         return;
-    try {
-        m_view->Resize(cx, cy);
-    } catch (const _com_error&) {
-    }
+    BestEffort<_com_error>(Dropped::Optional, [&] { m_view->Resize(cx, cy); });
 }
 
 } // namespace shell

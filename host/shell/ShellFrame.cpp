@@ -4,6 +4,7 @@
 #include "ShellFrame.h"
 #include "ScriptRunner.h"
 #include "ShellError.h"
+#include <BestEffort.h>
 #include <commctrl.h>
 #include <cwchar>
 
@@ -138,13 +139,12 @@ void ShellFrame::Destroy()
     if (m_guest)
         m_guest->Release();
     if (m_viewHost != 0) {
-        try {
+        BestEffort<_com_error>(Dropped::InTeardown, [&] {
             m_viewHost->SetViewWindow(0);
             // Dialogs nobody will show any more are let go.
             while (_IDialogPtr(m_viewHost->TakeView()) != 0) {
             }
-        } catch (const _com_error&) {
-        }
+        });
     }
     m_viewHost = _IViewHostPtr();
     m_views = _IViewManagerPtr();
@@ -274,11 +274,11 @@ void ShellFrame::RefreshCounter()
 {
     std::wstring pole;
     if (m_pole != 0) {
-        try {
+        // A pole display that cannot be read shows blank.
+        BestEffort<_com_error>(Dropped::Optional, [&] {
             _bstr_t text = m_pole->GetText();
             pole = text.length() ? std::wstring(static_cast<const wchar_t*>(text), text.length()) : L"";
-        } catch (const _com_error&) {
-        }
+        });
     }
     pole.resize(40, L' ');
     std::wstring line1 = pole.substr(0, 20), line2 = pole.substr(20, 20);

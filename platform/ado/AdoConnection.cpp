@@ -7,6 +7,7 @@
 #include "ConnectionPool.h"
 #include "SqlTranslator.h"
 #include "Utf8.h"
+#include <BestEffort.h>
 
 using namespace adosqlite;
 
@@ -94,11 +95,8 @@ STDMETHODIMP AdoConnection::Close()
 void AdoConnection::GiveBack() noexcept
 {
     std::shared_ptr<ProviderConnection> core = std::move(m_core);
-    try {
-        ConnectionPool::Instance().Give(Text(m_connectionString), std::move(core));
-    } catch (...) {
-        // Out of memory for the pool's list: the connection closes as it goes.
-    }
+    // Out of memory for the pool's list: the connection closes as it goes.
+    BestEffort(Dropped::Optional, [&] { ConnectionPool::Instance().Give(Text(m_connectionString), std::move(core)); });
 }
 
 // Let go without Close, the connection is given back all the same.

@@ -4,6 +4,7 @@
 #include "AfxModuleState.h"
 #include "AfxProcessBlock.h"
 #include "CException.h"
+#include "AfxBestEffort.h"
 #include "AfxThreadState.h"
 
 namespace {
@@ -41,13 +42,10 @@ BOOL AfxDllMain(HINSTANCE, DWORD dwReason, LPVOID lpReserved)
         CWinApp* app = state->m_pCurrentWinApp;
         if (g_initialized && app) {
             g_initialized = false;
-            try {
+            AfxBestEffort(Dropped::InTeardown, [&] {
                 AFX_MANAGE_STATE(state);
                 app->ExitInstance();
-            } catch (CException* e) {
-                e->Delete();
-            } catch (...) {
-            }
+            });
         }
         AfxTermModuleThreadState();
         AfxTermProcessBlock();

@@ -3,7 +3,7 @@
 // After a handler returns, the dispatcher touches only the thread state, never the object:
 // a handler may have deleted it.
 #include "CWnd.h"
-#include "CException.h"
+#include "AfxBestEffort.h"
 #include "AfxThreadState.h"
 #include "AfxModuleState.h"
 
@@ -59,61 +59,42 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     DispatchScope scope(s, hWnd, nMsg, wParam, lParam);
     if (nMsg == WM_DESTROY)
         pWnd->m_nFlags |= CWnd::WF_DESTROYING;
-    LRESULT lResult = 0;
-    try {
-        lResult = pWnd->WindowProc(nMsg, wParam, lParam);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    const LRESULT lResult = AfxBestEffortOr(Dropped::AtSystemFrame, LRESULT(0),
+                                            [&] { return pWnd->WindowProc(nMsg, wParam, lParam); });
     if (nMsg == WM_DESTROY) {
         // The window's ActiveX controls are closed while their windows still exist.
-        try {
+        BestEffort(Dropped::InTeardown, [&] {
             if (CWnd* p = CWnd::FromHandlePermanent(hWnd))
                 p->DestroyControlContainer();
-        } catch (...) {
-        }
+        });
     }
-    if (nMsg == WM_NCDESTROY) {
-        try {
-            AfxFinishNcDestroy(hWnd);
-        } catch (CException* e) {
-            e->Delete();
-        } catch (...) {
-        }
-    }
+    if (nMsg == WM_NCDESTROY)
+        AfxBestEffort(Dropped::InTeardown, [&] { AfxFinishNcDestroy(hWnd); });
     return lResult;
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    try {
+    return AfxBestEffortOr(Dropped::AtSystemFrame, LRESULT(0), [&] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         if (!pWnd)
             return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
         return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return 0;
+    });
 }
 
 LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     AFX_MODULE_THREAD_STATE* s = nullptr;
-    try {
+    AfxBestEffort(Dropped::AtSystemFrame, [&] {
         s = AfxGetModuleThreadState();
         if (code == HCBT_CREATEWND && s->m_pWndInit && !IsInputMethodWindow(reinterpret_cast<HWND>(wParam))) {
             CWnd* pWnd = s->m_pWndInit;
             s->m_pWndInit = nullptr;
             pWnd->SubclassFromHook(reinterpret_cast<HWND>(wParam));
         }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
+    });
     return ::CallNextHookEx(s ? s->m_hHookCbt : nullptr, code, wParam, lParam);
 }
 

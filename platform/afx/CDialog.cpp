@@ -6,7 +6,7 @@
 #include "COleControlSite.h"
 #include "AfxResource.h"
 #include "AfxThreadState.h"
-#include "CException.h"
+#include "AfxBestEffort.h"
 #include "AfxModuleState.h"
 #include <commctrl.h>
 #include <cstring>
@@ -80,16 +80,12 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     if (message != WM_INITDIALOG)
         return FALSE;
     // Reached from CDialog::HandleInitDialog through Default(): the dialog's own OnInitDialog.
-    try {
+    return AfxBestEffortOr(Dropped::AtSystemFrame, INT_PTR(TRUE), [&] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
         CDialog* pDlg = pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CDialog)) ? static_cast<CDialog*>(pWnd) : nullptr;
         return pDlg ? pDlg->OnInitDialog() : TRUE;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return TRUE;
+    });
 }
 
 CDialog::CDialog()

@@ -3,7 +3,7 @@
 #include "COleControlSite.h"
 #include "COleControlContainer.h"
 #include "CWnd.h"
-#include "CException.h"
+#include "AfxBestEffort.h"
 #include "AfxModuleState.h"
 #include <olectl.h>
 
@@ -422,7 +422,7 @@ STDMETHODIMP COleControlSite::XEventSink::Invoke(DISPID dispIdMember, REFIID, LC
 {
     if (pVarResult)
         VariantInit(pVarResult);
-    try {
+    return AfxBestEffortOr(Dropped::AtSystemFrame, HRESULT(DISP_E_EXCEPTION), [&] {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         COleControlContainer* cont = m_pSite->m_pCtrlCont;
         if (!cont || !cont->m_pWnd)
@@ -439,9 +439,5 @@ STDMETHODIMP COleControlSite::XEventSink::Invoke(DISPID dispIdMember, REFIID, LC
         }
         site->Release();
         return hr;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return DISP_E_EXCEPTION;
+    });
 }
