@@ -3,6 +3,7 @@
 #include "RetailReceiptDlg.h"
 #include "ReceiptResource.h"
 
+#include <BestEffort.h>
 #include <GuidVariant.h>
 #include <LocaleNumber.h>
 
@@ -44,11 +45,10 @@ long TotalLimit()
 // Deletes a document that was not issued, so that a retry does not leave two.
 void DeleteUnissued(_ISalesDocumentPtr& document)
 {
-    try {
+    BestEffort<_com_error>(Dropped::AfterFailure, [&] {
         if (document)
             document->Delete(0);
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 // Whether the document was given its number (the issuer keeps such a document).
@@ -101,7 +101,8 @@ static _ISalesDocumentPtr MakeDocument(ReceiptHolder& receipt)
 
 void RetailReceiptDlg::OnOK()
 {
-    try {
+    // The receipt stays open: the cashier can try again.
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         const long limit = TotalLimit();
         if (!m_receipt)
             return;
@@ -143,9 +144,7 @@ void RetailReceiptDlg::OnOK()
         m_receipt = nullptr;
         m_totalButton.EnableWindow(FALSE);
         SetCancelIcons(false);
-    } catch (const _com_error&) {
-        // The receipt stays open: the cashier can try again.
-    }
+    });
 }
 
 void RetailReceiptDlg::OnCancel()
@@ -177,7 +176,7 @@ void RetailReceiptDlg::FlushParkedReceiptOnKey()
 
 void RetailReceiptDlg::OnParkRecall()
 {
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (m_receipt) {
             // One parked receipt at a time: one still held (its flush failed) goes first.
             FlushParkedReceipt();
@@ -217,8 +216,7 @@ void RetailReceiptDlg::OnParkRecall()
         }
         m_typing = false;
         UpdateTotal();
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 // A failure keeps the receipt parked, so that nothing of it is lost.

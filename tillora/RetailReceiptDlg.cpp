@@ -5,6 +5,7 @@
 #include "TellerDialogShow.h"
 
 #include <AtlAdvise.h>
+#include <BestEffort.h>
 #include <Pondera_ptr.h>
 
 namespace {
@@ -78,11 +79,10 @@ RetailReceiptDlg::RetailReceiptDlg(CWnd* parent)
 // in its WM_DESTROY (whose clean-up let the owner go) is left to finish.
 RetailReceiptDlg::~RetailReceiptDlg()
 {
-    try {
+    BestEffort(Dropped::InTeardown, [&] {
         if (m_hWnd && ::IsWindow(m_hWnd) && !(m_nFlags & WF_DESTROYING))
             DestroyWindow();
-    } catch (...) {
-    }
+    });
 }
 
 BOOL RetailReceiptDlg::DestroyWindow()
@@ -141,21 +141,17 @@ BOOL RetailReceiptDlg::OnInitDialog()
     m_lastSize = CSize(0, 0);
     CBasicDlg::OnInitDialog();
     m_guestFlag = 1;
-    try {
+    // Without settings the screen shows no second amount and subscribes to no scanner.
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         if (!m_settings) {
             _IObjectContainerPtr store(CLSID_RetailSettingsStore, nullptr, CLSCTX_ALL);
             _IObjectCollectionPtr all = store->GetAll();
             if (all->GetCount() > 0)
                 m_settings = _IRetailSettingsPtr::QueryFrom(all->Item(1).GetInterfacePtr());
         }
-    } catch (const _com_error&) {
-        // Without settings the screen shows no second amount and subscribes to no scanner.
-    }
+    });
     SubscribeToBarcodes();
-    try {
-        m_list.FillFromShortCollection(_IItemCollectionPtr(), TRUE);
-    } catch (const _com_error&) {
-    }
+    BestEffort<_com_error>(Dropped::Optional, [&] { m_list.FillFromShortCollection(_IItemCollectionPtr(), TRUE); });
     m_display.SetCharHeight(20).SetFaceName("Verdana").ShowStaticEdge(TRUE).SetBackgroundColor(kDisplayColour);
     StyleKeys();
     ShowCategoryTree();
@@ -203,7 +199,8 @@ void RetailReceiptDlg::FindScaleDriver()
 void RetailReceiptDlg::LoadDecoders()
 {
     m_decoders.clear();
-    try {
+    // No decoders: labels are not decoded; plain codes still sell.
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         _IObjectContainerPtr store(CLSID_DecoderStore, nullptr, CLSCTX_ALL);
         _IObjectCollectionPtr all = store->GetAll();
         const long count = all->GetCount();
@@ -212,9 +209,7 @@ void RetailReceiptDlg::LoadDecoders()
             if (decoder)
                 m_decoders[static_cast<long>(m_decoders.size())] = decoder;
         }
-    } catch (const _com_error&) {
-        // No decoders: labels are not decoded; plain codes still sell.
-    }
+    });
 }
 
 void RetailReceiptDlg::SubscribeToBarcodes()
@@ -273,7 +268,8 @@ void RetailReceiptDlg::StyleKeys()
 // The product source and its category tree, the root named as the settings say.
 void RetailReceiptDlg::ShowCategoryTree()
 {
-    try {
+    // No categories to choose from; barcodes still sell.
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         _IObjectContainerPtr sources;
         sources.CreateInstance(CLSID_ItemSourceStore, nullptr, CLSCTX_ALL);
         if (!sources)
@@ -289,9 +285,7 @@ void RetailReceiptDlg::ShowCategoryTree()
             m_tree->SetRoot(_IComponentPtr::QueryFrom(root.GetInterfacePtr()), 1);
             m_tree->SetMode(1);
         }
-    } catch (const _com_error&) {
-        // No categories to choose from; barcodes still sell.
-    }
+    });
 }
 
 void RetailReceiptDlg::TakeGridArea()
@@ -336,7 +330,7 @@ void RetailReceiptDlg::OnDestroy()
         m_destroyHold = GetOwnerUnknown();
         m_destroyHold->AddRef();
     }
-    try {
+    BestEffort(Dropped::InTeardown, [&] {
         m_pendingScans.clear();
         if (m_barcodeSource) {
             AtlUnadvise(m_barcodeSource.GetInterfacePtr(), __uuidof(_IBarcodeClient), m_barcodeCookie);
@@ -345,32 +339,28 @@ void RetailReceiptDlg::OnDestroy()
         }
         m_ownerRefsHeld -= m_barcodeOwnerRefs;
         m_barcodeOwnerRefs = 0;
-    } catch (...) {
-    }
-    try {
+    });
+    BestEffort(Dropped::InTeardown, [&] {
         if (m_receipt) {
             ReceiptHolder receipt = m_receipt;
             m_receipt = nullptr;
             receipt->Delete(0);
         }
-    } catch (...) {
-    }
-    try {
+    });
+    BestEffort(Dropped::InTeardown, [&] {
         if (m_parkedReceipt) {
             FlushParkedReceipt();
             m_parkedReceipt = nullptr;
             m_parkedDiscountPercent = 0.0;
             m_parkedDiscountAmount = 0.0;
         }
-    } catch (...) {
-    }
-    try {
+    });
+    BestEffort(Dropped::InTeardown, [&] {
         m_tree = nullptr;
         m_list.DetachControl();
         m_list.m_columnsDefined = 0;
         m_buttonArea.RemoveAllButtons();
-    } catch (...) {
-    }
+    });
     CBasicDlg::OnDestroy();
 }
 

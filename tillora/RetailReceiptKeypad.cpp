@@ -4,6 +4,7 @@
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
 
+#include <BestEffort.h>
 #include <LocaleNumber.h>
 
 namespace {
@@ -30,11 +31,8 @@ LRESULT RetailReceiptDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
             m_changeShown = 0.0;
             m_typing = true;
             m_parkButton.SetWindowText("CL");
-            try {
-                FlushParkedReceiptOnKey();
-            } catch (const _com_error&) {
-                // Stays parked; the key still counts.
-            }
+            // Stays parked; the key still counts.
+            BestEffort<_com_error>(Dropped::UserRetries, [&] { FlushParkedReceiptOnKey(); });
             if (m_displayText.GetLength() < kMaxKeypadEntry)
                 m_displayText += character;
             ::SetDlgItemTextA(m_hWnd, IDC_DISPLAY, m_displayText);
@@ -62,7 +60,7 @@ void RetailReceiptDlg::OnTotalChange()
 {
     if (!m_receipt)
         return;
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         const double total = m_receipt->GetAdjustment() + m_receipt->GetTotal(1);
         if (m_changeShown == 0.0 && m_typing) {
             m_typing = false;
@@ -78,8 +76,7 @@ void RetailReceiptDlg::OnTotalChange()
             UpdateData(FALSE);
             m_changeShown = 0.0;
         }
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 // The first selected row's line; empty when nothing is selected or it is no line.
@@ -93,7 +90,7 @@ _IReceiptLinePtr RetailReceiptDlg::SelectedLine()
 
 void RetailReceiptDlg::MoveSelection(int step)
 {
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (!m_list)
             return;
         _IItemCollectionPtr selected = m_list->GetSelectedRows();
@@ -118,8 +115,7 @@ void RetailReceiptDlg::MoveSelection(int step)
                     m_list->SelectRow(j == rows - 1 ? j : j + 1);
             }
         }
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 void RetailReceiptDlg::OnSelectPrevious()
@@ -135,7 +131,7 @@ void RetailReceiptDlg::OnSelectNext()
 // With no receipt open the list shows a closed receipt's lines: they are not edited.
 void RetailReceiptDlg::OnQuantityUp()
 {
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (!m_list)
             return;
         _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
@@ -145,13 +141,12 @@ void RetailReceiptDlg::OnQuantityUp()
             UpdateTotal();
         }
         m_list->Redraw();
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 void RetailReceiptDlg::OnQuantityDown()
 {
-    try {
+    BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (!m_list)
             return;
         _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
@@ -168,8 +163,7 @@ void RetailReceiptDlg::OnQuantityDown()
         m_list->Redraw();
         if (m_receipt)
             UpdateTotal();
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 void RetailReceiptDlg::ClearDiscounts()
@@ -279,13 +273,12 @@ void RetailReceiptDlg::OnDiscount(bool percent)
         // A receipt that refuses the discount keeps what it had: the screen takes the
         // receipt's discounts again, so that parking and recalling show what it holds.
         m_typing = false;
-        try {
+        BestEffort<_com_error>(Dropped::AfterFailure, [&] {
             m_discountPercent = m_receipt->GetDiscountPercent();
             m_discountAmount = m_receipt->GetDiscountAmount();
             ShowDiscountKeys();
             UpdateTotal();
-        } catch (const _com_error&) {
-        }
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
 
+#include <BestEffort.h>
 #include <HostModalState.h>
 #include <LocaleNumber.h>
 #include <ObjectButton.h>
@@ -162,11 +163,13 @@ bool RetailReceiptDlg::TypedZero() const
 void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object)
 {
     OwnerHold owner(*this);
-    try {
+    // A sale that ran, or failed, sells the scans that waited for it; one that stopped
+    // (nothing to sell, no price given) does not.
+    const bool goOn = BestEffortOr<_com_error>(Dropped::UserRetries, true, [&] {
         UpdateData(TRUE);
         _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(object.GetInterfacePtr());
         if (!product || !object || TypedZero())
-            return;
+            return false;
         m_parkButton.SetWindowText("CL");
         FlushParkedReceipt();
         m_changeShown = 0.0;
@@ -191,7 +194,7 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         line->SetGroup(-1);
         line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
         if (!PriceAndOpenReceipt(line, price))
-            return;
+            return false;
         SetCancelIcons(true);
         m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
         HideEventRow row;
@@ -200,9 +203,10 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         m_typing = false;
         UpdateTotal();
         ShowOnPole(line, object);
-    } catch (const _com_error&) {
-    }
-    SellPendingScans();
+        return true;
+    });
+    if (goOn)
+        SellPendingScans();
 }
 
 CString RetailReceiptDlg::PoleText(double quantity, LPCSTR productName, double poleAmount) const
@@ -223,12 +227,11 @@ CString RetailReceiptDlg::PoleText(double quantity, LPCSTR productName, double p
 // The customer's display; it may be missing or failing, the sale goes on.
 void RetailReceiptDlg::ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product)
 {
-    try {
+    BestEffort<_com_error>(Dropped::Optional, [&] {
         _ICustomerDisplayPtr pole(CLSID_CustomerDisplay, nullptr, CLSCTX_ALL);
         const CString text = PoleText(line->GetQuantity(), Narrow(product->GetName()), line->GetPoleAmount(2));
         pole->ShowText(_bstr_t(static_cast<LPCSTR>(text)));
-    } catch (const _com_error&) {
-    }
+    });
 }
 
 namespace {
@@ -277,10 +280,7 @@ void RetailReceiptDlg::SellPendingScans()
     while (m_pricing == 0 && !m_pendingScans.empty() && m_hWnd && ::IsWindow(m_hWnd)) {
         const _bstr_t code = m_pendingScans.front();
         m_pendingScans.erase(m_pendingScans.begin());
-        try {
-            OnBarcode(code, ToolkitUnknownPtr());
-        } catch (const _com_error&) {
-        }
+        BestEffort<_com_error>(Dropped::UserRetries, [&] { OnBarcode(code, ToolkitUnknownPtr()); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "PropertyStream.h"
 #include "ItemList.h"
 
+#include <BestEffort.h>
 #include <ComOut.h>
 #include <HostDatabase.h>
 #include <SchemaCatalog.h>
@@ -131,11 +132,8 @@ HRESULT ObjectListCtrl::IPersistStreamInit_Load(IStream* stream)
         m_sizeExtent = extent;
     m_dataClass = dataClass;
     m_tableName = tableName;
-    try {
-        ShowStoredRows();
-    } catch (...) {
-        // A shop without the table (or none at all) leaves the list empty.
-    }
+    // A shop without the table (or none at all) leaves the list empty.
+    BestEffort(Dropped::Optional, [&] { ShowStoredRows(); });
     return S_OK;
 }
 

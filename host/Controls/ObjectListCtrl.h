@@ -12,6 +12,7 @@
 #include "ListOwner.h"
 #include "ListRow.h"
 
+#include <BestEffort.h>
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -158,9 +159,6 @@ inline void ObjectListCtrl::CallSink(Call&& call)
         return;
     // The dialog may let the control go from inside its callback.
     CComPtr<IUnknown> keep(GetUnknown());
-    try {
-        call(sink);
-    } catch (...) {
-        // A failing dialog leaves the list as it is.
-    }
+    // A failing dialog leaves the list as it is.
+    BestEffort(Dropped::AtSystemFrame, [&] { call(sink); });
 }

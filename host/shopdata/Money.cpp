@@ -1,3 +1,4 @@
+// Rounding to the cent, with the product first brought to the nearest millionth of a cent.
 #include "Money.h"
 #include <cmath>
 

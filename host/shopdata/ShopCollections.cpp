@@ -1,3 +1,4 @@
+// A collection's items as plain COM references, for the shop's objects to hold.
 #include "ShopCollections.h"
 #include "HostError.h"
 

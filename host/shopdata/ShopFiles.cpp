@@ -1,3 +1,5 @@
+// The shop's folder, file names made safe, and a text written under the first free number
+// with CREATE_NEW, so two writers never share a file.
 #include "ShopFiles.h"
 #include "DataConnections.h"
 #include "DataLocation.h"

@@ -1,3 +1,5 @@
+// Parsing a caller's filter into terms on the store's columns, and the condition written
+// again from those names and literals of our own.
 #include "ShopFilter.h"
 #include "FilterScanner.h"
 #include "GuidText.h"

@@ -16,6 +16,7 @@
 #include "PersistenceTables.h"
 #include "ShopRecord.h"
 #include "ShopSwitches.h"
+#include <BestEffort.h>
 #include <map>
 #include <mutex>
 
@@ -95,13 +96,12 @@ public:
     // Runs inside Release, a COM frame: nothing may leave it.
     void FinalRelease() noexcept
     {
-        try {
+        BestEffort(Dropped::InTeardown, [&] {
             Forget();
             Cache& c = TheCache();
             std::lock_guard<std::mutex> hold(c.lock);
             c.live.erase(static_cast<T*>(this)->GetUnknown());
-        } catch (...) {
-        }
+        });
     }
 
     // _IPersistentObject

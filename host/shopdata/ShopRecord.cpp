@@ -1,3 +1,5 @@
+// Reading and writing a record's columns, and its Save, Reload and Delete, each in one
+// transaction with what goes with the row.
 #include "ShopRecord.h"
 #include "GuidText.h"
 #include "HostError.h"

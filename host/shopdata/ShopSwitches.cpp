@@ -1,3 +1,4 @@
+// Reading a test switch on every call, and failing a method whose switch is set.
 #include "ShopSwitches.h"
 
 namespace shop {

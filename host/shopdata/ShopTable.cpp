@@ -1,3 +1,5 @@
+// Creating the shop's tables (with the columns and indexes added later), remembered per
+// process once found, and the statements that select, insert, update and delete their rows.
 #include "ShopTable.h"
 #include "HostError.h"
 #include "PersistenceTables.h"

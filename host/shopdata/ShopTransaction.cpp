@@ -1,6 +1,9 @@
+// The thread's pinned connection in a slot shared by every host DLL of the process, and the
+// scopes that begin, commit and roll back its transaction levels.
 #include "ShopTransaction.h"
 #include "HostError.h"
 #include "ShopTable.h"
+#include <BestEffort.h>
 #include <objbase.h>
 #include <string>
 
@@ -113,10 +116,7 @@ ShopTransaction::ShopTransaction()
         const long level = db.Connection()->BeginTrans();
         pin = static_cast<Pin*>(CoTaskMemAlloc(sizeof(Pin)));
         if (!pin) {
-            try {
-                db.Connection()->RollbackTrans();
-            } catch (...) {
-            }
+            BestEffort(Dropped::AfterFailure, [&] { db.Connection()->RollbackTrans(); });
             Fail(E_OUTOFMEMORY, L"Out of memory");
         }
         pin->connection = db.Connection().GetInterfacePtr();
@@ -154,7 +154,7 @@ void ShopTransaction::Commit()
 
 void ShopTransaction::Rollback() noexcept
 {
-    try {
+    BestEffort(Dropped::InTeardown, [&] {
         Pin* pin = ThePin();
         if (m_level == 0 || !pin)
             return;
@@ -168,8 +168,7 @@ void ShopTransaction::Rollback() noexcept
         }
         m_level = 0;
         Unpin();
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace shop
