@@ -1,12 +1,25 @@
 # Compiler settings shared by every target of our own (not by third-party code).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-function(project_defaults target)
+function(project_flags target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unknown-pragmas -Wno-missing-field-initializers
       -fexec-charset=CP1253>)
   target_compile_definitions(${target} PRIVATE
     WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX)
+endfunction()
+
+# The product's precompiled system headers: built once per tree, with the flags every product
+# target is compiled with, so that each of them can reuse it.
+add_library(productpch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.cpp)
+project_flags(productpch)
+target_precompile_headers(productpch PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.h>)
+
+# Settings of every product target: the shared flags and the precompiled system headers.
+function(project_defaults target)
+  project_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM productpch)
 endfunction()
 
 # A test program: GoogleTest with a main that enters a single-threaded COM apartment.
@@ -17,7 +30,7 @@ endfunction()
 function(project_test)
   cmake_parse_arguments(T "SERIAL;DESKTOP" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  project_defaults(${T_NAME})
+  project_flags(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testmain)
   # Test code is compiled for speed of building: without optimisation, and with the heavy
   # headers that every test program includes precompiled once, by the common test main.
