@@ -6,7 +6,6 @@
 #include "TillsFixture.h"
 
 #include <AdoTestSwitches.h>
-#include <ShellError.h>
 
 #include <iostream>
 #include <string>
