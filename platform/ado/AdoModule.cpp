@@ -39,6 +39,17 @@ extern "C" HRESULT WINAPI AdoTestKillAt(LPCWSTR fragment, LONG nth, BOOL after, 
     });
 }
 
+extern "C" HRESULT WINAPI AdoTestCallAt(LPCWSTR fragment, LONG nth, BOOL after, adosqlite::TestSwitches::Call call,
+                                         void* context)
+{
+    return ComGuard([&]() -> HRESULT {
+        if (!call)
+            return E_POINTER;
+        adosqlite::TestSwitches::Instance().CallAt(fragment ? fragment : L"", nth, after != FALSE, call, context);
+        return S_OK;
+    });
+}
+
 extern "C" HRESULT WINAPI AdoTestJournal(BOOL on)
 {
     return ComGuard([&]() -> HRESULT {

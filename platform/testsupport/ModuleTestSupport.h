@@ -60,6 +60,22 @@ private:
     std::wstring m_name;
 };
 
+// Sets a text value under HKEY_CURRENT_USER\key while it lives (a setting of the host, such as
+// its data folder); the value it replaced comes back afterwards, or none when there was none.
+class TextValue {
+public:
+    TextValue(const wchar_t* key, const wchar_t* name, const std::wstring& text);
+    ~TextValue();
+    TextValue(const TextValue&) = delete;
+    TextValue& operator=(const TextValue&) = delete;
+
+private:
+    std::wstring m_key;
+    std::wstring m_name;
+    bool m_had = false;
+    std::wstring m_old;
+};
+
 // While it lives, every request in this process to create clsid fails with hr, as a class
 // that is not registered or cannot be made does.
 class FailingClass : public IClassFactory {
