@@ -12,7 +12,7 @@ const wchar_t kParentKey[] = L"Software\\ToskelSoftware\\Parvanel";
 
 // The switches as last read, kept while a change notification says nothing changed: every
 // call of a shop object asks, and reading the key costs three round trips to the registry.
-// The key's own values are watched when it exists, else its parent for the key appearing.
+// The key's values are watched, and its parent for the key appearing or going.
 class SwitchCache {
 public:
     static SwitchCache& Instance()
@@ -38,9 +38,11 @@ private:
 
     void Unwatch()
     {
-        if (m_watched)
-            RegCloseKey(m_watched);
-        m_watched = nullptr;
+        for (HKEY* key : {&m_parent, &m_watched}) {
+            if (*key)
+                RegCloseKey(*key);
+            *key = nullptr;
+        }
         if (m_changed)
             CloseHandle(m_changed);
         m_changed = nullptr;
@@ -55,21 +57,22 @@ private:
         m_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (!m_changed)
             return false;
-        HKEY key = nullptr;
-        const bool exists = RegOpenKeyExW(HKEY_CURRENT_USER, kSwitchesKey, 0, KEY_READ | KEY_NOTIFY, &key) == ERROR_SUCCESS;
-        if (exists) {
-            m_watched = key;
-        } else if (RegOpenKeyExW(HKEY_CURRENT_USER, kParentKey, 0, KEY_NOTIFY, &m_watched) != ERROR_SUCCESS) {
-            m_watched = nullptr;
+        // The parent for the key coming or going, the key itself for its values.
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kParentKey, 0, KEY_NOTIFY, &m_parent) != ERROR_SUCCESS) {
+            m_parent = nullptr;
             Unwatch();
             return false;
+        }
+        if (RegNotifyChangeKeyValue(m_parent, FALSE, REG_NOTIFY_CHANGE_NAME, m_changed, TRUE) != ERROR_SUCCESS) {
+            Unwatch();
+            return false;
+        }
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kSwitchesKey, 0, KEY_READ | KEY_NOTIFY, &m_watched) != ERROR_SUCCESS) {
+            m_watched = nullptr;
+            return true;   // no switches
         }
         const DWORD filter = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
-        if (RegNotifyChangeKeyValue(m_watched, FALSE, filter, m_changed, TRUE) != ERROR_SUCCESS) {
-            Unwatch();
-            return false;
-        }
-        if (exists && !ReadAll(key)) {
+        if (RegNotifyChangeKeyValue(m_watched, FALSE, filter, m_changed, TRUE) != ERROR_SUCCESS || !ReadAll(m_watched)) {
             Unwatch();
             return false;
         }
@@ -107,6 +110,7 @@ private:
     }
 
     std::mutex m_lock;
+    HKEY m_parent = nullptr;
     HKEY m_watched = nullptr;
     HANDLE m_changed = nullptr;
     struct NoCase {
