@@ -22,22 +22,6 @@ const GUID* AtlServerLibId()
     return &LIBID_AdoSqliteLib;
 }
 
-namespace {
-
-// While the pool's idle timer is armed the module counts as in use, so that COM does not
-// unload it under the timer's callback.
-void HoldModule(bool hold)
-{
-    if (hold)
-        _Module.Lock();
-    else
-        _Module.Unlock();
-}
-
-const bool g_poolHoldsModule = (adosqlite::ConnectionPool::Instance().SetModuleHold(HoldModule), true);
-
-} // namespace
-
 extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times)
 {
     return ComGuard([&]() -> HRESULT {

@@ -10,19 +10,13 @@ ConnectionPool& ConnectionPool::Instance()
     return pool;
 }
 
-// The module is going: nothing is held for it any more.
 ConnectionPool::~ConnectionPool()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_hold = nullptr;
-    }
     CloseAll();
 }
 
 void ConnectionPool::Rearm(DWORD now)
 {
-    const bool wasArmed = m_timer != nullptr;
     if (m_timer) {
         // Without waiting: this may be the timer's own callback.
         DeleteTimerQueueTimer(nullptr, m_timer, nullptr);
@@ -37,14 +31,6 @@ void ConnectionPool::Rearm(DWORD now)
         if (!CreateTimerQueueTimer(&m_timer, nullptr, OnTimer, this, due, 0, WT_EXECUTEDEFAULT | WT_EXECUTEONLYONCE))
             m_timer = nullptr;   // then takes and gives alone close idle connections
     }
-    if (m_hold && wasArmed != (m_timer != nullptr))
-        m_hold(m_timer != nullptr);
-}
-
-void ConnectionPool::SetModuleHold(void (*hold)(bool))
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_hold = hold;
 }
 
 void CALLBACK ConnectionPool::OnTimer(PVOID pool, BOOLEAN)

@@ -42,9 +42,6 @@ public:
     // the timer is armed.
     void SetClock(DWORD (*clock)());
     bool TimerArmed();
-    // Told true when the timer gets armed and false when it is let go: the DLL that holds the
-    // pool stays loaded meanwhile, since the timer's callback runs in it.
-    void SetModuleHold(void (*hold)(bool));
 
 private:
     ConnectionPool() = default;
@@ -66,7 +63,6 @@ private:
     std::mutex m_lock;
     std::vector<Kept> m_kept;
     DWORD (*m_clock)() = nullptr;
-    void (*m_hold)(bool) = nullptr;
     HANDLE m_timer = nullptr;
 };
 
