@@ -22,6 +22,7 @@
 #include "DemoShop.h"
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
+#include "ShopTransaction.h"
 
 #include <AfxObjectCounts.h>
 #include <sqlite3.h>
@@ -127,7 +128,8 @@ std::wstring GeneratedBarcode(long i)
     return demoshop::Ean13(digits);
 }
 
-// Generated products (piece goods at 24% VAT, no category) until the catalogue has `total`.
+// Generated products (piece goods at 24% VAT, no category) until the catalogue has `total`,
+// in one transaction as the host's set-up makes a catalogue.
 long GrowCatalogue(long total)
 {
     _IObjectContainerPtr items(CLSID_ItemStore, nullptr, CLSCTX_ALL);
@@ -136,6 +138,7 @@ long GrowCatalogue(long total)
     _IObjectContainerPtr units(CLSID_UnitStore, nullptr, CLSCTX_ALL);
     ReceiptUnknown vat(vats->GetAll()->Item(1).GetInterfacePtr());
     ReceiptUnknown piece(units->GetAll()->Item(1).GetInterfacePtr());
+    shop::ShopTransaction transaction;
     for (long i = count + 1; i <= total; ++i) {
         _IItemPtr item(CLSID_Item, nullptr, CLSCTX_ALL);
         item->SetCode(_bstr_t(std::to_wstring(100000 + i).c_str()));
@@ -147,7 +150,8 @@ long GrowCatalogue(long total)
         stored->SetName(_bstr_t((L"Είδος " + std::to_wstring(i)).c_str()));
         stored->Save();
     }
-    return items->GetCount();
+    transaction.Commit();
+    return std::max(count, total);
 }
 
 // The barcodes of the generated products, in a fixed pseudo-random order.

@@ -1,5 +1,6 @@
 // Kept provider connections: see ConnectionPool.h.
 #include "ConnectionPool.h"
+#include <algorithm>
 
 namespace adosqlite {
 
@@ -12,6 +13,54 @@ ConnectionPool& ConnectionPool::Instance()
 ConnectionPool::~ConnectionPool()
 {
     CloseAll();
+}
+
+void ConnectionPool::Rearm(DWORD now)
+{
+    if (m_timer) {
+        // Without waiting: this may be the timer's own callback.
+        DeleteTimerQueueTimer(nullptr, m_timer, nullptr);
+        m_timer = nullptr;
+    }
+    if (!m_kept.empty()) {
+        DWORD due = kIdleMs;
+        for (const Kept& k : m_kept) {
+            const DWORD idle = now - k.since;
+            due = std::min(due, idle >= kIdleMs ? 0 : kIdleMs - idle);
+        }
+        if (!CreateTimerQueueTimer(&m_timer, nullptr, OnTimer, this, due, 0, WT_EXECUTEDEFAULT | WT_EXECUTEONLYONCE))
+            m_timer = nullptr;   // then takes and gives alone close idle connections
+    }
+}
+
+void CALLBACK ConnectionPool::OnTimer(PVOID pool, BOOLEAN)
+{
+    static_cast<ConnectionPool*>(pool)->CloseIdle();
+}
+
+void ConnectionPool::CloseIdle()
+{
+    std::vector<Kept> idle;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const DWORD now = Now();
+        TakeIdle(now, idle);
+        Rearm(now);
+    }
+    for (Kept& k : idle)
+        k.connection->Close();
+}
+
+void ConnectionPool::SetClock(DWORD (*clock)())
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_clock = clock;
+}
+
+bool ConnectionPool::TimerArmed()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_timer != nullptr;
 }
 
 void ConnectionPool::TakeIdle(DWORD now, std::vector<Kept>& out)
@@ -31,7 +80,7 @@ std::shared_ptr<ProviderConnection> ConnectionPool::Take(const std::wstring& con
     std::shared_ptr<ProviderConnection> found;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        TakeIdle(GetTickCount(), idle);
+        TakeIdle(Now(), idle);
         // The one given back last: its pages are the most likely still cached.
         for (size_t i = m_kept.size(); i-- > 0;) {
             if (m_kept[i].connectionString == connectionString) {
@@ -59,9 +108,11 @@ void ConnectionPool::Give(const std::wstring& connectionString, std::shared_ptr<
     std::vector<Kept> idle;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        const DWORD now = GetTickCount();
+        const DWORD now = Now();
         TakeIdle(now, idle);
         m_kept.push_back({connectionString, std::move(connection), now});
+        if (!m_timer)
+            Rearm(now);
     }
     for (Kept& k : idle)
         k.connection->Close();
@@ -73,6 +124,7 @@ void ConnectionPool::CloseAll()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         all.swap(m_kept);
+        Rearm(Now());
     }
     for (Kept& k : all)
         k.connection->Close();
