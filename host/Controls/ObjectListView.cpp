@@ -260,6 +260,7 @@ void ObjectListCtrl::ChangeItems(long firstMoved, const std::function<void()>& c
         return;
     }
     const ScrollBars before = ScrollBarsOf(m_list);
+    const int top = GetScrollPos(m_list, SB_VERT), left = GetScrollPos(m_list, SB_HORZ);
     {
         // Hiding validates the window and its header: what was still to be painted is kept.
         PendingPaint list(m_list);
@@ -270,12 +271,14 @@ void ObjectListCtrl::ChangeItems(long firstMoved, const std::function<void()>& c
     }
     --m_syncing;
     const ScrollBars after = ScrollBarsOf(m_list);
-    for (int i = 0; i < 2; ++i) {
-        if (Shown(before.bar[i]) != Shown(after.bar[i])) {
-            // A scroll bar came or went: the client area changed.
-            RedrawWindow(m_list, NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
-            return;
-        }
+    bool everything = top != GetScrollPos(m_list, SB_VERT) || left != GetScrollPos(m_list, SB_HORZ);
+    for (int i = 0; i < 2; ++i)
+        everything = everything || Shown(before.bar[i]) != Shown(after.bar[i]);
+    if (everything) {
+        // The list scrolled (rows went from its end) or a scroll bar came or went (the client
+        // area changed): everything moved.
+        RedrawWindow(m_list, NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
+        return;
     }
     for (int i = 0; i < 2; ++i) {
         if (Shown(after.bar[i]) && !LooksAlike(before.bar[i], after.bar[i])) {

@@ -349,6 +349,20 @@ TEST_F(ObjectList, AddsRowsOutOfViewWithoutDrawingTheScrollBarAgain)
     EXPECT_GE(update.bottom, client.bottom);
     UpdateWindow(view);
     EXPECT_EQ(rows, ListView_GetItemCount(view));
+
+    // Rows taken from the end of a list scrolled to its end scroll it back: every row moves.
+    ASSERT_EQ(S_OK, list->SelectRow(rows - 1));
+    UpdateWindow(view);
+    const int topBefore = ListView_GetTopIndex(view);
+    CComPtr<IUnknown> last = NewObject(L"last");
+    RowHolder::QueryFrom(list->GetRow(rows - 1))->SetObject(last.p);
+    UpdateWindow(view);
+    EXPECT_EQ(S_OK, list->RemoveRow(last.p));
+    ASSERT_EQ(topBefore - 1, ListView_GetTopIndex(view)) << "the list view scrolled back one row";
+    ListView_GetItemRect(view, ListView_GetTopIndex(view), &top, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, top.top);
+    EXPECT_GE(update.bottom, client.bottom);
 }
 
 TEST_F(ObjectList, ColumnsFollowTheirSettings)
