@@ -311,7 +311,7 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
 // What is alive now, by the framework's, the module's and the system's counts.
 struct Census {
     size_t gdiObjects, frameworkWindows, threadWindows;
-    long comObjects, residentKb, heapKb;
+    long comObjects, residentKb, heapKb, heapCommittedKb, privateKb, mappedKb;
 };
 
 BOOL CALLBACK CountChildWindow(HWND, LPARAM count)
@@ -387,24 +387,47 @@ const std::string& StatusFile()
 }
 
 // The bytes allocated and not freed in all heaps of the process (the C runtime's and the
-// modules' allocations land in them): what resident growth that is not the heap's would be
-// something else (mapped files, the heap's own free space).
-long HeapInUseKb()
+// modules' allocations land in them), and what the heaps have committed for them: resident
+// growth beside a level heap is the heaps' free space or memory outside them.
+void MeasureHeaps(long& inUseKb, long& committedKb)
 {
     DWORD count = ::GetProcessHeaps(0, nullptr);
     std::vector<HANDLE> heaps(count + 16);
     count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
-    unsigned long long busy = 0;
+    unsigned long long busy = 0, committed = 0;
     for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
         if (!::HeapLock(heaps[i]))
             continue;
         PROCESS_HEAP_ENTRY entry = {};
-        while (::HeapWalk(heaps[i], &entry))
+        while (::HeapWalk(heaps[i], &entry)) {
             if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
                 busy += entry.cbData;
+            if (entry.wFlags & PROCESS_HEAP_REGION)
+                committed += entry.Region.dwCommittedSize;
+        }
         ::HeapUnlock(heaps[i]);
     }
-    return static_cast<long>(busy / 1024);
+    inUseKb = static_cast<long>(busy / 1024);
+    committedKb = static_cast<long>(committed / 1024);
+}
+
+// The process's committed memory of its own (private: heaps, stacks, the runtime's blocks) and
+// of mapped files (the database's shared index among them).
+void MeasureCommitted(long& privateKb, long& mappedKb)
+{
+    unsigned long long own = 0, mapped = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; ::VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State != MEM_COMMIT)
+            continue;
+        if (region.Type == MEM_PRIVATE)
+            own += region.RegionSize;
+        else if (region.Type == MEM_MAPPED)
+            mapped += region.RegionSize;
+    }
+    privateKb = static_cast<long>(own / 1024);
+    mappedKb = static_cast<long>(mapped / 1024);
 }
 
 long ResidentKb()
@@ -427,16 +450,18 @@ Census TakeCensus()
     ::EnumThreadWindows(::GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&c.threadWindows));
     c.comObjects = _Module.GetLockCount();
     c.residentKb = ResidentKb();
-    c.heapKb = HeapInUseKb();
+    MeasureHeaps(c.heapKb, c.heapCommittedKb);
+    MeasureCommitted(c.privateKb, c.mappedKb);
     return c;
 }
 
 void PrintCensus(const char* when, const Census& c)
 {
     std::printf("  %-22s GDI objects %4lu  windows %4lu (framework) %4lu (thread)  module COM objects %3ld  VmRSS %7ld kB"
-                "  heap in use %7ld kB\n",
+                "  heap in use %7ld kB of %7ld kB committed  committed private %7ld kB mapped %7ld kB\n",
                 when, static_cast<unsigned long>(c.gdiObjects), static_cast<unsigned long>(c.frameworkWindows),
-                static_cast<unsigned long>(c.threadWindows), c.comObjects, c.residentKb, c.heapKb);
+                static_cast<unsigned long>(c.threadWindows), c.comObjects, c.residentKb, c.heapKb, c.heapCommittedKb,
+                c.privateKb, c.mappedKb);
     std::fflush(stdout);
 }
 
