@@ -40,6 +40,11 @@ TEST_F(AdoPool, AnOpenTakesBackTheFileOfAClosedConnection)
     }
     _ConnectionPtr again = OpenConnection(path);
     EXPECT_EQ(opened, switches.FileOpens()) << "every Open was served by the pool";
+    // A kept connection lives as long as the process: its page cache (negative: in kB) holds
+    // half a megabyte at most, not SQLite's default of 2,000 kB.
+    const long cacheKb = -static_cast<long>(Value(Query(again, L"PRAGMA cache_size"), L"cache_size"));
+    EXPECT_GT(cacheKb, 0);
+    EXPECT_LE(cacheKb, 512);
     // Two at once need two; another string (even of the same file) is another pool entry.
     _ConnectionPtr second = OpenConnection(path);
     EXPECT_EQ(opened + 1, switches.FileOpens());
