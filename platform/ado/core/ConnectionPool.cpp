@@ -12,14 +12,28 @@ ConnectionPool& ConnectionPool::Instance()
 
 ConnectionPool::~ConnectionPool()
 {
-    CloseAll();
+    // The process ends (no timer callback runs any more) or the module is unloaded after
+    // DllCanUnloadNow, which emptied the pool already: nothing to wait for here, under the
+    // loader's lock.
+    std::vector<Kept> all;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        all.swap(m_kept);
+        Rearm(Now());
+        for (HANDLE timer : m_spent)
+            DeleteTimerQueueTimer(nullptr, timer, nullptr);
+        m_spent.clear();
+    }
+    for (Kept& k : all)
+        k.connection->Close();
 }
 
 void ConnectionPool::Rearm(DWORD now)
 {
     if (m_timer) {
-        // Without waiting: this may be the timer's own callback.
-        DeleteTimerQueueTimer(nullptr, m_timer, nullptr);
+        // Not deleted here: this may be the timer's own callback. DeleteSpentTimers deletes
+        // it later, from a caller's thread, waiting for that callback to end.
+        m_spent.push_back(m_timer);
         m_timer = nullptr;
     }
     if (!m_kept.empty()) {
@@ -49,6 +63,17 @@ void ConnectionPool::CloseIdle()
     }
     for (Kept& k : idle)
         k.connection->Close();
+}
+
+void ConnectionPool::DeleteSpentTimers()
+{
+    std::vector<HANDLE> spent;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        spent.swap(m_spent);
+    }
+    for (HANDLE timer : spent)
+        DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
 }
 
 void ConnectionPool::SetClock(DWORD (*clock)())
@@ -92,6 +117,7 @@ std::shared_ptr<ProviderConnection> ConnectionPool::Take(const std::wstring& con
     }
     for (Kept& k : idle)
         k.connection->Close();
+    DeleteSpentTimers();
     if (found)
         found->ReportInto(errors);
     return found;
@@ -116,6 +142,7 @@ void ConnectionPool::Give(const std::wstring& connectionString, std::shared_ptr<
     }
     for (Kept& k : idle)
         k.connection->Close();
+    DeleteSpentTimers();
 }
 
 void ConnectionPool::CloseAll()
@@ -128,6 +155,7 @@ void ConnectionPool::CloseAll()
     }
     for (Kept& k : all)
         k.connection->Close();
+    DeleteSpentTimers();
 }
 
 size_t ConnectionPool::KeptCount()

@@ -31,7 +31,8 @@ public:
                                              const std::shared_ptr<ErrorList>& errors);
     // The caller is done with the connection (closing it or letting it go).
     void Give(const std::wstring& connectionString, std::shared_ptr<ProviderConnection> connection);
-    // Closes every kept connection (the process ends; a test wants its files free).
+    // Closes every kept connection and waits for a timer callback still running (the module is
+    // about to be unloaded; a test wants its files free). Not from the timer's callback.
     void CloseAll();
     size_t KeptCount();
 
@@ -59,11 +60,15 @@ private:
     // armed while nothing is kept.
     void Rearm(DWORD now);
     static void CALLBACK OnTimer(PVOID pool, BOOLEAN);
+    // Outside the lock, never on the timer's thread: deletes the timers Rearm replaced, each
+    // after its callback, if running, has returned (so none runs in an unloaded module).
+    void DeleteSpentTimers();
 
     std::mutex m_lock;
     std::vector<Kept> m_kept;
     DWORD (*m_clock)() = nullptr;
     HANDLE m_timer = nullptr;
+    std::vector<HANDLE> m_spent;
 };
 
 } // namespace adosqlite

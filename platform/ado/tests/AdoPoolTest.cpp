@@ -142,3 +142,23 @@ TEST(AdoPoolChild, LeavesItsConnectionsInThePool)
     c->Close();
     EXPECT_EQ(1u, static_cast<unsigned>(AdoTestSwitches().FileOpens()));
 }
+
+TEST_F(AdoPool, TheModuleLetsItselfBeUnloadedOnlyWithItsKeptConnectionsClosed)
+{
+    {
+        _ConnectionPtr c = OpenConnection(path);
+        Exec(c, L"INSERT INTO t VALUES (1)");
+    }
+    EXPECT_FALSE(DeleteFileW(path.c_str())) << "the closed connection is kept, with its file";
+    HMODULE ado = GetModuleHandleW(L"AdoSqlite.dll");
+    ASSERT_NE(nullptr, ado);
+    auto canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(ado, "DllCanUnloadNow"));
+    ASSERT_NE(nullptr, canUnload);
+    {
+        _ConnectionPtr busy = OpenConnection(path);
+        EXPECT_EQ(S_FALSE, canUnload()) << "a connection is in use";
+    }
+    // Unloading now must not leave the pool's timer to fire into code that is gone.
+    EXPECT_EQ(S_OK, canUnload());
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "nothing of the module holds the file any more";
+}
