@@ -37,6 +37,15 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
     return block;
 }
 
+std::wstring Wide(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
 } // namespace
 
 RunningChild::RunningChild(const std::wstring& commandLine,
@@ -101,6 +110,22 @@ ChildResult RunChild(const std::wstring& commandLine,
 {
     RunningChild child(commandLine, environment, mergeErrors);
     return child.Wait();
+}
+
+ChildResult RunProgram(const std::string& program, const std::string& arguments,
+                       const NarrowEnvironment& environment)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> variables;
+    for (const auto& variable : environment)
+        variables.emplace_back(Wide(variable.first), Wide(variable.second));
+    return RunChild(Wide("\"" + program + "\" " + arguments), variables);
+}
+
+ChildResult RunSelf(const std::string& filter, const NarrowEnvironment& environment)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    return RunProgram(self, "--gtest_filter=" + filter, environment);
 }
 
 std::wstring BesideThisProgram(const wchar_t* name)
