@@ -1,5 +1,6 @@
 // Child processes for tests: an environment block of their own, output read through a pipe.
 #include "ChildProcess.h"
+#include <gtest/gtest.h>
 #include <cwchar>
 #include <map>
 
@@ -126,6 +127,13 @@ ChildResult RunSelf(const std::string& filter, const NarrowEnvironment& environm
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     return RunProgram(self, "--gtest_filter=" + filter, environment);
+}
+
+void ExpectChildPassesOneTest(const std::string& filter, const NarrowEnvironment& environment)
+{
+    const ChildResult child = RunSelf(filter, environment);
+    EXPECT_EQ(0u, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
 }
 
 std::wstring BesideThisProgram(const wchar_t* name)

@@ -50,6 +50,8 @@ ChildResult RunProgram(const std::string& program, const std::string& arguments,
 // This test program again with a GoogleTest filter, as a test that needs a process of its own
 // starts its child part.
 ChildResult RunSelf(const std::string& filter, const NarrowEnvironment& environment = {});
+// RunSelf for a child that runs one test, checked to have run it and passed.
+void ExpectChildPassesOneTest(const std::string& filter, const NarrowEnvironment& environment = {});
 
 // The full path of a program in the folder of the running test program.
 std::wstring BesideThisProgram(const wchar_t* name);

@@ -41,7 +41,6 @@ public:
 
 using testsupport::ChildResult;
 using testsupport::RunProgram;
-using testsupport::RunSelf;
 // PonderaTool.exe of the build.
 std::string ToolPath();
 

@@ -1,7 +1,7 @@
 // What Tillora's tests share: the module's exports, a shop of their own (every data
 // connection in a new folder, set up by the module's own DllCreateDatabase), the host's call
-// journal, the sales floor's test switches, classes made to fail, and running this test
-// program again in a new process.
+// journal, the sales floor's test switches, classes made to fail, and the output of the
+// programs beside the test program.
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
@@ -37,8 +37,6 @@ public:
     ShopSwitch(const wchar_t* name, DWORD value);
 };
 
-using testsupport::ChildResult;
-using testsupport::RunSelf;
 // A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.
 std::wstring RunTool(const std::wstring& nameAndArguments);
 
