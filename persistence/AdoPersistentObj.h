@@ -12,7 +12,7 @@
 #include "RelationshipDefinition.h"
 #include "SharePersistObj.h"
 #include "SqlLog.h"
-#include "SqlText.h"
+#include "PersistenceSqlText.h"
 #include <map>
 
 class AdoPersistentObj : public PersistentStore {

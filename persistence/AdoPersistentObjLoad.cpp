@@ -4,7 +4,7 @@
 #include "AdoPersistentObj.h"
 #include "AdoConstants.h"
 #include "HostClasses.h"
-#include "ProviderError.h"
+#include "LastProviderError.h"
 #include <cstring>
 
 namespace {

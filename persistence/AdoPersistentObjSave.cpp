@@ -3,7 +3,7 @@
 #include "AdoPersistentObj.h"
 #include "AdoConstants.h"
 #include "HostClasses.h"
-#include "ProviderError.h"
+#include "LastProviderError.h"
 #include <cstdio>
 #include <vector>
 

@@ -2,7 +2,7 @@
 #include "AdoTableSchema.h"
 #include "HostClasses.h"
 #include "RelationshipDefinition.h"
-#include "SqlText.h"
+#include "PersistenceSqlText.h"
 #include <cstdio>
 
 namespace {

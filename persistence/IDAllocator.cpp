@@ -1,8 +1,8 @@
 // Object ids from the host's id service, or from the auto number of the table UsedIDs.
 #include "IDAllocator.h"
 #include "HostClasses.h"
-#include "ProviderError.h"
-#include "SqlText.h"
+#include "LastProviderError.h"
+#include "PersistenceSqlText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Shared columns, change flags and store of every persistent implementation object.
 #include "SharePersistObj.h"
-#include "SqlText.h"
+#include "PersistenceSqlText.h"
 #include <cstring>
 
 namespace {

@@ -1,6 +1,6 @@
 // The SQL command log beside the host's persistence component.
 #include "SqlLog.h"
-#include "SqlText.h"
+#include "PersistenceSqlText.h"
 #include "RegistryKey.h"
 #include "TypeLibPlatform.h"
 

@@ -80,312 +80,276 @@ void StyledLabel::SetTextColourNow(COLORREF colour)
 
 // ---- setters --------------------------------------------------------------------------------
 
-StyledLabel& StyledLabel::SetLabelText(LPCSTR text)
+template <typename Change>
+StyledLabel& StyledLabel::Set(Change change, After after)
 {
-    m_text = text ? text : "";
-    SetOwnWindowText(m_vertical ? VerticalForm(m_text) : m_text);
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetBackgroundColour(COLORREF colour)
-{
-    m_bkColour = colour;
-    m_systemBk = FALSE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::UseSystemBackground()
-{
-    m_bkColour = ::GetSysColor(COLOR_BTNFACE);
-    m_systemBk = TRUE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetTextBackgroundColour(COLORREF colour)
-{
-    m_textBkFollows = FALSE;
-    m_textBkColour = colour;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::UseLabelBackgroundForText()
-{
-    m_textBkFollows = TRUE;
-    m_textBkColour = ::GetSysColor(COLOR_BTNFACE);
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetTextColour(COLORREF colour)
-{
-    m_textColour = m_normalTextColour = colour;
-    m_systemText = FALSE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::UseSystemTextColour()
-{
-    m_textColour = m_normalTextColour = ::GetSysColor(COLOR_WINDOWTEXT);
-    m_systemText = TRUE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetHoverColour(COLORREF colour)
-{
-    m_hoverColour = colour;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::EnableHoverColour(BOOL on)
-{
-    if (m_hoverOn && !on)
-        SetTextColourNow(m_normalTextColour);
-    m_hoverOn = on;
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetHoverNeedsTip(BOOL on)
-{
-    m_hoverNeedsTip = on;
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetBold(BOOL bold)
-{
-    m_logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    RebuildFont();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetItalic(BOOL italic)
-{
-    m_logFont.lfItalic = italic ? TRUE : FALSE;
-    RebuildFont();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetUnderline(BOOL underline)
-{
-    m_logFont.lfUnderline = underline ? TRUE : FALSE;
-    RebuildFont();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetFontFace(LPCSTR face)
-{
-    // Longer names are cut to what the LOGFONT holds.
-    lstrcpynA(m_logFont.lfFaceName, face ? face : "", LF_FACESIZE);
-    RebuildFont();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetFontHeight(int height)
-{
-    m_logFont.lfHeight = height;
-    RebuildFont();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetAlignment(int bits)
-{
-    int horizontal = 0;
-    DWORD remove = 0, add = 0;
-    if (bits & ALIGN_RIGHT) {
-        horizontal = ALIGN_RIGHT;
-        remove = SS_CENTER;
-        add = SS_RIGHT;
-    }
-    if (bits & ALIGN_CENTRE) {
-        horizontal = ALIGN_CENTRE;
-        remove = SS_RIGHT;
-        add = SS_CENTER;
-    }
-    if (bits & ALIGN_LEFT) {
-        horizontal = ALIGN_LEFT;
-        remove = SS_RIGHT | SS_CENTER;
-        add = 0;
-    }
-    if (GetSafeHwnd() && (remove || add))
-        ModifyStyle(remove, add);
-    const int vertical = (bits & ALIGN_BOTTOM) ? ALIGN_BOTTOM : (bits & ALIGN_MIDDLE) ? ALIGN_MIDDLE
-                         : (bits & ALIGN_TOP) ? ALIGN_TOP : 0;
-    m_align = horizontal | vertical;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetRotation(int degrees)
-{
-    m_rotation = degrees;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetVerticalText(BOOL vertical)
-{
-    m_vertical = vertical;
-    SetOwnWindowText(vertical ? VerticalForm(m_text) : m_text);
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetLowerCase(BOOL lower)
-{
-    m_lowerCase = lower;
-    m_upperCase = FALSE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetUpperCase(BOOL upper)
-{
-    m_upperCase = upper;
-    m_lowerCase = FALSE;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetEtchedLines(BOOL etched)
-{
-    m_etched = etched;
-    Redraw();
-    return *this;
-}
-
-StyledLabel& StyledLabel::LoadLabelBitmap(int id)
-{
-    if (m_bitmap) {
-        ::DeleteObject(m_bitmap);
-        m_bitmap = nullptr;
-    }
-    if (id != -1) {
-        HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_BITMAP);
-        m_bitmap = static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
-    }
-    if (GetSafeHwnd())
-        Invalidate(TRUE);
-    return *this;
-}
-
-StyledLabel& StyledLabel::SetStretchBitmap(BOOL stretch)
-{
-    m_stretch = stretch;
-    if (m_bitmap)
+    change();
+    if (after == NEW_FONT)
+        RebuildFont();
+    else if (after == REDRAW)
         Redraw();
     return *this;
 }
 
+StyledLabel& StyledLabel::SetLabelText(LPCSTR text)
+{
+    return Set([&] {
+        m_text = text ? text : "";
+        SetOwnWindowText(m_vertical ? VerticalForm(m_text) : m_text);
+    });
+}
+
+StyledLabel& StyledLabel::SetBackgroundColour(COLORREF colour)
+{
+    return Set([&] {
+        m_bkColour = colour;
+        m_systemBk = FALSE;
+    });
+}
+
+StyledLabel& StyledLabel::UseSystemBackground()
+{
+    return Set([&] {
+        m_bkColour = ::GetSysColor(COLOR_BTNFACE);
+        m_systemBk = TRUE;
+    });
+}
+
+StyledLabel& StyledLabel::SetTextBackgroundColour(COLORREF colour)
+{
+    return Set([&] {
+        m_textBkFollows = FALSE;
+        m_textBkColour = colour;
+    });
+}
+
+StyledLabel& StyledLabel::UseLabelBackgroundForText()
+{
+    return Set([&] {
+        m_textBkFollows = TRUE;
+        m_textBkColour = ::GetSysColor(COLOR_BTNFACE);
+    });
+}
+
+StyledLabel& StyledLabel::SetTextColour(COLORREF colour)
+{
+    return Set([&] {
+        m_textColour = m_normalTextColour = colour;
+        m_systemText = FALSE;
+    });
+}
+
+StyledLabel& StyledLabel::UseSystemTextColour()
+{
+    return Set([&] {
+        m_textColour = m_normalTextColour = ::GetSysColor(COLOR_WINDOWTEXT);
+        m_systemText = TRUE;
+    });
+}
+
+StyledLabel& StyledLabel::SetHoverColour(COLORREF colour) { return Set([&] { m_hoverColour = colour; }); }
+
+StyledLabel& StyledLabel::EnableHoverColour(BOOL on)
+{
+    return Set([&] {
+        if (m_hoverOn && !on)
+            SetTextColourNow(m_normalTextColour);
+        m_hoverOn = on;
+    }, KEEP);
+}
+
+StyledLabel& StyledLabel::SetHoverNeedsTip(BOOL on) { return Set([&] { m_hoverNeedsTip = on; }, KEEP); }
+
+StyledLabel& StyledLabel::SetBold(BOOL bold)
+{
+    return Set([&] { m_logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL; }, NEW_FONT);
+}
+
+StyledLabel& StyledLabel::SetItalic(BOOL italic)
+{
+    return Set([&] { m_logFont.lfItalic = italic ? TRUE : FALSE; }, NEW_FONT);
+}
+
+StyledLabel& StyledLabel::SetUnderline(BOOL underline)
+{
+    return Set([&] { m_logFont.lfUnderline = underline ? TRUE : FALSE; }, NEW_FONT);
+}
+
+StyledLabel& StyledLabel::SetFontFace(LPCSTR face)
+{
+    return Set([&] {
+        // Longer names are cut to what the LOGFONT holds.
+        lstrcpynA(m_logFont.lfFaceName, face ? face : "", LF_FACESIZE);
+    }, NEW_FONT);
+}
+
+StyledLabel& StyledLabel::SetFontHeight(int height) { return Set([&] { m_logFont.lfHeight = height; }, NEW_FONT); }
+
+StyledLabel& StyledLabel::SetAlignment(int bits)
+{
+    return Set([&] {
+        int horizontal = 0;
+        DWORD remove = 0, add = 0;
+        if (bits & ALIGN_RIGHT) {
+            horizontal = ALIGN_RIGHT;
+            remove = SS_CENTER;
+            add = SS_RIGHT;
+        }
+        if (bits & ALIGN_CENTRE) {
+            horizontal = ALIGN_CENTRE;
+            remove = SS_RIGHT;
+            add = SS_CENTER;
+        }
+        if (bits & ALIGN_LEFT) {
+            horizontal = ALIGN_LEFT;
+            remove = SS_RIGHT | SS_CENTER;
+            add = 0;
+        }
+        if (GetSafeHwnd() && (remove || add))
+            ModifyStyle(remove, add);
+        const int vertical = (bits & ALIGN_BOTTOM) ? ALIGN_BOTTOM : (bits & ALIGN_MIDDLE) ? ALIGN_MIDDLE
+                             : (bits & ALIGN_TOP) ? ALIGN_TOP : 0;
+        m_align = horizontal | vertical;
+    });
+}
+
+StyledLabel& StyledLabel::SetRotation(int degrees) { return Set([&] { m_rotation = degrees; }); }
+
+StyledLabel& StyledLabel::SetVerticalText(BOOL vertical)
+{
+    return Set([&] {
+        m_vertical = vertical;
+        SetOwnWindowText(vertical ? VerticalForm(m_text) : m_text);
+    });
+}
+
+StyledLabel& StyledLabel::SetLowerCase(BOOL lower)
+{
+    return Set([&] {
+        m_lowerCase = lower;
+        m_upperCase = FALSE;
+    });
+}
+
+StyledLabel& StyledLabel::SetUpperCase(BOOL upper)
+{
+    return Set([&] {
+        m_upperCase = upper;
+        m_lowerCase = FALSE;
+    });
+}
+
+StyledLabel& StyledLabel::SetEtchedLines(BOOL etched) { return Set([&] { m_etched = etched; }); }
+
+StyledLabel& StyledLabel::LoadLabelBitmap(int id)
+{
+    return Set([&] {
+        if (m_bitmap) {
+            ::DeleteObject(m_bitmap);
+            m_bitmap = nullptr;
+        }
+        if (id != -1) {
+            HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_BITMAP);
+            m_bitmap = static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+        }
+        if (GetSafeHwnd())
+            Invalidate(TRUE);
+    }, KEEP);
+}
+
+StyledLabel& StyledLabel::SetStretchBitmap(BOOL stretch)
+{
+    return Set([&] {
+        m_stretch = stretch;
+        if (m_bitmap)
+            Redraw();
+    }, KEEP);
+}
+
 StyledLabel& StyledLabel::ShowFrame(BOOL show)
 {
-    if (GetSafeHwnd())
-        ModifyStyle(show ? 0 : WS_BORDER, show ? WS_BORDER : 0, SWP_FRAMECHANGED);
-    Redraw();
-    return *this;
+    return Set([&] {
+        if (GetSafeHwnd())
+            ModifyStyle(show ? 0 : WS_BORDER, show ? WS_BORDER : 0, SWP_FRAMECHANGED);
+    });
 }
 
 StyledLabel& StyledLabel::ShowSunkenEdge(BOOL show)
 {
-    if (GetSafeHwnd())
-        ModifyStyleEx(show ? 0 : WS_EX_STATICEDGE, show ? WS_EX_STATICEDGE : 0, SWP_FRAMECHANGED);
-    Redraw();
-    return *this;
+    return Set([&] {
+        if (GetSafeHwnd())
+            ModifyStyleEx(show ? 0 : WS_EX_STATICEDGE, show ? WS_EX_STATICEDGE : 0, SWP_FRAMECHANGED);
+    });
 }
 
 StyledLabel& StyledLabel::ShowDisabledLook(BOOL show)
 {
-    if (GetSafeHwnd())
-        ModifyStyle(show ? 0 : WS_DISABLED, show ? WS_DISABLED : 0);
-    Redraw();
-    return *this;
+    return Set([&] {
+        if (GetSafeHwnd())
+            ModifyStyle(show ? 0 : WS_DISABLED, show ? WS_DISABLED : 0);
+    });
 }
 
 StyledLabel& StyledLabel::PulseText(BOOL on, UINT period)
 {
-    if (m_textBlink && GetSafeHwnd()) {
-        SetOwnWindowText(m_text);
-        KillTimer(TEXT_TIMER);
-    }
-    m_textHidden = FALSE;
-    if (on && GetSafeHwnd())
-        SetTimer(TEXT_TIMER, period);
-    else if (GetSafeHwnd())
-        Invalidate(TRUE);
-    m_textBlink = on;
-    return *this;
+    return Set([&] {
+        if (m_textBlink && GetSafeHwnd()) {
+            SetOwnWindowText(m_text);
+            KillTimer(TEXT_TIMER);
+        }
+        m_textHidden = FALSE;
+        if (on && GetSafeHwnd())
+            SetTimer(TEXT_TIMER, period);
+        else if (GetSafeHwnd())
+            Invalidate(TRUE);
+        m_textBlink = on;
+    }, KEEP);
 }
 
 StyledLabel& StyledLabel::PulseBackground(BOOL on, UINT period)
 {
-    if (m_bkBlink && GetSafeHwnd())
-        KillTimer(BACKGROUND_TIMER);
-    m_bkDark = FALSE;
-    if (on && GetSafeHwnd())
-        SetTimer(BACKGROUND_TIMER, period);
-    else if (GetSafeHwnd())
-        Invalidate(TRUE);
-    m_bkBlink = on;
-    return *this;
+    return Set([&] {
+        if (m_bkBlink && GetSafeHwnd())
+            KillTimer(BACKGROUND_TIMER);
+        m_bkDark = FALSE;
+        if (on && GetSafeHwnd())
+            SetTimer(BACKGROUND_TIMER, period);
+        else if (GetSafeHwnd())
+            Invalidate(TRUE);
+        m_bkBlink = on;
+    }, KEEP);
 }
 
-StyledLabel& StyledLabel::SetLinkMode(BOOL link)
-{
-    m_link = link;
-    return *this;
-}
+StyledLabel& StyledLabel::SetLinkMode(BOOL link) { return Set([&] { m_link = link; }, KEEP); }
 
-StyledLabel& StyledLabel::SetCursorHandle(HCURSOR cursor)
-{
-    m_cursor = cursor;
-    return *this;
-}
+StyledLabel& StyledLabel::SetCursorHandle(HCURSOR cursor) { return Set([&] { m_cursor = cursor; }, KEEP); }
 
 StyledLabel& StyledLabel::LoadCursorResource(UINT id)
 {
-    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_GROUP_CURSOR);
-    m_cursor = ::LoadCursorA(module, MAKEINTRESOURCEA(id));
-    return *this;
+    return Set([&] {
+        HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_GROUP_CURSOR);
+        m_cursor = ::LoadCursorA(module, MAKEINTRESOURCEA(id));
+    }, KEEP);
 }
 
 StyledLabel& StyledLabel::EnableTip(BOOL on)
 {
-    m_tipOn = on;
-    if (on && GetSafeHwnd())
-        m_tip.Attach(this);
-    else
-        m_tip.Detach();
-    return *this;
+    return Set([&] {
+        m_tipOn = on;
+        if (on && GetSafeHwnd())
+            m_tip.Attach(this);
+        else
+            m_tip.Detach();
+    }, KEEP);
 }
 
-StyledLabel& StyledLabel::SetTipText(LPCSTR text)
-{
-    m_tip.SetText(text);
-    return *this;
-}
+StyledLabel& StyledLabel::SetTipText(LPCSTR text) { return Set([&] { m_tip.SetText(text); }, KEEP); }
 
-StyledLabel& StyledLabel::SetTipPlacement(int placement)
-{
-    m_tip.SetPlacement(placement);
-    return *this;
-}
+StyledLabel& StyledLabel::SetTipPlacement(int placement) { return Set([&] { m_tip.SetPlacement(placement); }, KEEP); }
 
-StyledLabel& StyledLabel::SetTipNeedsButton(BOOL needs)
-{
-    m_tip.SetNeedsButton(needs);
-    return *this;
-}
+StyledLabel& StyledLabel::SetTipNeedsButton(BOOL needs) { return Set([&] { m_tip.SetNeedsButton(needs); }, KEEP); }
 
-StyledLabel& StyledLabel::SetTipLeftButton(BOOL left)
-{
-    m_tip.SetLeftButton(left);
-    return *this;
-}
+StyledLabel& StyledLabel::SetTipLeftButton(BOOL left) { return Set([&] { m_tip.SetLeftButton(left); }, KEEP); }
 
 // ---- queries --------------------------------------------------------------------------------
 

@@ -119,6 +119,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What a setter does once it has changed the state: nothing more, repaint, or build the
+    // font anew from m_logFont (which repaints).
+    enum After { KEEP, REDRAW, NEW_FONT };
+    // Every setter: applies `change`, then `after`, and answers the label so that calls chain.
+    template <typename Change> StyledLabel& Set(Change change, After after = REDRAW);
     void Redraw();
     void RebuildFont();
     // Sets the window text without touching m_text (the label's own writes).

@@ -194,22 +194,6 @@ LRESULT ComposTreeView::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT ComposTreeView::OnSize(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
-{
-    bHandled = FALSE;
-    if (m_tree)
-        MoveWindow(m_tree, 0, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), TRUE);
-    return 0;
-}
-
-LRESULT ComposTreeView::OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled)
-{
-    bHandled = FALSE;
-    if (m_tree)
-        SetFocus(m_tree);
-    return 0;
-}
-
 LRESULT ComposTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;

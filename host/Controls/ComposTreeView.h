@@ -3,11 +3,7 @@
 // fires event 1 whenever the selected node changes.
 #pragma once
 
-#include <atlbase.h>
-#include <atlcom.h>
-#include <atlctl.h>
-
-#include "Controls.h"
+#include "ControlParts.h"
 #include "ControlsResource.h"
 
 #include <commctrl.h>
@@ -15,20 +11,8 @@
 #include <vector>
 
 class ATL_NO_VTABLE ComposTreeView
-    : public CComObjectRootEx<CComSingleThreadModel>,
-      public CComCoClass<ComposTreeView, &CLSID_ComposTreeView>,
-      public CComControl<ComposTreeView>,
-      public IDispatchImpl<_IComposTreeView, &IID__IComposTreeView, &LIBID_CONTROLSLib, 1, 0>,
-      public IOleObjectImpl<ComposTreeView>,
-      public IOleInPlaceObjectImpl<ComposTreeView>,
-      public IOleInPlaceActiveObjectImpl<ComposTreeView>,
-      public IOleControlImpl<ComposTreeView>,
-      public IViewObject2Impl<ComposTreeView>,
-      public IPersistStreamInitImpl<ComposTreeView>,
-      public IProvideClassInfo2Impl<&CLSID_ComposTreeView, &DIID__DComposTreeViewEvents, &LIBID_CONTROLSLib>,
-      public IConnectionPointContainerImpl<ComposTreeView>,
-      public IConnectionPointImpl<ComposTreeView, &DIID__DComposTreeViewEvents>,
-      public ISupportErrorInfoImpl<&IID__IComposTreeView> {
+    : public ControlParts<ComposTreeView, &CLSID_ComposTreeView, _IComposTreeView, &IID__IComposTreeView,
+                          &DIID__DComposTreeViewEvents> {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_COMPOSTREEVIEW)
     DECLARE_NOT_AGGREGATABLE(ComposTreeView)
@@ -36,19 +20,7 @@ public:
     BEGIN_COM_MAP(ComposTreeView)
         COM_INTERFACE_ENTRY(_IComposTreeView)
         COM_INTERFACE_ENTRY(IDispatch)
-        COM_INTERFACE_ENTRY(IOleObject)
-        COM_INTERFACE_ENTRY(IOleInPlaceObject)
-        COM_INTERFACE_ENTRY(IOleInPlaceActiveObject)
-        COM_INTERFACE_ENTRY2(IOleWindow, IOleInPlaceObject)
-        COM_INTERFACE_ENTRY(IOleControl)
-        COM_INTERFACE_ENTRY(IViewObject2)
-        COM_INTERFACE_ENTRY2(IViewObject, IViewObject2)
-        COM_INTERFACE_ENTRY(IPersistStreamInit)
-        COM_INTERFACE_ENTRY2(IPersist, IPersistStreamInit)
-        COM_INTERFACE_ENTRY(IProvideClassInfo2)
-        COM_INTERFACE_ENTRY2(IProvideClassInfo, IProvideClassInfo2)
-        COM_INTERFACE_ENTRY(IConnectionPointContainer)
-        COM_INTERFACE_ENTRY(ISupportErrorInfo)
+        CONTROL_PARTS_COM_ENTRIES()
     END_COM_MAP()
 
     BEGIN_CONNECTION_POINT_MAP(ComposTreeView)
@@ -57,11 +29,9 @@ public:
 
     BEGIN_MSG_MAP(ComposTreeView)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(WM_SIZE, OnSize)
-        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-        CHAIN_MSG_MAP(CComControl<ComposTreeView>)
+        CHAIN_MSG_MAP(ControlParts)
     END_MSG_MAP()
 
     // _IComposTreeView
@@ -85,7 +55,8 @@ public:
     HRESULT IPersistStreamInit_Save(IStream* stream);
     HRESULT IPersistStreamInit_InitNew();
 
-    HWND TreeWindow() const { return m_tree; }
+    // The tree view inside the control's window (NULL while it has none).
+    HWND ChildWindow() const { return m_tree; }
 
 private:
     struct Node {
@@ -98,8 +69,6 @@ private:
     static const size_t MaxNodes = 20000;
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled);
-    LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled);
-    LRESULT OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnNotify(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled);
 

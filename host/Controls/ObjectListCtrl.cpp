@@ -2,7 +2,7 @@
 // window part (list view, drawing, notifications) is in ObjectListView.cpp.
 #include "ObjectListCtrl.h"
 #include "PropertyStream.h"
-#include "SelectionList.h"
+#include "ItemList.h"
 
 #include <ComOut.h>
 #include <HostDatabase.h>
@@ -500,7 +500,7 @@ STDMETHODIMP ObjectListCtrl::GetSelectedRows(_IItemCollection** objects)
         for (auto& row : m_rows)
             if (row->Selected() && row->Object())
                 selected.push_back(row->Object());
-        *objects = SelectionList::Make(selected).Detach();
+        *objects = ItemList::Make(selected).Detach();
     });
 }
 

@@ -5,11 +5,7 @@
 // default source fires event 1 when the selection changes.
 #pragma once
 
-#include <atlbase.h>
-#include <atlcom.h>
-#include <atlctl.h>
-
-#include "Controls.h"
+#include "ControlParts.h"
 #include "ControlsResource.h"
 #include "HideEvent.h"
 #include "ListColumn.h"
@@ -21,21 +17,9 @@
 #include <vector>
 
 class ATL_NO_VTABLE ObjectListCtrl
-    : public CComObjectRootEx<CComSingleThreadModel>,
-      public CComCoClass<ObjectListCtrl, &CLSID_ObjectList>,
-      public CComControl<ObjectListCtrl>,
-      public IDispatchImpl<_IObjectListCtrl, &IID__IObjectListCtrl, &LIBID_CONTROLSLib, 1, 0>,
+    : public ControlParts<ObjectListCtrl, &CLSID_ObjectList, _IObjectListCtrl, &IID__IObjectListCtrl,
+                          &DIID__DObjectListEvents>,
       public _IObjectListSink,
-      public IOleObjectImpl<ObjectListCtrl>,
-      public IOleInPlaceObjectImpl<ObjectListCtrl>,
-      public IOleInPlaceActiveObjectImpl<ObjectListCtrl>,
-      public IOleControlImpl<ObjectListCtrl>,
-      public IViewObject2Impl<ObjectListCtrl>,
-      public IPersistStreamInitImpl<ObjectListCtrl>,
-      public IProvideClassInfo2Impl<&CLSID_ObjectList, &DIID__DObjectListEvents, &LIBID_CONTROLSLib>,
-      public IConnectionPointContainerImpl<ObjectListCtrl>,
-      public IConnectionPointImpl<ObjectListCtrl, &DIID__DObjectListEvents>,
-      public ISupportErrorInfoImpl<&IID__IObjectListCtrl>,
       public ListOwner {
 public:
     DECLARE_REGISTRY_RESOURCEID(IDR_OBJECTLIST)
@@ -45,19 +29,7 @@ public:
         COM_INTERFACE_ENTRY(_IObjectListCtrl)
         COM_INTERFACE_ENTRY(IDispatch)
         COM_INTERFACE_ENTRY(_IObjectListSink)
-        COM_INTERFACE_ENTRY(IOleObject)
-        COM_INTERFACE_ENTRY(IOleInPlaceObject)
-        COM_INTERFACE_ENTRY(IOleInPlaceActiveObject)
-        COM_INTERFACE_ENTRY2(IOleWindow, IOleInPlaceObject)
-        COM_INTERFACE_ENTRY(IOleControl)
-        COM_INTERFACE_ENTRY(IViewObject2)
-        COM_INTERFACE_ENTRY2(IViewObject, IViewObject2)
-        COM_INTERFACE_ENTRY(IPersistStreamInit)
-        COM_INTERFACE_ENTRY2(IPersist, IPersistStreamInit)
-        COM_INTERFACE_ENTRY(IProvideClassInfo2)
-        COM_INTERFACE_ENTRY2(IProvideClassInfo, IProvideClassInfo2)
-        COM_INTERFACE_ENTRY(IConnectionPointContainer)
-        COM_INTERFACE_ENTRY(ISupportErrorInfo)
+        CONTROL_PARTS_COM_ENTRIES()
     END_COM_MAP()
 
     BEGIN_CONNECTION_POINT_MAP(ObjectListCtrl)
@@ -66,14 +38,12 @@ public:
 
     BEGIN_MSG_MAP(ObjectListCtrl)
         MESSAGE_HANDLER(WM_CREATE, OnCreate)
-        MESSAGE_HANDLER(WM_SIZE, OnSize)
-        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(WM_NOTIFY, OnNotify)
         MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
         MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)
         MESSAGE_HANDLER(SelectionMessage, OnSelectionMessage)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
-        CHAIN_MSG_MAP(CComControl<ObjectListCtrl>)
+        CHAIN_MSG_MAP(ControlParts)
     END_MSG_MAP()
 
     void FinalRelease();
@@ -126,7 +96,7 @@ public:
     void RowChanged(const ListRow* row) override;
 
     // The list view inside the control's window (NULL while it has none).
-    HWND ListWindow() const { return m_list; }
+    HWND ChildWindow() const { return m_list; }
 
 private:
     typedef CComObject<ListRow> Row;
@@ -134,8 +104,6 @@ private:
     static const UINT SelectionMessage = WM_APP + 1;  // coalesces the list view's changes
 
     LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled);
-    LRESULT OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled);
-    LRESULT OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnNotify(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnMeasureItem(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnDrawItem(UINT, WPARAM, LPARAM, BOOL& bHandled);

@@ -51,22 +51,6 @@ LRESULT ObjectListCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT ObjectListCtrl::OnSize(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
-{
-    bHandled = FALSE;
-    if (m_list)
-        MoveWindow(m_list, 0, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), TRUE);
-    return 0;
-}
-
-LRESULT ObjectListCtrl::OnSetFocus(UINT, WPARAM, LPARAM, BOOL& bHandled)
-{
-    bHandled = FALSE;
-    if (m_list)
-        SetFocus(m_list);
-    return 0;
-}
-
 LRESULT ObjectListCtrl::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;

@@ -1,3 +1,5 @@
+// The 16-bit object list of _IItemCollection, kept in a library of its own because both
+// Retail.dll and Controls.dll hand it out.
 #include "ItemList.h"
 #include "ComOut.h"
 
@@ -5,8 +7,6 @@ using namespace host;
 
 CComPtr<_IItemCollection> ItemList::Make(const std::vector<CComPtr<IUnknown>>& objects)
 {
-    if (objects.size() > 0x7FFF)
-        Fail(E_INVALIDARG, L"A list holds at most 32767 objects");
     CComObject<ItemList>* list = nullptr;
     HRESULT hr = CComObject<ItemList>::CreateInstance(&list);
     if (FAILED(hr))
@@ -33,7 +33,7 @@ STDMETHODIMP ItemList::GetCount(short* count)
 {
     return ComCall(L"ItemList::GetCount", IID__IItemCollection, [&] {
         CheckOut(count);
-        *count = static_cast<short>(m_objects.size());
+        *count = static_cast<short>(m_objects.size() > kMaxCount ? kMaxCount : m_objects.size());
     });
 }
 

@@ -1,6 +1,8 @@
-// A list of objects counted from 1 with 16-bit indices: a category's products, a series'
-// copies. Item past either end gives no object and no error, as the persistence component's
-// collections do.
+// A list of objects counted from 1 with 16-bit indices, as _IItemCollection hands them out: a
+// category's products, a series' copies, the object list control's selected rows. Item past
+// either end (or at an empty place) gives no object and no error, as the persistence
+// component's collections do; the count is 16 bits, so a longer list shows its first 32767
+// (a count that wrapped to a negative number would read as an empty list).
 #pragma once
 #include <atlbase.h>
 #include <atlcom.h>
@@ -12,6 +14,7 @@ class ATL_NO_VTABLE ItemList : public CComObjectRootEx<CComSingleThreadModel>,
                                public ISupportErrorInfoImpl<&IID__IItemCollection> {
 public:
     static constexpr const wchar_t* kClassName = L"ItemList";
+    static constexpr size_t kMaxCount = 32767;
 
     BEGIN_COM_MAP(ItemList)
         COM_INTERFACE_ENTRY(_IItemCollection)

@@ -34,10 +34,8 @@ void MenuCommand::WriteColumns(FieldValues& row) const
     row.Set(L"IconID", _variant_t(m_iconID));
 }
 
-namespace {
-
 template <class Value>
-HRESULT Get(const wchar_t* where, REFIID iid, Value* out, const Value& value)
+HRESULT MenuCommand::Get(const wchar_t* where, REFIID iid, Value* out, const Value& value)
 {
     return ComCall(where, iid, [&] {
         CheckOut(out);
@@ -45,7 +43,14 @@ HRESULT Get(const wchar_t* where, REFIID iid, Value* out, const Value& value)
     });
 }
 
-} // namespace
+template <class Value>
+HRESULT MenuCommand::Set(const wchar_t* where, REFIID iid, Value& field, const Value& value)
+{
+    return ComCall(where, iid, [&] {
+        field = value;
+        Touch();
+    });
+}
 
 STDMETHODIMP MenuCommand::GetCommandType(long* commandType)
 {
@@ -54,10 +59,7 @@ STDMETHODIMP MenuCommand::GetCommandType(long* commandType)
 
 STDMETHODIMP MenuCommand::SetCommandType(long commandType)
 {
-    return ComCall(L"MenuCommand::SetCommandType", IID__IMenuCommand, [&] {
-        m_commandType = commandType;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetCommandType", IID__IMenuCommand, m_commandType, commandType);
 }
 
 STDMETHODIMP MenuCommand::GetMenuPosition(long* position)
@@ -67,10 +69,7 @@ STDMETHODIMP MenuCommand::GetMenuPosition(long* position)
 
 STDMETHODIMP MenuCommand::SetMenuPosition(long position)
 {
-    return ComCall(L"MenuCommand::SetMenuPosition", IID__IMenuCommand, [&] {
-        m_menuPosition = position;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetMenuPosition", IID__IMenuCommand, m_menuPosition, position);
 }
 
 STDMETHODIMP MenuCommand::GetResourceID(long* resourceID)
@@ -80,10 +79,7 @@ STDMETHODIMP MenuCommand::GetResourceID(long* resourceID)
 
 STDMETHODIMP MenuCommand::SetResourceID(long resourceID)
 {
-    return ComCall(L"MenuCommand::SetResourceID", IID__IMenuCommand, [&] {
-        m_resourceID = resourceID;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetResourceID", IID__IMenuCommand, m_resourceID, resourceID);
 }
 
 STDMETHODIMP MenuCommand::GetCommandID(GUID* commandID)
@@ -93,10 +89,7 @@ STDMETHODIMP MenuCommand::GetCommandID(GUID* commandID)
 
 STDMETHODIMP MenuCommand::SetCommandID(GUID commandID)
 {
-    return ComCall(L"MenuCommand::SetCommandID", IID__IMenuCommand, [&] {
-        m_commandID = commandID;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetCommandID", IID__IMenuCommand, m_commandID, commandID);
 }
 
 STDMETHODIMP MenuCommand::Reserved1()
@@ -116,10 +109,7 @@ STDMETHODIMP MenuCommand::GetDialogCLSID(GUID* dialogClsid)
 
 STDMETHODIMP MenuCommand::SetDialogCLSID(GUID dialogClsid)
 {
-    return ComCall(L"MenuCommand::SetDialogCLSID", IID__IDialogCommand, [&] {
-        m_dialogClsid = dialogClsid;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetDialogCLSID", IID__IDialogCommand, m_dialogClsid, dialogClsid);
 }
 
 STDMETHODIMP MenuCommand::GetIconID(long* iconID)
@@ -129,10 +119,7 @@ STDMETHODIMP MenuCommand::GetIconID(long* iconID)
 
 STDMETHODIMP MenuCommand::SetIconID(long iconID)
 {
-    return ComCall(L"MenuCommand::SetIconID", IID__IDialogCommand, [&] {
-        m_iconID = iconID;
-        Touch();
-    });
+    return Set(L"MenuCommand::SetIconID", IID__IDialogCommand, m_iconID, iconID);
 }
 
 STDMETHODIMP MenuCommand::GetChildren(_IObjectCollection** children)

@@ -3,7 +3,7 @@
 // outcome is reported as it ends; the first failure ends the script with exit code 1 (the
 // language: host/README.md, "PosShell scripts").
 #pragma once
-#include <windows.h>
+#include "ScriptParser.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,17 +11,6 @@
 namespace shell {
 
 class ShellFrame;
-
-struct ScriptAction {
-    int line = 0;
-    std::wstring verb;
-    std::vector<std::wstring> args;
-};
-
-// Splits a script into actions: words separated by blanks, "..." for a word with blanks (""
-// inside for a quote), # to the end of the line is a comment. Unknown verbs and wrong
-// argument counts are errors (false, `error` says where).
-bool ParseScript(const std::wstring& text, std::vector<ScriptAction>& actions, std::wstring& error);
 
 class ScriptRunner {
 public:
@@ -34,11 +23,44 @@ public:
     int ExitCode() const { return m_failed ? 1 : 0; }
     const std::wstring& FailureText() const { return m_failure; }
 
+    // A verb of the language: its name, how many arguments it takes and the member that runs
+    // it. A handler returns false when it has seen to what comes next itself (an open whose
+    // modal run goes on with the script, quit); otherwise the next action is posted.
+    struct Verb {
+        const wchar_t* name;
+        size_t minArgs, maxArgs;
+        bool (ScriptRunner::*run)(const ScriptAction&);
+    };
+    static const Verb* FindVerb(const std::wstring& name);
+
 private:
     void Run(const ScriptAction& action);
+    void PostNext();
     void Finish();
     void Report(const ScriptAction& action, const std::wstring& outcome);
     void Failed(const ScriptAction& action, const std::wstring& text);
+
+    bool Open(const ScriptAction& a);
+    bool Close(const ScriptAction& a);
+    bool Scan(const ScriptAction& a);
+    bool Weight(const ScriptAction& a);
+    bool Press(const ScriptAction& a);
+    bool Focus(const ScriptAction& a);
+    bool Keys(const ScriptAction& a);
+    bool Call(const ScriptAction& a);
+    bool HangUp(const ScriptAction& a);
+    bool Wait(const ScriptAction& a);
+    bool Screenshot(const ScriptAction& a);
+    bool ExpectCaption(const ScriptAction& a);
+    bool ExpectText(const ScriptAction& a);
+    bool ExpectModal(const ScriptAction& a);
+    bool ExpectGuest(const ScriptAction& a);
+    bool Quit(const ScriptAction& a);
+    bool Show(const ScriptAction& a);
+    bool ExpectRows(const ScriptAction& a);
+    bool ExpectCell(const ScriptAction& a);
+    bool Select(const ScriptAction& a);
+    bool Resize(const ScriptAction& a);
 
     ShellFrame& m_frame;
     std::vector<ScriptAction> m_actions;
@@ -48,14 +70,5 @@ private:
     bool m_failed = false;
     std::wstring m_failure;
 };
-
-// The controls a script names: a number is a control id, anything else a caption (without
-// its & marks). Looked for in the active modal dialog, then the guest, then the frame.
-HWND FindControl(ShellFrame& frame, const std::wstring& name, std::wstring& lookedIn);
-
-// Types `keys` into the focused window with SendInput: plain characters, and {ENTER}, {TAB},
-// {ESC}, {BACKSPACE}, {DELETE}, {SPACE}, {UP}, {DOWN}, {LEFT}, {RIGHT}, {HOME}, {END},
-// {F1}..{F12}. Raises ShellError on an unknown {NAME}.
-void TypeKeys(const std::wstring& keys);
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "ShellFrame.h"
+#include "ControlLookup.h"
 #include "ScriptRunner.h"
 #include "ShellError.h"
 #include <commctrl.h>
@@ -19,14 +20,6 @@ UINT ViewPendingMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"VistrelViewPending");
     return message;
-}
-
-std::wstring WindowText(HWND hwnd)
-{
-    int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, &text[0], n + 1)));
-    return text;
 }
 
 // A number as the user's locale writes it, with a fixed number of decimals (the screens

@@ -2,6 +2,7 @@
 // frame and run modally, keys forwarded through _IGuestView::KeyDown, the guest closing on
 // WM_HOSTED_END, dialogs handed to the view manager, and scripts with their failures.
 #include "HostLoop.h"
+#include "KeyInput.h"
 #include "ScriptRunner.h"
 #include "ShellError.h"
 #include "ShellFrame.h"

@@ -1,5 +1,5 @@
 // Reading the last provider error of an ADO connection.
-#include "ProviderError.h"
+#include "LastProviderError.h"
 
 bool ReadLastProviderError(_ConnectionPtr& connection, long* number, _bstr_t* description)
 {

@@ -1,5 +1,5 @@
 // Text helpers for the framework's SQL: substitution and the DDL rewrite.
-#include "SqlText.h"
+#include "PersistenceSqlText.h"
 #include <cstring>
 #include <string>
 
