@@ -54,6 +54,19 @@ function(project_test)
   endif()
 endfunction()
 
+# A static library of what a folder's test programs share (doubles, fixtures, helpers), so that
+# no test program compiles another folder's sources: compiled as test code, its folder on the
+# include path of every program that links it.
+# Usage: project_test_library(NAME name SOURCES ... [LIBS ...])
+function(project_test_library)
+  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${L_NAME} STATIC ${L_SOURCES})
+  project_defaults(${L_NAME})
+  target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} testmain)
+  target_compile_options(${L_NAME} PRIVATE -O0)
+endfunction()
+
 # Registers a COM server DLL in the prefix before the tests that name FIXTURE run.
 function(project_register_dll fixture dll_target)
   add_test(NAME register_${dll_target}

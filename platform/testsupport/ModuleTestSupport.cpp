@@ -75,6 +75,25 @@ std::vector<std::string> JournalLines(const std::string& file, size_t offset, co
     return lines;
 }
 
+HostJournal::HostJournal(const std::string& file) : m_file(file), m_start(JournalText(file).size()) {}
+
+std::vector<std::string> HostJournal::Lines(const std::string& prefix) const
+{
+    return JournalLines(m_file, m_start, prefix);
+}
+
+std::vector<std::string> HostJournal::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : Lines(prefix)) {
+        // A failure's description follows on its own lines, which name no call.
+        const size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos && line.find("::") < arrow)
+            calls.push_back(line.substr(0, arrow));
+    }
+    return calls;
+}
+
 bool KeyExists(const std::wstring& key)
 {
     HKEY h;
@@ -173,16 +192,6 @@ FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(
 FailingClass::~FailingClass()
 {
     CoRevokeClassObject(m_cookie);
-}
-
-STDMETHODIMP FailingClass::QueryInterface(REFIID iid, void** p)
-{
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-        *p = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
 }
 
 STDMETHODIMP FailingClass::CreateInstance(IUnknown*, REFIID, void** p)

@@ -3,7 +3,7 @@
 // the holders and wrappers, redrawn through its HideEvent sink, selected by calls and clicks.
 #include "ControlTestSupport.h"
 #include "ObjectListCtrl.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 
 #include <gtest/gtest.h>
 
@@ -533,7 +533,7 @@ TEST_F(ObjectList, SelectsRowsByCallAndByClick)
     ASSERT_FALSE(sink.calls.empty());
     EXPECT_EQ("double 0", sink.calls.back());
 
-    WriteWindowPng(s_window->hwnd(), L"object_list");
+    WriteWindowPng(s_window->hwnd(), "object_list.png", Capture::Screen);
 }
 
 }  // namespace

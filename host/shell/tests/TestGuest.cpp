@@ -1,4 +1,5 @@
 #include "TestGuest.h"
+#include <ComDouble.h>
 #include <Callisk_ptr.h>
 #include <Vistrel_ptr.h>
 #include <algorithm>
@@ -291,19 +292,8 @@ private:
     bool m_embedded = false;
 };
 
-class Factory : public IClassFactory {
+class Factory : public testsupport::ClassObjectDouble {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
         *out = nullptr;
@@ -315,7 +305,6 @@ public:
         guest->Release();
         return hr;
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 };
 
 Factory g_factory;
