@@ -1,12 +1,25 @@
 # Compiler settings shared by every target of our own (not by third-party code).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-function(project_defaults target)
+function(project_flags target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unknown-pragmas -Wno-missing-field-initializers
       -fexec-charset=CP1253>)
   target_compile_definitions(${target} PRIVATE
     WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX)
+endfunction()
+
+# The product's precompiled system headers: built once per tree, with the flags every product
+# target is compiled with, so that each of them can reuse it.
+add_library(productpch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.cpp)
+project_flags(productpch)
+target_precompile_headers(productpch PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_LIST_DIR}/pch/ProductPch.h>)
+
+# Settings of every product target: the shared flags and the precompiled system headers.
+function(project_defaults target)
+  project_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM productpch)
 endfunction()
 
 # A test program: GoogleTest with a main that enters a single-threaded COM apartment.
@@ -17,7 +30,7 @@ endfunction()
 function(project_test)
   cmake_parse_arguments(T "SERIAL;DESKTOP" "NAME" "SOURCES;LIBS;FIXTURES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  project_defaults(${T_NAME})
+  project_flags(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testmain)
   # Test code is compiled for speed of building: without optimisation, and with the heavy
   # headers that every test program includes precompiled once, by the common test main.
@@ -39,6 +52,19 @@ function(project_test)
   if(T_DESKTOP)
     set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
   endif()
+endfunction()
+
+# A static library of what a folder's test programs share (doubles, fixtures, helpers), so that
+# no test program compiles another folder's sources: compiled as test code, its folder on the
+# include path of every program that links it.
+# Usage: project_test_library(NAME name SOURCES ... [LIBS ...])
+function(project_test_library)
+  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${L_NAME} STATIC ${L_SOURCES})
+  project_defaults(${L_NAME})
+  target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} testmain)
+  target_compile_options(${L_NAME} PRIVATE -O0)
 endfunction()
 
 # Registers a COM server DLL in the prefix before the tests that name FIXTURE run.

@@ -39,14 +39,17 @@ fi
 # The build tree's private database server (scripts/pgserver.sh), when it runs: where it
 # listens and who the shop is there, for the tests and tools of the tree; the password stays in
 # the tree's password file, which PostgreSQL's client library reads itself.
+pgserver_script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pgserver.sh"
 use_pgserver() {
   local dir="${BUILD_DIR:-}/pgserver"
   if [ -n "${BUILD_DIR:-}" ] && [ -f "$dir/datadir" ] && [ -f "$(cat "$dir/datadir")/postmaster.pid" ] &&
      [ -f "$dir/port" ]; then
     export PGSERVER_ADDRESS="127.0.0.1:$(cat "$dir/port")" PGSERVER_USER="$(cat "$dir/user")"
     export PGPASSFILE="$dir/pgpass"
+    # The tests that stop the server mid-sale and start it again run the script themselves.
+    export PGSERVER_SCRIPT="$pgserver_script" PGSERVER_TREE="$BUILD_DIR"
   else
-    unset PGSERVER_ADDRESS PGSERVER_USER PGPASSFILE
+    unset PGSERVER_ADDRESS PGSERVER_USER PGPASSFILE PGSERVER_SCRIPT PGSERVER_TREE
   fi
 }
 use_pgserver

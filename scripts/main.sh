@@ -73,7 +73,11 @@ echo "== The shop's catalogue"
 screens="$BUILD_DIR/screenshots"
 rm -rf "$screens"
 mkdir -p "$screens"
-cp "$root/scripts/demo/sale.txt" "$screens/"
+# The script names the module's controls as its resource headers do ({IDC_KEY_2}); the shell
+# takes their ids.
+names=$(sed -nE 's/^#define[[:space:]]+(IDC_[A-Z0-9_]+)[[:space:]]+([0-9]+).*/s|\{\1\}|\2|g/p' \
+  "$root/tillora/ReceiptResource.h" "$root/tillora/TellerDialogIds.h")
+sed -e "$names" -e 's/{IDOK}/1/g' -e 's/{IDCANCEL}/2/g' "$root/scripts/demo/sale.txt" > "$screens/sale.txt"
 echo "== The cashier's script in the host shell (PosShell --script sale.txt)"
 (cd "$screens" && "$WINE" "$BUILD_DIR/bin/PosShell.exe" --script sale.txt)
 echo "== The issued document as stored"

@@ -162,10 +162,15 @@ private:
     void TakeGridArea();
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
-    // An unpriced product's price is asked for (the typed amount is VAT included); a receipt
-    // is opened and saved for the line when none is open. false: the screen was closed while
-    // the price pad was open, and the sale is dropped.
-    bool PriceAndOpenReceipt(ReceiptLineHolder& line, double price);
+    // An unpriced product's price is asked for (the typed amount is VAT included). false: the
+    // screen was closed while the price pad was open, and the sale is dropped.
+    bool PriceLine(ReceiptLineHolder& line, double price);
+    // A receipt is opened, dated and saved for the line when none is open.
+    void OpenReceipt();
+    // The priced line goes into the receipt (opened for it when none is), its row into the
+    // list and the new total onto the display, as one transaction of the shop: a failure
+    // leaves nothing of it stored and the screen as it was, and is raised.
+    void AddSoldLine(ReceiptLineHolder& line);
     // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are
     // kept for later. false when the screen's window went while it was open.
     bool AskPrice(CString* entry);

@@ -5,6 +5,7 @@
 #include "QuantityDlg.h"
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
+#include "ShopOperationScope.h"
 
 #include <BestEffort.h>
 #include <HostModalState.h>
@@ -132,7 +133,7 @@ bool RetailReceiptDlg::AskPrice(CString* entry)
     return false;
 }
 
-bool RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price)
+bool RetailReceiptDlg::PriceLine(ReceiptLineHolder& line, double price)
 {
     if (price == 0.0) {
         CString entry;
@@ -140,17 +141,62 @@ bool RetailReceiptDlg::PriceAndOpenReceipt(ReceiptLineHolder& line, double price
             return false;
         line->SetPrice(ParseLocaleNumber(entry) / (line->GetVatRate() / 100.0 + 1.0));
     }
-    if (!m_receipt) {
-        m_list->Clear();
-        UpdateTotal();
-        m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
-        if (!m_receipt)
-            _com_issue_error(E_FAIL);
-        m_totalButton.EnableWindow(TRUE);
-        m_receipt->SetDate(Now());
-        m_receipt->Save();
-    }
     return true;
+}
+
+void RetailReceiptDlg::OpenReceipt()
+{
+    if (m_receipt)
+        return;
+    m_list->Clear();
+    UpdateTotal();
+    m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+    if (!m_receipt)
+        _com_issue_error(E_FAIL);
+    m_totalButton.EnableWindow(TRUE);
+    m_receipt->SetDate(Now());
+    m_receipt->Save();
+}
+
+// Begun after the price pad, so that no transaction waits on the cashier.
+void RetailReceiptDlg::AddSoldLine(ReceiptLineHolder& line)
+{
+    ShopOperationScope writes;
+    const bool receiptWasOpen = m_receipt ? true : false;
+    const long rowsBefore = m_list->GetRowCount();
+    const CString displayBefore = m_displayText;
+    const bool typingBefore = m_typing;
+    try {
+        OpenReceipt();
+        ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
+        SetCancelIcons(true);
+        m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
+        ScanPhaseClock::Mark(ScanPhaseClock::AddLine);
+        HideEventRow row;
+        m_list.FillRow(_IPersistentObjectPtr(line), &row);
+        m_list->Refresh();
+        ScanPhaseClock::Mark(ScanPhaseClock::RowFill);
+        m_typing = false;
+        UpdateTotal();
+        writes.Commit();
+        ScanPhaseClock::Mark(ScanPhaseClock::Total);
+    } catch (...) {
+        writes.Abandon();
+        // Nothing of the line was kept: the screen shows what it showed before.
+        BestEffort<_com_error>(Dropped::AfterFailure, [&] {
+            if (!receiptWasOpen && m_receipt) {
+                m_receipt = nullptr;
+                m_totalButton.EnableWindow(FALSE);
+                SetCancelIcons(false);
+            }
+            if (m_list->GetRowCount() > rowsBefore)
+                m_list->RemoveRow(ReceiptUnknown(line.GetInterfacePtr()));
+            m_displayText = displayBefore;
+            m_typing = typingBefore;
+            UpdateData(FALSE);
+        });
+        throw;
+    }
 }
 
 bool RetailReceiptDlg::TypedZero() const
@@ -193,15 +239,9 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         line->SetKind(1);
         line->SetGroup(-1);
         line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
-        if (!PriceAndOpenReceipt(line, price))
+        if (!PriceLine(line, price))
             return false;
-        SetCancelIcons(true);
-        m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
-        HideEventRow row;
-        m_list.FillRow(_IPersistentObjectPtr(line), &row);
-        m_list->Refresh();
-        m_typing = false;
-        UpdateTotal();
+        AddSoldLine(line);
         ShowOnPole(line, object);
         return true;
     });
@@ -356,18 +396,9 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
     ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
     // The price first, as for a key; codes read while the pad is open come after this line.
-    if (!PriceAndOpenReceipt(line, price))
+    if (!PriceLine(line, price))
         return;
-    ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
-    m_receipt->AddLine(ReceiptUnknown(line.GetInterfacePtr()));
-    ScanPhaseClock::Mark(ScanPhaseClock::AddLine);
-    HideEventRow row;
-    m_list.FillRow(_IPersistentObjectPtr(line), &row);
-    m_list->Refresh();
-    ScanPhaseClock::Mark(ScanPhaseClock::RowFill);
-    m_typing = false;
-    UpdateTotal();
-    ScanPhaseClock::Mark(ScanPhaseClock::Total);
+    AddSoldLine(line);
     ShowOnPole(line, object);
     ScanPhaseClock::Mark(ScanPhaseClock::PoleDisplay);
 }

@@ -363,15 +363,7 @@ STDMETHODIMP ObjectListCtrl::AddRow(VARIANT value, long position, long style, _I
         CComPtr<Row> made = ListRow::Make(value, style);
         m_rows.insert(m_rows.begin() + at, made);
         made->Attach(this);
-        if (m_list) {
-            ++m_syncing;
-            LVITEMW item = {};
-            item.mask = LVIF_TEXT;
-            item.iItem = at;
-            item.pszText = LPSTR_TEXTCALLBACKW;
-            SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-            --m_syncing;
-        }
+        ChangeItems(at, [&] { InsertItem(at); });
         *row = static_cast<_IObjectListEvent*>(made.p);
         (*row)->AddRef();
     });
@@ -411,11 +403,7 @@ void ObjectListCtrl::Removed(size_t index)
 {
     m_rows[index]->Detach();
     m_rows.erase(m_rows.begin() + index);
-    if (m_list) {
-        ++m_syncing;
-        SendMessageW(m_list, LVM_DELETEITEM, index, 0);
-        --m_syncing;
-    }
+    ChangeItems(static_cast<long>(index), [&] { SendMessageW(m_list, LVM_DELETEITEM, index, 0); });
 }
 
 STDMETHODIMP ObjectListCtrl::Clear()
@@ -425,11 +413,7 @@ STDMETHODIMP ObjectListCtrl::Clear()
         gone.swap(m_rows);
         for (auto& row : gone)
             row->Detach();
-        if (m_list) {
-            ++m_syncing;
-            SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
-            --m_syncing;
-        }
+        ChangeItems(0, [&] { SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0); });
         CallSink([&](HideEvent* sink) { sink->OnListEvent5(HideEventRow()); });
     });
 }

@@ -14,6 +14,7 @@
 
 #include <BestEffort.h>
 #include <commctrl.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ private:
     void ShowColumns();
     void ShowRows();
     void ShowSelection();
+    // Inserts or deletes list view items (`change`) without the list view drawing anything at
+    // once; what shows differently is painted with the next paint: the rows from `firstMoved`
+    // down (-1: none), and a scroll bar whose thumb moved.
+    void ChangeItems(long firstMoved, const std::function<void()>& change);
+    void InsertItem(long index);
     int FittedWidth(long column, HDC& dc) const;
     void RowsChanged();
     void DrawRow(const DRAWITEMSTRUCT& item) const;

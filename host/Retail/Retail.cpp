@@ -18,6 +18,7 @@
 #include "RetailSettings.h"
 #include "SalesDocument.h"
 #include "Session.h"
+#include "ShopOperation.h"
 #include "VatCategory.h"
 
 BEGIN_OBJECT_MAP(ObjectMap)
@@ -48,6 +49,7 @@ BEGIN_OBJECT_MAP(ObjectMap)
     OBJECT_ENTRY(CLSID_RetailSettingsStore, RetailSettingsStore)
     OBJECT_ENTRY(CLSID_User, User)
     OBJECT_ENTRY(CLSID_Session, Session)
+    OBJECT_ENTRY(CLSID_ShopOperation, ShopOperation)
     OBJECT_ENTRY(CLSID_Party, Party)
     OBJECT_ENTRY(CLSID_PartyAddress, PartyAddress)
     OBJECT_ENTRY(CLSID_PrintLine, PrintLine)

@@ -4,6 +4,7 @@
 #include "HostDatabase.h"
 #include "HostError.h"
 #include "ShopTable.h"
+#include "ShopTransaction.h"
 #include "SqlText.h"
 #include <Devices_ptr.h>
 #include <Durvance_ptr.h>
@@ -88,9 +89,10 @@ std::vector<TellerTable> TellerTables()
     };
 }
 
+// Inside the seeding's transaction: on its connection.
 void SeedTellers()
 {
-    host::HostDatabase db(shop::kShopDataSource);
+    host::HostDatabase db = shop::ShopTransaction::Pinned();
     _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
     for (const TellerTable& table : TellerTables()) {
         std::wstring columns, names;
@@ -146,6 +148,8 @@ bool Seed()
     auto items = New<_IObjectContainerPtr>(CLSID_ItemStore, L"product store");
     if (items->GetCount() > 0)
         return false;
+    // One transaction: one flush for the whole catalogue, and a failure leaves none of it.
+    shop::ShopTransaction transaction;
 
     // VAT categories and units.
     std::vector<_IVatCategoryPtr> vat;
@@ -237,6 +241,7 @@ bool Seed()
         series->SetSeriesText(t.series);
         SaveNamed(series, t.series);
     }
+    transaction.Commit();
     return true;
 }
 

@@ -1,6 +1,7 @@
-// Failure switches of the shop's business objects and devices, for tests only. They are read
-// on every call from HKEY_CURRENT_USER\Software\ToskelSoftware\Parvanel\Switches, so a test
-// (or the host's shell) can set them at any time, also for another process:
+// Failure switches of the shop's business objects and devices, for tests only. They are asked
+// on every call, from HKEY_CURRENT_USER\Software\ToskelSoftware\Parvanel\Switches as read
+// after its last change (a registry change notification), so a test (or the host's shell) can
+// set them at any time, also for another process:
 //   DWORD "<Class>::<Method>" = an HRESULT: that method fails with it (for example
 //         "ScaleDriver::Open", "DeviceDriver::PrintLine", "DocumentIssuer::Issue");
 //   DWORD "UnconfirmedCounter" = 1: a series' counter does not keep the value written to it

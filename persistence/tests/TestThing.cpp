@@ -1,6 +1,7 @@
 // The tests' persistent class, its COM object and its factory.
 #include "TestThing.h"
 #include "ReportComError.h"
+#include <ComDouble.h>
 
 // {5B0C51E2-7F3A-4C49-9E57-2D8E3F6A1C01}
 const CLSID CLSID_TestThing = {0x5B0C51E2, 0x7F3A, 0x4C49, {0x9E, 0x57, 0x2D, 0x8E, 0x3F, 0x6A, 0x1C, 0x01}};
@@ -40,20 +41,9 @@ BSTR OutString(const _bstr_t& text) { return text.length() ? text.copy() : nullp
 
 CoThingFactory* g_currentFactory = nullptr;
 
-class ThingClassObject : public IClassFactory {
+class ThingClassObject : public testsupport::ClassObjectDouble {
 public:
     explicit ThingClassObject(bool factory) : m_factory(factory) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
         *out = nullptr;
@@ -67,7 +57,6 @@ public:
         thing->Release();
         return hr;
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
 private:
     bool m_factory;

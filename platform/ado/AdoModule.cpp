@@ -22,6 +22,19 @@ const GUID* AtlServerLibId()
     return &LIBID_AdoSqliteLib;
 }
 
+// The module may be unloaded once nothing of it is in use: the kept connections close first, and
+// the pool's timer is deleted after any callback of it has returned, so none runs in code that is
+// gone.
+extern "C" HRESULT WINAPI AdoDllCanUnloadNow()
+{
+    return ComGuard([]() -> HRESULT {
+        if (_Module.DllCanUnloadNow() != S_OK)
+            return S_FALSE;
+        adosqlite::ConnectionPool::Instance().CloseAll();
+        return S_OK;
+    });
+}
+
 extern "C" HRESULT WINAPI AdoTestFailNext(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times)
 {
     return ComGuard([&]() -> HRESULT {
@@ -35,6 +48,17 @@ extern "C" HRESULT WINAPI AdoTestKillAt(LPCWSTR fragment, LONG nth, BOOL after, 
 {
     return ComGuard([&]() -> HRESULT {
         adosqlite::TestSwitches::Instance().KillAt(fragment ? fragment : L"", nth, after != FALSE, exitCode);
+        return S_OK;
+    });
+}
+
+extern "C" HRESULT WINAPI AdoTestCallAt(LPCWSTR fragment, LONG nth, BOOL after, adosqlite::TestSwitches::Call call,
+                                         void* context)
+{
+    return ComGuard([&]() -> HRESULT {
+        if (!call)
+            return E_POINTER;
+        adosqlite::TestSwitches::Instance().CallAt(fragment ? fragment : L"", nth, after != FALSE, call, context);
         return S_OK;
     });
 }

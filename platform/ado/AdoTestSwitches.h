@@ -25,6 +25,8 @@
 extern "C" {
 typedef HRESULT(WINAPI* AdoTestFailNextFn)(LPCWSTR fragment, HRESULT code, LPCWSTR description, LONG times);
 typedef HRESULT(WINAPI* AdoTestKillAtFn)(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode);
+typedef void(WINAPI* AdoTestCall)(void* context);
+typedef HRESULT(WINAPI* AdoTestCallAtFn)(LPCWSTR fragment, LONG nth, BOOL after, AdoTestCall call, void* context);
 typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
 typedef LONG(WINAPI* AdoTestJournalCountFn)();
 typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
@@ -55,6 +57,11 @@ public:
     {
         auto f = Get<AdoTestKillAtFn>("AdoTestKillAt");
         return f ? f(fragment, nth, after ? TRUE : FALSE, exitCode) : E_FAIL;
+    }
+    HRESULT CallAt(const wchar_t* fragment, long nth, bool after, AdoTestCall call, void* context)
+    {
+        auto f = Get<AdoTestCallAtFn>("AdoTestCallAt");
+        return f ? f(fragment, nth, after ? TRUE : FALSE, call, context) : E_FAIL;
     }
     HRESULT Journal(bool on)
     {

@@ -1,5 +1,6 @@
 // Child processes for tests: an environment block of their own, output read through a pipe.
 #include "ChildProcess.h"
+#include <gtest/gtest.h>
 #include <cwchar>
 #include <map>
 
@@ -35,6 +36,15 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
         block += variable.first + L"=" + variable.second + L'\0';
     block += L'\0';
     return block;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
 }
 
 } // namespace
@@ -101,6 +111,29 @@ ChildResult RunChild(const std::wstring& commandLine,
 {
     RunningChild child(commandLine, environment, mergeErrors);
     return child.Wait();
+}
+
+ChildResult RunProgram(const std::string& program, const std::string& arguments,
+                       const NarrowEnvironment& environment)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> variables;
+    for (const auto& variable : environment)
+        variables.emplace_back(Wide(variable.first), Wide(variable.second));
+    return RunChild(Wide("\"" + program + "\" " + arguments), variables);
+}
+
+ChildResult RunSelf(const std::string& filter, const NarrowEnvironment& environment)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    return RunProgram(self, "--gtest_filter=" + filter, environment);
+}
+
+void ExpectChildPassesOneTest(const std::string& filter, const NarrowEnvironment& environment)
+{
+    const ChildResult child = RunSelf(filter, environment);
+    EXPECT_EQ(0u, child.exitCode) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
 }
 
 std::wstring BesideThisProgram(const wchar_t* name)

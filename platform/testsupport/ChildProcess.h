@@ -42,6 +42,17 @@ ChildResult RunChild(const std::wstring& commandLine,
                      const std::vector<std::pair<std::wstring, std::wstring>>& environment = {},
                      bool mergeErrors = false);
 
+// The same with narrow texts, in the ANSI code page as command lines are: a program (quoted
+// here) with its arguments, and the variables set for it alone.
+typedef std::vector<std::pair<std::string, std::string>> NarrowEnvironment;
+ChildResult RunProgram(const std::string& program, const std::string& arguments,
+                       const NarrowEnvironment& environment = {});
+// This test program again with a GoogleTest filter, as a test that needs a process of its own
+// starts its child part.
+ChildResult RunSelf(const std::string& filter, const NarrowEnvironment& environment = {});
+// RunSelf for a child that runs one test, checked to have run it and passed.
+void ExpectChildPassesOneTest(const std::string& filter, const NarrowEnvironment& environment = {});
+
 // The full path of a program in the folder of the running test program.
 std::wstring BesideThisProgram(const wchar_t* name);
 

@@ -77,6 +77,25 @@ std::vector<std::string> JournalLines(const std::string& file, size_t offset, co
     return lines;
 }
 
+HostJournal::HostJournal(const std::string& file) : m_file(file), m_start(JournalText(file).size()) {}
+
+std::vector<std::string> HostJournal::Lines(const std::string& prefix) const
+{
+    return JournalLines(m_file, m_start, prefix);
+}
+
+std::vector<std::string> HostJournal::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : Lines(prefix)) {
+        // A failure's description follows on its own lines, which name no call.
+        const size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos && line.find("::") < arrow)
+            calls.push_back(line.substr(0, arrow));
+    }
+    return calls;
+}
+
 bool KeyExists(const std::wstring& key)
 {
     HKEY h;
@@ -137,6 +156,36 @@ SwitchValue::~SwitchValue()
     }
 }
 
+TextValue::TextValue(const wchar_t* key, const wchar_t* name, const std::wstring& text) : m_key(key), m_name(name)
+{
+    HKEY h;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+        return;
+    wchar_t old[1024];
+    DWORD type = 0, size = sizeof old - sizeof old[0];
+    if (RegQueryValueExW(h, name, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS && type == REG_SZ) {
+        old[size / sizeof old[0]] = L'\0';
+        m_had = true;
+        m_old = old;
+    }
+    RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+}
+
+TextValue::~TextValue()
+{
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_WRITE, &h) != ERROR_SUCCESS)
+        return;
+    if (m_had)
+        RegSetValueExW(h, m_name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(m_old.c_str()),
+                       static_cast<DWORD>((m_old.size() + 1) * sizeof(wchar_t)));
+    else
+        RegDeleteValueW(h, m_name.c_str());
+    RegCloseKey(h);
+}
+
 FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(0)
 {
     EXPECT_EQ(S_OK, CoRegisterClassObject(clsid, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
@@ -145,16 +194,6 @@ FailingClass::FailingClass(const CLSID& clsid, HRESULT hr) : m_hr(hr), m_cookie(
 FailingClass::~FailingClass()
 {
     CoRevokeClassObject(m_cookie);
-}
-
-STDMETHODIMP FailingClass::QueryInterface(REFIID iid, void** p)
-{
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-        *p = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
 }
 
 STDMETHODIMP FailingClass::CreateInstance(IUnknown*, REFIID, void** p)

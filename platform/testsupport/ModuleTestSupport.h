@@ -2,6 +2,7 @@
 // exports, its set-up export, new folders for shops, the host's call journal, the registry's
 // classes, the checks both modules pass alike, and classes made to fail.
 #pragma once
+#include "ComDouble.h"
 #include <windows.h>
 #include <ole2.h>
 #include <string>
@@ -28,6 +29,20 @@ std::string StartHostJournal(const char* prefix);
 std::string JournalText(const std::string& file);
 // The journal's lines after offset that start with prefix, without their "\r".
 std::vector<std::string> JournalLines(const std::string& file, size_t offset, const std::string& prefix);
+
+// What the host's call journal (a file StartHostJournal named) records while the object lives.
+class HostJournal {
+public:
+    explicit HostJournal(const std::string& file);
+    // The lines written since its construction that start with prefix, without " -> ...".
+    std::vector<std::string> Calls(const std::string& prefix = "") const;
+    // The whole lines written since its construction that start with prefix.
+    std::vector<std::string> Lines(const std::string& prefix = "") const;
+
+private:
+    std::string m_file;
+    size_t m_start;
+};
 
 // Whether the key exists under HKEY_CLASSES_ROOT.
 bool KeyExists(const std::wstring& key);
@@ -60,17 +75,29 @@ private:
     std::wstring m_name;
 };
 
+// Sets a text value under HKEY_CURRENT_USER\key while it lives (a setting of the host, such as
+// its data folder); the value it replaced comes back afterwards, or none when there was none.
+class TextValue {
+public:
+    TextValue(const wchar_t* key, const wchar_t* name, const std::wstring& text);
+    ~TextValue();
+    TextValue(const TextValue&) = delete;
+    TextValue& operator=(const TextValue&) = delete;
+
+private:
+    std::wstring m_key;
+    std::wstring m_name;
+    bool m_had = false;
+    std::wstring m_old;
+};
+
 // While it lives, every request in this process to create clsid fails with hr, as a class
 // that is not registered or cannot be made does.
-class FailingClass : public IClassFactory {
+class FailingClass : public ClassObjectDouble {
 public:
     FailingClass(const CLSID& clsid, HRESULT hr);
     ~FailingClass();
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** p) override;
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
     HRESULT m_hr;

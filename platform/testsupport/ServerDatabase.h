@@ -3,6 +3,7 @@
 // PGSERVER_ADDRESS and PGSERVER_USER, and PostgreSQL's client library finds the password in the
 // file PGPASSFILE names). Each object makes a database of its own and drops it when destroyed.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace testsupport {
 enum class Provider { File, Server };
 // "File" or "Server", the suffix of a test run on that kind.
 const char* ProviderName(Provider provider);
+// How GoogleTest prints a parameter of that kind.
+inline void PrintTo(Provider provider, std::ostream* out)
+{
+    *out << ProviderName(provider);
+}
 // The name generator for GoogleTest's parameterised suites over Provider.
 struct ProviderSuffix {
     template <class Info>
@@ -42,6 +48,10 @@ public:
     std::wstring Location() const;
 
     static std::wstring ConnectionStringOf(const std::wstring& database);
+    // Stops ("stop") or starts ("start") the private server through scripts/pgserver.sh (named
+    // by PGSERVER_SCRIPT and PGSERVER_TREE), and returns once the script has ended: true when
+    // it succeeded; *output holds what it printed.
+    static bool Control(const char* command, std::string* output);
     // Runs one statement on the server's maintenance database; false with *error on failure.
     static bool Administer(const std::wstring& statement, std::wstring* error);
 

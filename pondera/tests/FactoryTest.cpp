@@ -132,12 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Pondera, Factories, ::testing::ValuesIn(kFactories),
 // is made once per process, so this runs in a process of its own.
 TEST(FactoryConstruction, AFailureIsReportedAsItsOwnCause)
 {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    RunResult child = RunProgram(self, "--gtest_filter=FactoryConstructionChild.*",
-                                 {{"PONDERA_FACTORY_CHILD", "1"}});
-    EXPECT_EQ(0u, child.exitCode) << child.output;
-    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+    testsupport::ExpectChildPassesOneTest("FactoryConstructionChild.*", {{"PONDERA_FACTORY_CHILD", "1"}});
 }
 
 // Runs only when the test above starts this program again. Asks the module itself: COM would

@@ -3,6 +3,7 @@
 // over a relationship object of the test's own, which hands out the children it is given.
 #include "ScaleStationCol.h"
 #include "PonderaTestSupport.h"
+#include <ComDouble.h>
 #include <gtest/gtest.h>
 
 CComModule _Module;
@@ -40,20 +41,12 @@ public:
     STDMETHOD(Initialize)(BSTR, VARIANT, VARIANT, _IPersistentObject*) { return S_OK; }
 };
 
-class FakeRelationshipClass : public IClassFactory {
+class FakeRelationshipClass : public testsupport::ClassObjectDouble {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
-    {
-        *p = (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) ? this : nullptr;
-        return *p ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** p) override
     {
         return CComCreator<CComObject<FakeRelationship>>::CreateInstance(outer, iid, p);
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 };
 
 struct Child {

@@ -35,36 +35,11 @@ const std::string g_journalFile = testsupport::StartHostJournal("pondera_host_jo
 
 } // namespace
 
-Journal::Journal() : m_start(testsupport::JournalText(g_journalFile).size()) {}
-
-std::vector<std::string> Journal::Lines(const std::string& prefix) const
-{
-    return testsupport::JournalLines(g_journalFile, m_start, prefix);
-}
+Journal::Journal() : HostJournal(g_journalFile) {}
 
 ScaleFailure::ScaleFailure(HRESULT hr)
     : SwitchValue(gravimo::kSwitchesKey, gravimo::kOpenPortResult, static_cast<DWORD>(hr))
 {
-}
-
-namespace {
-
-// Narrow texts of the tests are in the ANSI code page, as the programs' command lines are.
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(static_cast<const wchar_t*>(_bstr_t(text.c_str())));
-}
-
-} // namespace
-
-RunResult RunProgram(const std::string& program, const std::string& arguments,
-                     const std::vector<std::pair<std::string, std::string>>& environment)
-{
-    std::vector<std::pair<std::wstring, std::wstring>> variables;
-    for (const auto& variable : environment)
-        variables.emplace_back(Wide(variable.first), Wide(variable.second));
-    testsupport::ChildResult child = testsupport::RunChild(Wide("\"" + program + "\" " + arguments), variables);
-    return RunResult{child.exitCode, child.output};
 }
 
 std::string ToolPath()

@@ -2,6 +2,7 @@
 // module's own DllCreateDatabase), the module's exports, the host's call journal, the scale
 // facade's test switch, and running the project's programs in a new process.
 #pragma once
+#include "ChildProcess.h"
 #include "ModuleTestSupport.h"
 #include "GuidVariant.h"
 #include "Pondera_ptr.h"
@@ -26,15 +27,10 @@ int CreateDatabase(const char* mainPath, const char* localPath, const char* data
 // so one process works in one shop.
 const std::string& ShopFolder();
 
-// What the host's call journal records while the object lives.
-class Journal {
+// What the host's call journal of this process records while the object lives.
+class Journal : public testsupport::HostJournal {
 public:
     Journal();
-    // The lines written since its construction that start with prefix.
-    std::vector<std::string> Lines(const std::string& prefix) const;
-
-private:
-    size_t m_start;
 };
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
@@ -43,13 +39,8 @@ public:
     explicit ScaleFailure(HRESULT hr);
 };
 
-// Runs a program of the build's bin folder with arguments; its standard output and exit code.
-struct RunResult {
-    DWORD exitCode;
-    std::string output;
-};
-RunResult RunProgram(const std::string& program, const std::string& arguments,
-                     const std::vector<std::pair<std::string, std::string>>& environment = {});
+using testsupport::ChildResult;
+using testsupport::RunProgram;
 // PonderaTool.exe of the build.
 std::string ToolPath();
 

@@ -77,12 +77,7 @@ TEST(PonderaSetup, FirstRunAndRerunFindTheSameRows)
     ExpectOneNodeUnderBothMenus();
 
     // A new process, as the host's set-up runs it.
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    RunResult child = RunProgram(self, "--gtest_filter=PonderaSetupChild.*",
-                                 {{"PONDERA_SETUP_FOLDER", shop}});
-    EXPECT_EQ(0u, child.exitCode) << child.output;
-    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+    testsupport::ExpectChildPassesOneTest("PonderaSetupChild.*", {{"PONDERA_SETUP_FOLDER", shop}});
     ExpectOneNodeUnderBothMenus();
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 std::string ListInNewProcess()
 {
-    RunResult run = RunProgram(ToolPath(), "list");
+    ChildResult run = RunProgram(ToolPath(), "list");
     EXPECT_EQ(0u, run.exitCode) << run.output;
     return run.output;
 }
@@ -73,7 +73,7 @@ TEST(StationStore, StoredTextsAreTrimmedAndDefaultsLoad)
 TEST(StationStore, TheToolEchoesANewStationInUtf8)
 {
     ShopFolder();
-    RunResult run = RunProgram(ToolPath(), "add \"Ζυγός Νέος\" COM7 4800");
+    ChildResult run = RunProgram(ToolPath(), "add \"Ζυγός Νέος\" COM7 4800");
     EXPECT_EQ(0u, run.exitCode) << run.output;
     EXPECT_EQ(0u, run.output.find("added ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(u8" Ζυγός Νέος")) << run.output;

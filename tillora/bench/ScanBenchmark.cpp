@@ -22,6 +22,7 @@
 #include "DemoShop.h"
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
+#include "ShopTransaction.h"
 
 #include <AfxObjectCounts.h>
 #include <sqlite3.h>
@@ -127,7 +128,8 @@ std::wstring GeneratedBarcode(long i)
     return demoshop::Ean13(digits);
 }
 
-// Generated products (piece goods at 24% VAT, no category) until the catalogue has `total`.
+// Generated products (piece goods at 24% VAT, no category) until the catalogue has `total`,
+// in one transaction as the host's set-up makes a catalogue.
 long GrowCatalogue(long total)
 {
     _IObjectContainerPtr items(CLSID_ItemStore, nullptr, CLSCTX_ALL);
@@ -136,6 +138,7 @@ long GrowCatalogue(long total)
     _IObjectContainerPtr units(CLSID_UnitStore, nullptr, CLSCTX_ALL);
     ReceiptUnknown vat(vats->GetAll()->Item(1).GetInterfacePtr());
     ReceiptUnknown piece(units->GetAll()->Item(1).GetInterfacePtr());
+    shop::ShopTransaction transaction;
     for (long i = count + 1; i <= total; ++i) {
         _IItemPtr item(CLSID_Item, nullptr, CLSCTX_ALL);
         item->SetCode(_bstr_t(std::to_wstring(100000 + i).c_str()));
@@ -147,7 +150,8 @@ long GrowCatalogue(long total)
         stored->SetName(_bstr_t((L"Είδος " + std::to_wstring(i)).c_str()));
         stored->Save();
     }
-    return items->GetCount();
+    transaction.Commit();
+    return std::max(count, total);
 }
 
 // The barcodes of the generated products, in a fixed pseudo-random order.
@@ -311,7 +315,7 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
 // What is alive now, by the framework's, the module's and the system's counts.
 struct Census {
     size_t gdiObjects, frameworkWindows, threadWindows;
-    long comObjects, residentKb;
+    long comObjects, residentKb, heapKb, heapCommittedKb, privateKb, mappedKb;
 };
 
 BOOL CALLBACK CountChildWindow(HWND, LPARAM count)
@@ -386,6 +390,50 @@ const std::string& StatusFile()
     return file;
 }
 
+// The bytes allocated and not freed in all heaps of the process (the C runtime's and the
+// modules' allocations land in them), and what the heaps have committed for them: resident
+// growth beside a level heap is the heaps' free space or memory outside them.
+void MeasureHeaps(long& inUseKb, long& committedKb)
+{
+    DWORD count = ::GetProcessHeaps(0, nullptr);
+    std::vector<HANDLE> heaps(count + 16);
+    count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    unsigned long long busy = 0, committed = 0;
+    for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+        if (!::HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (::HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += entry.cbData;
+            if (entry.wFlags & PROCESS_HEAP_REGION)
+                committed += entry.Region.dwCommittedSize;
+        }
+        ::HeapUnlock(heaps[i]);
+    }
+    inUseKb = static_cast<long>(busy / 1024);
+    committedKb = static_cast<long>(committed / 1024);
+}
+
+// The process's committed memory of its own (private: heaps, stacks, the runtime's blocks) and
+// of mapped files (the database's shared index among them).
+void MeasureCommitted(long& privateKb, long& mappedKb)
+{
+    unsigned long long own = 0, mapped = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; ::VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State != MEM_COMMIT)
+            continue;
+        if (region.Type == MEM_PRIVATE)
+            own += region.RegionSize;
+        else if (region.Type == MEM_MAPPED)
+            mapped += region.RegionSize;
+    }
+    privateKb = static_cast<long>(own / 1024);
+    mappedKb = static_cast<long>(mapped / 1024);
+}
+
 long ResidentKb()
 {
     const std::string& file = StatusFile();
@@ -406,14 +454,18 @@ Census TakeCensus()
     ::EnumThreadWindows(::GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&c.threadWindows));
     c.comObjects = _Module.GetLockCount();
     c.residentKb = ResidentKb();
+    MeasureHeaps(c.heapKb, c.heapCommittedKb);
+    MeasureCommitted(c.privateKb, c.mappedKb);
     return c;
 }
 
 void PrintCensus(const char* when, const Census& c)
 {
-    std::printf("  %-22s GDI objects %4lu  windows %4lu (framework) %4lu (thread)  module COM objects %3ld  VmRSS %7ld kB\n",
+    std::printf("  %-22s GDI objects %4lu  windows %4lu (framework) %4lu (thread)  module COM objects %3ld  VmRSS %7ld kB"
+                "  heap in use %7ld kB of %7ld kB committed  committed private %7ld kB mapped %7ld kB\n",
                 when, static_cast<unsigned long>(c.gdiObjects), static_cast<unsigned long>(c.frameworkWindows),
-                static_cast<unsigned long>(c.threadWindows), c.comObjects, c.residentKb);
+                static_cast<unsigned long>(c.threadWindows), c.comObjects, c.residentKb, c.heapKb, c.heapCommittedKb,
+                c.privateKb, c.mappedKb);
     std::fflush(stdout);
 }
 
@@ -424,6 +476,8 @@ bool MeasureSales(Till& till, long products, long sales)
     _IObjectContainerPtr documents(CLSID_SalesDocumentStore, nullptr, CLSCTX_ALL);
     const long documentsBefore = documents->GetCount();
     Census first = {}, half = {};
+    // A census each quarter, and each 1,000 sales in a long run.
+    const long every = sales >= 4000 ? 1000 : (sales / 4 > 0 ? sales / 4 : 1);
     const double start = Now();
     for (long s = 0; s < sales; ++s) {
         for (int i = 0; i < 3; ++i)
@@ -434,7 +488,7 @@ bool MeasureSales(Till& till, long products, long sales)
         if (s == 0) {
             first = TakeCensus();
             PrintCensus("after the first sale", first);
-        } else if ((s + 1) % (sales / 4 > 0 ? sales / 4 : 1) == 0 && s + 1 < sales) {
+        } else if (((s + 1) % every == 0 || s + 1 == sales / 2) && s + 1 < sales) {
             const Census now = TakeCensus();
             PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), now);
             if (s + 1 == sales / 2)
@@ -447,16 +501,17 @@ bool MeasureSales(Till& till, long products, long sales)
     const long issued = documents->GetCount() - documentsBefore;
     const long grownKb = last.residentKb - first.residentKb;
     std::printf("  %ld documents made, %.1f s (%.1f ms a sale); grown since the first sale: GDI %+ld, windows %+ld "
-                "(framework) %+ld (thread), COM %+ld, VmRSS %+ld kB (limit 1024 kB)\n",
+                "(framework) %+ld (thread), COM %+ld, VmRSS %+ld kB (limit 1024 kB), heap in use %+ld kB\n",
                 issued, seconds, seconds * 1e3 / static_cast<double>(sales),
                 static_cast<long>(last.gdiObjects) - static_cast<long>(first.gdiObjects),
                 static_cast<long>(last.frameworkWindows) - static_cast<long>(first.frameworkWindows),
                 static_cast<long>(last.threadWindows) - static_cast<long>(first.threadWindows),
-                last.comObjects - first.comObjects, grownKb);
+                last.comObjects - first.comObjects, grownKb, last.heapKb - first.heapKb);
     if (half.residentKb > 0)
-        std::printf("  the last %ld sales added VmRSS %+ld kB (%.2f kB a sale)\n", sales - sales / 2,
-                    last.residentKb - half.residentKb,
-                    static_cast<double>(last.residentKb - half.residentKb) / static_cast<double>(sales - sales / 2));
+        std::printf("  the last %ld sales added VmRSS %+ld kB (%.2f kB a sale), heap in use %+ld kB\n",
+                    sales - sales / 2, last.residentKb - half.residentKb,
+                    static_cast<double>(last.residentKb - half.residentKb) / static_cast<double>(sales - sales / 2),
+                    last.heapKb - half.heapKb);
     const bool back = last.gdiObjects == first.gdiObjects && last.frameworkWindows == first.frameworkWindows &&
                       last.threadWindows == first.threadWindows && last.comObjects == first.comObjects;
     const bool ok = back && issued == sales && first.residentKb >= 0 && grownKb < 1024;

@@ -4,7 +4,7 @@
 
 #include <QuantityDlg.h>
 #include <ReceiptResource.h>
-#include <Screenshot.h>
+#include <WindowPng.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include <KeypadKeys.h>
 #include <LocaleNumber.h>
-#include <Screenshot.h>
+#include <WindowPng.h>
 #include <Vistrel_ptr.h>
 #include <atlbase.h>
 #include <gtest/gtest.h>

@@ -152,6 +152,57 @@ TEST_F(ReceiptFailureTest, AFailingPrinterClosesTheSaleWithOneDocumentToReprint)
     m_dlg.m_document = nullptr;
 }
 
+// A scan's writes are one transaction: whichever of its calls fails after the first write
+// (the receipt saved for the first line, the line stored into an open receipt), nothing of
+// the scan is stored and the screen shows what it showed before; the same scan then sells.
+TEST_F(ReceiptFailureTest, AFailedScanLeavesNothingStoredAndTheScreenAsBefore)
+{
+    ShowEmbedded();
+    const _bstr_t coffee("5201234001015");
+    const struct {
+        const char* name;
+        const wchar_t* failing;
+        int linesBefore;
+    } cases[] = {
+        {"the first line's insert, after its receipt was saved", L"RetailReceipt::AddLine", 0},
+        {"the total, after the line and its row were added", L"RetailReceipt::GetTotal", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.linesBefore; ++i)
+            m_dlg.OnBarcode(coffee, ToolkitUnknownPtr());
+        IUnknown* receipt = m_dlg.m_receipt ? ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr() : nullptr;
+        const std::string display = WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY));
+        const StoredRows before;
+        {
+            ShopSwitch failure(c.failing, kFailure);
+            Journal journal;
+            bool raised = false;
+            try {
+                m_dlg.OnBarcode(coffee, ToolkitUnknownPtr());
+            } catch (const _com_error& e) {
+                raised = e.Error() == static_cast<HRESULT>(kFailure);
+            }
+            EXPECT_TRUE(raised) << "the failure goes back to the scanner";
+            EXPECT_FALSE(journal.Lines(std::string(c.failing, c.failing + std::wcslen(c.failing)) + " -> ").empty());
+        }
+        EXPECT_TRUE(StoredRows().ChangedTables(before).empty()) << "no row of the scan is kept";
+        EXPECT_EQ(receipt, m_dlg.m_receipt ? ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr() : nullptr);
+        EXPECT_EQ(c.linesBefore, m_dlg.m_list->GetRowCount());
+        EXPECT_EQ(display, WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+        EXPECT_EQ(c.linesBefore > 0, ::IsWindowEnabled(::GetDlgItem(m_dlg.m_hWnd, IDC_TOTAL)) != FALSE);
+
+        m_dlg.OnBarcode(coffee, ToolkitUnknownPtr());
+        const StoredRows sold;
+        ASSERT_TRUE(m_dlg.m_receipt);
+        EXPECT_EQ(c.linesBefore + 1, m_dlg.m_list->GetRowCount());
+        EXPECT_EQ(static_cast<size_t>(c.linesBefore + 1),
+                  RowsWith(sold, L"ReceiptLine", L"ReceiptID", StoredId(m_dlg.m_receipt.GetInterfacePtr())));
+        EXPECT_EQ(before.Rows(L"RetailReceipt").size() + (c.linesBefore > 0 ? 0 : 1), sold.Rows(L"RetailReceipt").size());
+        Click(IDCANCEL);   // the next case starts with no receipt
+    }
+}
+
 // A parked receipt whose document cannot be made stays parked, and is recalled whole.
 TEST_F(ReceiptFailureTest, AFailedFlushKeepsTheReceiptParked)
 {

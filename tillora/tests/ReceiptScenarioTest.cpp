@@ -5,6 +5,7 @@
 // every number they expect is formatted by the locale here.
 #include "DemoShop.h"
 #include "TilloraTestSupport.h"
+#include <ReceiptResource.h>
 
 #include <ChildProcess.h>
 #include <Retail_ptr.h>
@@ -110,9 +111,37 @@ std::wstring Quoted(const std::wstring& text)
     return word + L"\"";
 }
 
+// The receipt screen's controls that scripts press, show and select, by the names
+// ReceiptResource.h gives them (with the dialog's OK and Cancel): {IDC_KEY_2} in a template.
+#define CONTROL(id) { #id, id }
+const struct {
+    const char* name;
+    int id;
+} kControls[] = {
+    CONTROL(IDOK),          CONTROL(IDCANCEL),           CONTROL(IDC_TOTAL),           CONTROL(IDC_DISPLAY),
+    CONTROL(IDC_KEY_0),     CONTROL(IDC_KEY_1),          CONTROL(IDC_KEY_2),           CONTROL(IDC_KEY_3),
+    CONTROL(IDC_KEY_4),     CONTROL(IDC_KEY_5),          CONTROL(IDC_KEY_6),           CONTROL(IDC_KEY_7),
+    CONTROL(IDC_KEY_8),     CONTROL(IDC_KEY_9),          CONTROL(IDC_KEY_POINT),       CONTROL(IDC_KEY_CLEAR),
+    CONTROL(IDC_PARK),      CONTROL(IDC_NO_DOCUMENT),    CONTROL(IDC_CATEGORY_TREE),   CONTROL(IDC_LINE_LIST),
+    CONTROL(IDC_QUANTITY_UP), CONTROL(IDC_QUANTITY_DOWN), CONTROL(IDC_SELECT_NEXT),    CONTROL(IDC_SELECT_PREVIOUS),
+    CONTROL(IDC_DISCOUNT_PERCENT), CONTROL(IDC_DISCOUNT_AMOUNT),
+};
+#undef CONTROL
+
+// The id a template's {name} stands for when name is one of the controls above, else "".
+std::wstring ControlId(const std::wstring& name)
+{
+    for (const auto& c : kControls)
+        if (name == std::wstring(c.name, c.name + std::char_traits<char>::length(c.name)))
+            return std::to_wstring(c.id);
+    return std::wstring();
+}
+
 // The template with its names replaced: {=X} is the number X (C notation) as the display
-// writes it, {cell=X} as the list writes it, {name} a value of the table.
-std::wstring Fill(const std::wstring& text, const Values& values)
+// writes it, {cell=X} as the list writes it, {name} a value of the table or a control's id.
+// A value is a piece of script too, whose controls are named; other braces in it (a CLSID)
+// stay as they are.
+std::wstring Fill(const std::wstring& text, const Values& values, bool inValue = false)
 {
     std::wstring out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -132,7 +161,11 @@ std::wstring Fill(const std::wstring& text, const Values& values)
         else if (name.compare(0, 5, L"cell=") == 0)
             out += Cell(std::wcstod(name.c_str() + 5, nullptr));
         else if (value != values.end())
-            out += value->second;
+            out += Fill(value->second, Values(), true);
+        else if (!ControlId(name).empty())
+            out += ControlId(name);
+        else if (inValue)
+            out += text.substr(i, close - i + 1);
         else
             ADD_FAILURE() << "the template names no value " << Utf8(name);
         i = close;
@@ -414,8 +447,8 @@ void PrintTo(const CashierRun& run, std::ostream* out)
     *out << run.name;
 }
 const CashierRun kCashierRuns[] = {
-    {"embedded", L"open P.O.S.\nexpect-guest open\n", L"press 2\nwait\nexpect-guest none\n"},
-    {"modal", L"open P.O.S. modal\nexpect-modal 1\n", L"press 2\nwait\nexpect-modal 0\n"},
+    {"embedded", L"open P.O.S.\nexpect-guest open\n", L"press {IDCANCEL}\nwait\nexpect-guest none\n"},
+    {"modal", L"open P.O.S. modal\nexpect-modal 1\n", L"press {IDCANCEL}\nwait\nexpect-modal 0\n"},
 };
 
 const wchar_t kCashierScript[] =
@@ -424,58 +457,58 @@ const wchar_t kCashierScript[] =
     L"wait\n"
     L"# room for the whole product grid beside the menu tree and the counter\n"
     L"resize 1270 900\n"
-    L"select 266 Καφέδες\n"
+    L"select {IDC_CATEGORY_TREE} Καφέδες\n"
     L"press \"{name101}\"\n"
     L"wait\n"
-    L"expect-rows 294 1\n"
-    L"expect-cell 294 1 1 1\n"
-    L"expect-cell 294 1 2 \"{name101}\"\n"
-    L"expect-cell 294 1 3 \"{amount101}\"\n"
-    L"expect-text 264 \"{total101}\"\n"
+    L"expect-rows {IDC_LINE_LIST} 1\n"
+    L"expect-cell {IDC_LINE_LIST} 1 1 1\n"
+    L"expect-cell {IDC_LINE_LIST} 1 2 \"{name101}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 1 3 \"{amount101}\"\n"
+    L"expect-text {IDC_DISPLAY} \"{total101}\"\n"
     L"expect-text 1010 \"{pole1}\"\n"
     L"expect-text 1011 \"{pole2}\"\n"
     L"# two espressos: the typed quantity\n"
-    L"press 272\n"
+    L"press {IDC_KEY_2}\n"
     L"press \"{name103}\"\n"
     L"wait\n"
-    L"expect-cell 294 2 1 2\n"
-    L"expect-cell 294 2 3 \"{amount103}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 2 1 2\n"
+    L"expect-cell {IDC_LINE_LIST} 2 3 \"{amount103}\"\n"
     L"scan {barcode102}\n"
     L"scan {tomatoLabel}\n"
     L"scan {fetaLabel}\n"
     L"wait\n"
-    L"expect-cell 294 3 2 \"{name102}\"\n"
-    L"expect-cell 294 4 1 \"{cell=0.75}\"\n"
-    L"expect-cell 294 4 3 \"{tomatoAmount}\"\n"
-    L"expect-cell 294 5 3 \"{fetaAmount}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 3 2 \"{name102}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 4 1 \"{cell=0.75}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 4 3 \"{tomatoAmount}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 5 3 \"{fetaAmount}\"\n"
     L"weight 1,25\n"
-    L"select 266 Οπωροπωλείο\n"
+    L"select {IDC_CATEGORY_TREE} Οπωροπωλείο\n"
     L"press \"{name302}\"\n"
     L"wait\n"
-    L"expect-cell 294 6 1 \"{cell=1.25}\"\n"
-    L"expect-cell 294 6 3 \"{appleAmount}\"\n"
-    L"expect-text 264 \"{gross}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 6 1 \"{cell=1.25}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 6 3 \"{appleAmount}\"\n"
+    L"expect-text {IDC_DISPLAY} \"{gross}\"\n"
     L"screenshot scenario-cashier-{run}-mid-sale.png\n"
     L"# ten per cent off\n"
-    L"press 268\n"
-    L"press 269\n"
-    L"press 393\n"
+    L"press {IDC_KEY_1}\n"
+    L"press {IDC_KEY_0}\n"
+    L"press {IDC_DISCOUNT_PERCENT}\n"
     L"wait\n"
-    L"expect-text 393 10%\n"
-    L"expect-text 264 \"{net}\"\n"
-    L"press 308\n"
+    L"expect-text {IDC_DISCOUNT_PERCENT} 10%\n"
+    L"expect-text {IDC_DISPLAY} \"{net}\"\n"
+    L"press {IDC_PARK}\n"
     L"wait\n"
-    L"expect-rows 294 0\n"
-    L"expect-text 308 Τελευταία\n"
-    L"press 308\n"
+    L"expect-rows {IDC_LINE_LIST} 0\n"
+    L"expect-text {IDC_PARK} Τελευταία\n"
+    L"press {IDC_PARK}\n"
     L"wait\n"
-    L"expect-rows 294 6\n"
-    L"expect-text 393 10%\n"
-    L"expect-text 264 \"{net}\"\n"
-    L"press 1\n"
+    L"expect-rows {IDC_LINE_LIST} 6\n"
+    L"expect-text {IDC_DISCOUNT_PERCENT} 10%\n"
+    L"expect-text {IDC_DISPLAY} \"{net}\"\n"
+    L"press {IDOK}\n"
     L"wait\n"
-    L"show 294\n"
-    L"show 264\n"
+    L"show {IDC_LINE_LIST}\n"
+    L"show {IDC_DISPLAY}\n"
     L"screenshot scenario-cashier-{run}-closed.png\n"
     L"{ending}"
     L"screenshot scenario-cashier-{run}-end.png\n";
@@ -590,8 +623,8 @@ void PrintTo(const ScaleCase& c, std::ostream* out)
     *out << c.name;
 }
 const ScaleCase kScaleCases[] = {
-    {"weightWinsOverTyped", L"ScaleMonitor", false, L"1,25", L"press 276\n", 1.25},
-    {"zeroWeightTyped", L"ScaleMonitor", false, L"0", L"press 276\n", 3.0},
+    {"weightWinsOverTyped", L"ScaleMonitor", false, L"1,25", L"press {IDC_KEY_3}\n", 1.25},
+    {"zeroWeightTyped", L"ScaleMonitor", false, L"0", L"press {IDC_KEY_3}\n", 3.0},
     {"zeroWeight", L"ScaleMonitor", false, L"0", L"", 1.0},
     {"stationNamedInOtherCase", L"scalemonitor", false, L"1,25", L"", 1.0},
     {"noStation", nullptr, false, L"1,25", L"", 1.0},
@@ -602,18 +635,18 @@ const wchar_t kScaleScript[] =
     L"weight {weight}\n"
     L"open P.O.S.\n"
     L"wait\n"
-    L"select 266 Οπωροπωλείο\n"
+    L"select {IDC_CATEGORY_TREE} Οπωροπωλείο\n"
     L"{typed}"
     L"press \"{name302}\"\n"
     L"wait\n"
-    L"expect-cell 294 1 1 \"{quantity}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 1 1 \"{quantity}\"\n"
     L"# the rest of the screen works with or without a scale\n"
     L"scan {barcode101}\n"
     L"wait\n"
-    L"expect-rows 294 2\n"
-    L"press 1\n"
+    L"expect-rows {IDC_LINE_LIST} 2\n"
+    L"press {IDOK}\n"
     L"wait\n"
-    L"show 294\n";
+    L"show {IDC_LINE_LIST}\n";
 
 class ScaleTest : public ReceiptScenarioTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -704,178 +737,178 @@ void OneListenerAfterTheSecondOpen(const ShopRows&, const ShellRun& shell)
 
 // The product keys of a category are made in grid order, with ids from 63000.
 const wchar_t kProductOrder[] =
-    L"select 266 Καφέδες\n"
+    L"select {IDC_CATEGORY_TREE} Καφέδες\n"
     L"expect-text 63000 \"{name101}\"\n"
     L"expect-text 63001 \"{second}\"\n"
     L"expect-text 63002 \"{third}\"\n"
     L"press 63001\nwait\n"
-    L"expect-cell 294 1 2 \"{second}\"\n"
-    L"press 1\nwait\nshow 294\n";
+    L"expect-cell {IDC_LINE_LIST} 1 2 \"{second}\"\n"
+    L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n";
 
 const Scenario kScenarios[] = {
     {"productsByCode", -1, kProductOrder, 1, 0, 1, true, nullptr, 0},
     {"productsByName", -1, kProductOrder, 1, 0, 1, true, nullptr, 7},
     {"typedDecimalQuantity", -1,
-     L"select 266 Καφέδες\n"
-     L"press 268\npress 277\npress 271\nwait\n"
-     L"expect-text 264 \"1{point}5\"\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press {IDC_KEY_1}\npress {IDC_KEY_POINT}\npress {IDC_KEY_5}\nwait\n"
+     L"expect-text {IDC_DISPLAY} \"1{point}5\"\n"
      L"press \"{name102}\"\nwait\n"
-     L"expect-cell 294 1 1 \"{cell=1.5}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"expect-cell {IDC_LINE_LIST} 1 1 \"{cell=1.5}\"\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"unknownQuotedAndBarcodeOnlyCodes", -1,
      L"scan 0000000000000\n"
      L"scan \"12'5' OR '1'='1\"\n"
      L"scan \"12'5\"\"\"\n"
-     L"wait\nexpect-rows 294 0\n"
+     L"wait\nexpect-rows {IDC_LINE_LIST} 0\n"
      L"scan \"12'5\"\n"
      L"scan {barcode101}\n"
-     L"wait\nexpect-rows 294 2\n"
-     L"expect-cell 294 1 2 Ζάχαρη\n"
-     L"expect-cell 294 2 2 \"{name101}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"wait\nexpect-rows {IDC_LINE_LIST} 2\n"
+     L"expect-cell {IDC_LINE_LIST} 1 2 Ζάχαρη\n"
+     L"expect-cell {IDC_LINE_LIST} 2 2 \"{name101}\"\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"quantityUpAndDownToRemoval", -1,
-     L"select 266 Καφέδες\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\npress \"{name102}\"\n"
-     L"press 224\npress 225\nwait\n"
-     L"expect-cell 294 1 1 2\n"
-     L"expect-text 264 \"{=9.5}\"\n"
-     L"press 223\npress 223\nwait\n"
-     L"expect-rows 294 1\n"
-     L"expect-cell 294 1 2 \"{name102}\"\n"
-     L"expect-text 264 \"{=3.5}\"\n"
-     L"press 224\npress 223\nwait\n"
-     L"expect-rows 294 0\n"
+     L"press {IDC_SELECT_NEXT}\npress {IDC_QUANTITY_UP}\nwait\n"
+     L"expect-cell {IDC_LINE_LIST} 1 1 2\n"
+     L"expect-text {IDC_DISPLAY} \"{=9.5}\"\n"
+     L"press {IDC_QUANTITY_DOWN}\npress {IDC_QUANTITY_DOWN}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"expect-cell {IDC_LINE_LIST} 1 2 \"{name102}\"\n"
+     L"expect-text {IDC_DISPLAY} \"{=3.5}\"\n"
+     L"press {IDC_SELECT_NEXT}\npress {IDC_QUANTITY_DOWN}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 0\n"
      L"# OK on a receipt without lines deletes it\n"
-     L"press 1\nwait\n",
+     L"press {IDOK}\nwait\n",
      0, 0, 0, false, nullptr},
     {"percentAndAmountDiscountsSwitch", -1,
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name402}\"\nwait\n"
-     L"expect-text 264 \"{=10}\"\n"
-     L"press 268\npress 269\npress 393\nwait\n"
-     L"expect-text 393 10%\nexpect-text 264 \"{=9}\"\n"
-     L"press 271\npress 394\nwait\n"
-     L"expect-text 393 %\nexpect-text 394 5€\nexpect-text 264 \"{=5}\"\n"
-     L"press 394\nwait\n"
-     L"expect-text 394 €\nexpect-text 264 \"{=10}\"\n"
-     L"press 272\npress 277\npress 271\npress 394\nwait\n"
-     L"expect-text 394 \"2{point}5€\"\nexpect-text 264 \"{=7.5}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"expect-text {IDC_DISPLAY} \"{=10}\"\n"
+     L"press {IDC_KEY_1}\npress {IDC_KEY_0}\npress {IDC_DISCOUNT_PERCENT}\nwait\n"
+     L"expect-text {IDC_DISCOUNT_PERCENT} 10%\nexpect-text {IDC_DISPLAY} \"{=9}\"\n"
+     L"press {IDC_KEY_5}\npress {IDC_DISCOUNT_AMOUNT}\nwait\n"
+     L"expect-text {IDC_DISCOUNT_PERCENT} %\nexpect-text {IDC_DISCOUNT_AMOUNT} 5€\nexpect-text {IDC_DISPLAY} \"{=5}\"\n"
+     L"press {IDC_DISCOUNT_AMOUNT}\nwait\n"
+     L"expect-text {IDC_DISCOUNT_AMOUNT} €\nexpect-text {IDC_DISPLAY} \"{=10}\"\n"
+     L"press {IDC_KEY_2}\npress {IDC_KEY_POINT}\npress {IDC_KEY_5}\npress {IDC_DISCOUNT_AMOUNT}\nwait\n"
+     L"expect-text {IDC_DISCOUNT_AMOUNT} \"2{point}5€\"\nexpect-text {IDC_DISPLAY} \"{=7.5}\"\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, DiscountAmountStays},
     {"changeAfterATenderedAmount", -1,
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name402}\"\nwait\n"
-     L"press 271\npress 269\npress 5\nwait\n"
-     L"expect-text 264 \"{=40}\"\n"
-     L"press 5\nwait\n"
-     L"expect-text 264 \"{=10}\"\n"
-     L"press 271\npress 5\nwait\n"
-     L"expect-text 264 \"{=-5}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"press {IDC_KEY_5}\npress {IDC_KEY_0}\npress {IDC_TOTAL}\nwait\n"
+     L"expect-text {IDC_DISPLAY} \"{=40}\"\n"
+     L"press {IDC_TOTAL}\nwait\n"
+     L"expect-text {IDC_DISPLAY} \"{=10}\"\n"
+     L"press {IDC_KEY_5}\npress {IDC_TOTAL}\nwait\n"
+     L"expect-text {IDC_DISPLAY} \"{=-5}\"\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"parkThenADigit", -1,
-     L"select 266 Καφέδες\n"
-     L"press \"{name101}\"\npress 308\npress 268\nwait\n"
-     L"expect-text 264 1\nexpect-text 308 CL\nexpect-rows 294 0\n"
-     L"press 2\nwait\nexpect-guest none\n",
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press \"{name101}\"\npress {IDC_PARK}\npress {IDC_KEY_1}\nwait\n"
+     L"expect-text {IDC_DISPLAY} 1\nexpect-text {IDC_PARK} CL\nexpect-rows {IDC_LINE_LIST} 0\n"
+     L"press {IDCANCEL}\nwait\nexpect-guest none\n",
      0, 1, 1, false, FlushedDocumentIsCompleted},
     {"parkThenCancel", -1,
-     L"select 266 Καφέδες\n"
-     L"press \"{name101}\"\npress 308\npress 2\nwait\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press \"{name101}\"\npress {IDC_PARK}\npress {IDCANCEL}\nwait\n"
      L"expect-guest none\n",
      0, 1, 1, false, FlushedDocumentIsCompleted},
     {"totalAtTheLimit", 10,
-     L"select 266 Διάφορα\n"
-     L"press \"{name402}\"\npress 1\nwait\nshow 294\n",
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
+     L"press \"{name402}\"\npress {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"totalAboveTheLimit", 9,
-     L"select 266 Διάφορα\n"
-     L"press \"{name402}\"\npress 1\nwait\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
+     L"press \"{name402}\"\npress {IDOK}\nwait\n"
      L"expect-text MaximumTotal MaximumTotal\n"
      L"screenshot scenario-total-above-the-limit.png\n"
-     L"press 1\nwait\n"
-     L"expect-rows 294 1\n"
-     L"press 2\nwait\nexpect-rows 294 0\n",
+     L"press {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"press {IDCANCEL}\nwait\nexpect-rows {IDC_LINE_LIST} 0\n",
      0, 0, 0, false, nullptr},
     {"noLimitWrittenWhenMissing", -1,
-     L"select 266 Διάφορα\n"
-     L"press \"{name402}\"\npress 1\nwait\nshow 294\n",
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
+     L"press \"{name402}\"\npress {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, MissingLimitWrittenAsZero},
     {"noDocumentBox", -1,
-     L"select 266 Καφέδες\n"
-     L"press \"{name101}\"\npress 428\npress 1\nwait\n"
-     L"expect-rows 294 1\n",
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press \"{name101}\"\npress {IDC_NO_DOCUMENT}\npress {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n",
      0, 0, 1, false, nullptr},
     {"commandCodeClosesTheReceipt", -1,
-     L"select 266 Καφέδες\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\nwait\n"
-     L"scan \" 2594DOJ83876 \"\nwait\nshow 294\n",
+     L"scan \" 2594DOJ83876 \"\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"zeroPriceThroughTheKeypadDialog", -1,
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name401}\"\n"
      L"screenshot scenario-price-dialog.png\n"
-     L"press 268\npress 277\npress 271\npress 1\nwait\n"
-     L"expect-cell 294 1 3 \"{cell=1.5}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"press {IDC_KEY_1}\npress {IDC_KEY_POINT}\npress {IDC_KEY_5}\npress {IDOK}\nwait\n"
+     L"expect-cell {IDC_LINE_LIST} 1 3 \"{cell=1.5}\"\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     // The pressed key's grid is made anew under the price dialog; the sale goes on.
     {"categoryChosenDuringAPress", -1,
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name401}\"\n"
-     L"select 266 Καφέδες\n"
-     L"press 272\npress 1\nwait\n"
-     L"expect-rows 294 1\n"
-     L"expect-cell 294 1 2 \"{name401}\"\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press {IDC_KEY_2}\npress {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"expect-cell {IDC_LINE_LIST} 1 2 \"{name401}\"\n"
      L"expect-text 63000 \"{name101}\"\n"
-     L"press 1\nwait\nshow 294\n",
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"resizedDuringAPress", -1,
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name401}\"\n"
      L"resize 1200 760\n"
-     L"press 272\npress 1\nwait\n"
-     L"expect-rows 294 1\n"
-     L"expect-cell 294 1 2 \"{name401}\"\n"
+     L"press {IDC_KEY_2}\npress {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"expect-cell {IDC_LINE_LIST} 1 2 \"{name401}\"\n"
      L"expect-text 63001 \"{name402}\"\n"
      L"screenshot scenario-resized-during-a-press.png\n"
-     L"press 1\nwait\nshow 294\n",
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, nullptr},
     {"commandCodeWhileThePriceDialogIsOpen", -1,
-     L"select 266 Καφέδες\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\nwait\n"
-     L"select 266 Διάφορα\n"
+     L"select {IDC_CATEGORY_TREE} Διάφορα\n"
      L"press \"{name401}\"\n"
      L"scan 2594DOJ83876\n"
-     L"press 272\npress 1\nwait\n"
-     L"expect-rows 294 2\n"
-     L"expect-cell 294 2 2 \"{name401}\"\n"
-     L"expect-cell 294 2 3 2\n"
-     L"show 294\n",
+     L"press {IDC_KEY_2}\npress {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 2\n"
+     L"expect-cell {IDC_LINE_LIST} 2 2 \"{name401}\"\n"
+     L"expect-cell {IDC_LINE_LIST} 2 3 2\n"
+     L"show {IDC_LINE_LIST}\n",
      1, 0, 1, true, TheCommandClosedAfterThePricedLine},
     {"cancelWithAndWithoutAReceipt", -1,
-     L"select 266 Καφέδες\n"
-     L"press \"{name101}\"\npress 2\nwait\n"
-     L"expect-rows 294 0\nexpect-guest open\n"
-     L"press 2\nwait\nexpect-guest none\n",
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press \"{name101}\"\npress {IDCANCEL}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 0\nexpect-guest open\n"
+     L"press {IDCANCEL}\nwait\nexpect-guest none\n",
      0, 0, 0, false, nullptr},
     {"shellEndsWithAnOpenReceipt", -1,
-     L"select 266 Καφέδες\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\nwait\nquit\n",
      0, 0, 0, false, nullptr},
     {"shellEndsWithAParkedReceipt", -1,
-     L"select 266 Καφέδες\n"
-     L"press \"{name101}\"\npress 308\nwait\nquit\n",
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press \"{name101}\"\npress {IDC_PARK}\nwait\nquit\n",
      0, 1, 1, false, FlushedDocumentIsCompleted},
     {"openedAgainSellsEachScanOnce", -1,
-     L"select 266 Καφέδες\n"
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\nwait\n"
      L"open P.O.S.\nwait\n"
      L"scan {barcode102}\nwait\n"
-     L"expect-rows 294 1\n"
-     L"press 1\nwait\nshow 294\n",
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"press {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
      1, 0, 1, true, OneListenerAfterTheSecondOpen},
 };
 
@@ -934,34 +967,34 @@ const wchar_t kClosingScript[] =
     L"wait\n"
     L"scan {barcode101}\n"
     L"wait\n"
-    L"select 266 Διάφορα\n"
+    L"select {IDC_CATEGORY_TREE} Διάφορα\n"
     L"press \"{name401}\"\n"
     L"wait\n"
     L"expect-modal 1\n"
     L"scan {barcode102}\n"
-    L"press 275\n"
-    L"press 1\n"
+    L"press {IDC_KEY_6}\n"
+    L"press {IDOK}\n"
     L"wait\n"
     L"expect-modal 0\n"
-    L"expect-rows 294 3\n"
-    L"expect-cell 294 2 2 \"{name401}\"\n"
-    L"expect-cell 294 3 2 \"{name102}\"\n"
+    L"expect-rows {IDC_LINE_LIST} 3\n"
+    L"expect-cell {IDC_LINE_LIST} 2 2 \"{name401}\"\n"
+    L"expect-cell {IDC_LINE_LIST} 3 2 \"{name102}\"\n"
     L"press \"{name401}\"\n"
     L"wait\n"
     L"# Cancel: the receipt goes; Cancel again: the screen ends\n"
     L"close\n"
     L"close\n"
     L"expect-guest none\n"
-    L"press 275\n"
-    L"press 1\n"
+    L"press {IDC_KEY_6}\n"
+    L"press {IDOK}\n"
     L"wait\n"
     L"expect-modal 0\n"
     L"scan {barcode101}\n"
     L"open P.O.S.\n"
     L"wait\n"
     L"scan {barcode101}\n"
-    L"press 2\n"
-    L"press 2\n"
+    L"press {IDCANCEL}\n"
+    L"press {IDCANCEL}\n"
     L"wait\n"
     L"expect-guest none\n"
     L"scan {barcode101}\n";
@@ -994,14 +1027,14 @@ TEST_F(ReceiptScenarioTest, TenAtTheShelfPriceComeToTenTimesItEverywhere)
     v[L"pole1"] = PoleLine1(10, coffee.name, 30.0);
     v[L"pole2"] = PoleLine2(30.0);
     const ShellRun shell = RunShell("ten-coffees", Fill(L"weight 0\nopen P.O.S.\nwait\n"
-                                                        L"select 266 Καφέδες\n"
-                                                        L"press 268\npress 269\n"
+                                                        L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+                                                        L"press {IDC_KEY_1}\npress {IDC_KEY_0}\n"
                                                         L"press \"{name101}\"\nwait\n"
-                                                        L"expect-cell 294 1 3 \"{cell=30}\"\n"
-                                                        L"expect-text 264 \"{=30}\"\n"
+                                                        L"expect-cell {IDC_LINE_LIST} 1 3 \"{cell=30}\"\n"
+                                                        L"expect-text {IDC_DISPLAY} \"{=30}\"\n"
                                                         L"expect-text 1010 \"{pole1}\"\n"
                                                         L"expect-text 1011 \"{pole2}\"\n"
-                                                        L"press 1\nwait\n",
+                                                        L"press {IDOK}\nwait\n",
                                                         v));
     ASSERT_EQ(0u, shell.exitCode);
     const ShopRows shop = ReadShop();

@@ -8,6 +8,7 @@
 #include <ObjectButton.h>
 #include <RetailReceiptDlg.h>
 #include <ReceiptResource.h>
+#include <ComDouble.h>
 #include <Handler.h>
 #include <gtest/gtest.h>
 
@@ -18,21 +19,10 @@ namespace receipt_screen {
 
 // The COM object's part the screen calls back: its identity (the barcode sink), which takes
 // no scanned codes.
-class TestOwner : public Handler, public IUnknown {
+class TestOwner : public Handler, public testsupport::OwnedDouble<IUnknown> {
 public:
     IUnknown* GetUnknown() override { return this; }
     CLSID GetObjectCLSID() override { return CLSID_NULL; }
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
-    {
-        if (!p)
-            return E_POINTER;
-        *p = iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-        if (!*p)
-            return E_NOINTERFACE;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
 };
 
 // The host's window with the slot the screen is embedded in.
@@ -177,6 +167,23 @@ protected:
             }
         }
         return nullptr;
+    }
+    // The opening of most sales: the key of a priced product touched once, which opens the
+    // receipt. The key and its product are handed back for the tests that go on with them.
+    ::testing::AssertionResult SellOnePricedProduct(_IInventoryItemPtr* product = nullptr, ObjectButton** key = nullptr)
+    {
+        _IInventoryItemPtr sold;
+        ObjectButton* touched = KeyOf(Priced, &sold);
+        if (!touched)
+            return ::testing::AssertionFailure() << "the screen shows no priced product";
+        ::SendMessageA(touched->m_hWnd, BM_CLICK, 0, 0);
+        if (!m_dlg.m_receipt)
+            return ::testing::AssertionFailure() << "a touched product opened no receipt";
+        if (product)
+            *product = sold;
+        if (key)
+            *key = touched;
+        return ::testing::AssertionSuccess();
     }
     void Click(UINT id)
     {

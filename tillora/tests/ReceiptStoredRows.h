@@ -1,6 +1,9 @@
 // Every table of the shop's main database ("Quelbrook") as it is stored, read straight from
-// the database: what a run of the receipt screen changed is told by comparing two readings.
+// the database (a file, or a database of a server): what a run of the receipt screen changed
+// is told by comparing two readings. Tables are named without regard to letter case, as the
+// server gives their names in lower case.
 #pragma once
+#include <DataConnections.h>
 #include <HostDatabase.h>
 
 #include <algorithm>
@@ -16,7 +19,11 @@ public:
     StoredRows()
     {
         host::HostDatabase db(L"Quelbrook");
-        for (const host::FieldValues& table : db.Query(L"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const wchar_t* tables = host::DataConnections::Find(L"Quelbrook").OnServer()
+                                    ? L"SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                      L"current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"
+                                    : L"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name";
+        for (const host::FieldValues& table : db.Query(tables)) {
             const std::wstring name = Text(table.ValueAt(0));
             std::vector<host::FieldValues>& rows = m_rows[name];
             rows = db.Query(L"SELECT * FROM [" + name + L"]");
@@ -25,6 +32,14 @@ public:
                 texts.push_back(RowText(row));
             std::sort(texts.begin(), texts.end());
         }
+    }
+
+    std::vector<std::wstring> Tables() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& t : m_rows)
+            names.push_back(t.first);
+        return names;
     }
 
     const std::vector<host::FieldValues>& Rows(const std::wstring& table) const
@@ -106,8 +121,11 @@ private:
         return std::wstring(text.bstrVal, ::SysStringLen(text.bstrVal));
     }
 
-    std::map<std::wstring, std::vector<host::FieldValues>> m_rows;
-    std::map<std::wstring, std::vector<std::wstring>> m_texts;
+    struct NoCase {
+        bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+    };
+    std::map<std::wstring, std::vector<host::FieldValues>, NoCase> m_rows;
+    std::map<std::wstring, std::vector<std::wstring>, NoCase> m_texts;
 };
 
 } // namespace receipt_screen

@@ -4,7 +4,7 @@
 #include "ReceiptScreenFixture.h"
 
 #include <Vistrel_ptr.h>
-#include <Screenshot.h>
+#include <WindowPng.h>
 #include <AfxMessageBoxRecorder.h>
 #include <LocaleNumber.h>
 #include <ModuleTestSupport.h>
@@ -183,11 +183,7 @@ TEST_F(RetailReceiptTest, DestroyDeletesTheOpenReceiptAndAShowAgainStartsClean)
     ShowEmbedded();
     const size_t decoders = m_dlg.m_decoders.size();
     EXPECT_GT(decoders, 0u);
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
     Journal journal;
     m_dlg.DestroyWindow();
     EXPECT_FALSE(m_dlg.m_receipt);
@@ -201,9 +197,7 @@ TEST_F(RetailReceiptTest, DestroyDeletesTheOpenReceiptAndAShowAgainStartsClean)
     for (const auto& d : m_dlg.m_decoders)
         EXPECT_TRUE(d.second);
     EXPECT_EQ(1, m_dlg.m_list.m_columnsDefined);
-    key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(SellOnePricedProduct());
     EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
 }
 
@@ -281,12 +275,8 @@ TEST_F(EmptyShopReceiptTest, StartsWithoutSettingsAndFillsRowsWithoutTheSecondAm
 TEST_F(RetailReceiptTest, SelectionKeysMoveThroughTheRowsAndStopAtTheEnds)
 {
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    key = KeyOf(Priced, &product);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(SellOnePricedProduct());
+    ASSERT_TRUE(SellOnePricedProduct());
     ASSERT_EQ(2, m_dlg.m_list->GetRowCount());
     m_dlg.m_list->SelectRow(-1);
 
@@ -362,11 +352,7 @@ TEST_F(RetailReceiptTest, OkIssuesADocumentWithinTheTotalLimit)
 {
     TotalLimitValue limit;
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
     const double total = m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment();
 
     // Above the limit: the box, the receipt stays open.
@@ -402,8 +388,7 @@ TEST_F(RetailReceiptTest, OkIssuesADocumentWithinTheTotalLimit)
 
     // A missing limit is written as 0 by the next OK.
     limit.Remove();
-    key = KeyOf(Priced, &product);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    ASSERT_TRUE(SellOnePricedProduct());
     Click(IDOK);
     DWORD value = 99;
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), limit.Type(&value));
@@ -414,11 +399,8 @@ TEST_F(RetailReceiptTest, OkIssuesADocumentWithinTheTotalLimit)
 TEST_F(RetailReceiptTest, CancelDeletesTheReceiptAndParkThenADigitMakesADocument)
 {
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ObjectButton* key = nullptr;
+    ASSERT_TRUE(SellOnePricedProduct(nullptr, &key));
     {
         Journal journal;
         Click(IDCANCEL);
@@ -743,12 +725,9 @@ static std::string TypeNumber(HWND dlg, double value)
 TEST_F(RetailReceiptTest, DiscountKeysGiveSwitchAndCancelTheReceiptsDiscount)
 {
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
+    ObjectButton* key = nullptr;
+    ASSERT_TRUE(SellOnePricedProduct(nullptr, &key));
     ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
     const double gross = m_dlg.m_receipt->GetTotal(1);
     ASSERT_GT(gross, 3.0);
 
@@ -797,11 +776,7 @@ TEST_F(RetailReceiptTest, DiscountKeyWithoutEntryOrReceiptGivesNoDiscount)
     EXPECT_FALSE(m_dlg.m_receipt);
     EXPECT_EQ(0.0, m_dlg.m_discountPercent);
 
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
     TypeNumber(m_dlg.m_hWnd, 3.0);
     Click(IDC_DISCOUNT_AMOUNT);
     ASSERT_DOUBLE_EQ(3.0, m_dlg.m_receipt->GetDiscountAmount());
@@ -823,11 +798,7 @@ TEST_F(RetailReceiptTest, DiscountKeyWithoutEntryOrReceiptGivesNoDiscount)
 TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
 {
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
 
     // A percentage given and cancelled: not pressed after the recall.
     TypeNumber(m_dlg.m_hWnd, 10.0);
@@ -857,11 +828,7 @@ TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
 TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
 {
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
     const double total = m_dlg.m_receipt->GetTotal(0);
     ASSERT_GT(total, 1.0);
 
@@ -943,11 +910,7 @@ TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
 {
     const RefusedDiscount& c = GetParam();
     ShowEmbedded();
-    _IInventoryItemPtr product;
-    ObjectButton* key = KeyOf(Priced, &product);
-    ASSERT_NE(nullptr, key);
-    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
-    ASSERT_TRUE(m_dlg.m_receipt);
+    ASSERT_TRUE(SellOnePricedProduct());
     ASSERT_GE(m_dlg.m_receipt->GetTotal(0), 2.0);
     TypeNumber(m_dlg.m_hWnd, 10.0);
     Click(IDC_DISCOUNT_PERCENT);

@@ -98,9 +98,7 @@ TEST(TilloraSetup, FirstRunAndRerunsFindTheSameRows)
     ExpectOneMenuWithItsCommands();
 
     // A new process, as the host's set-up runs it.
-    RunResult child = RunSelf("TilloraSetupChild.*", {{"TILLORA_SETUP_FOLDER", shop}});
-    EXPECT_EQ(0u, child.exitCode) << child.output;
-    EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+    testsupport::ExpectChildPassesOneTest("TilloraSetupChild.*", {{"TILLORA_SETUP_FOLDER", shop}});
     ExpectOneMenuWithItsCommands();
 }
 

@@ -114,11 +114,7 @@ Figures CheckShop(const Expected& expected)
     const StoredRows rows;
     Faults faults;
 
-    std::vector<std::wstring> tables;
-    for (const host::FieldValues& t :
-         host::HostDatabase(L"Quelbrook").Query(L"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-        tables.push_back(StoredRows::Value(t, L"name"));
-    CheckIds(rows, tables, faults, figures);
+    CheckIds(rows, rows.Tables(), faults, figures);
 
     const std::vector<host::FieldValues>& receipts = rows.Rows(L"RetailReceipt");
     const std::vector<host::FieldValues>& documents = rows.Rows(L"SalesDocument");

@@ -3,7 +3,7 @@
 // manager; their templates' controls and stored list properties; the window going with the
 // object. Real windows under Xvfb.
 #include "DialogClassIds.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 #include "TilloraTestSupport.h"
 #include <Callisk_ptr.h>
 #include <GuestSlot.h>

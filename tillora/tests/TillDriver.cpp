@@ -3,13 +3,11 @@
 // embedded) and closes sales as fast as a cashier could: every product scanned through the
 // host's barcode source, then OK. Command line, output and exit codes: TillRun.h.
 #include "TillRun.h"
+#include "TillScreen.h"
 
 #include <AdoTestSwitches.h>
 #include <DataConnections.h>
-#include <HostLoop.h>
-#include <ReceiptResource.h>
 #include <ShellError.h>
-#include <ShellFrame.h>
 #include <ToolOutput.h>
 
 #include <objbase.h>
@@ -78,16 +76,23 @@ bool ParseOptions(int argc, wchar_t** argv, Options& o)
     return o.sales > 0 && !o.codes.empty() && o.ready.empty() == o.start.empty() && (o.killFragment.empty() || o.killNth > 0);
 }
 
-// The till must sell into the shop it was given, not into whatever shop was registered last.
-void RequireShop(const std::wstring& folder)
+// The till must sell into the shop it was given, not into whatever shop was registered last:
+// a main database in that folder, or that database of a server.
+void RequireShop(const std::wstring& given)
 {
-    std::wstring file = host::DataConnections::Find(L"Quelbrook").File();
-    std::wstring wanted = folder;
+    const host::DataConnection shop = host::DataConnections::Find(L"Quelbrook");
+    if (shop.OnServer()) {
+        if (_wcsicmp(shop.location.c_str(), given.c_str()) != 0)
+            shell::Fail(L"The shop's main database is " + shop.location + L", not " + given);
+        return;
+    }
+    std::wstring file = shop.File();
+    std::wstring wanted = given;
     if (!wanted.empty() && wanted.back() != L'\\')
         wanted += L'\\';
     if (file.size() <= wanted.size() || _wcsnicmp(file.c_str(), wanted.c_str(), wanted.size()) != 0 ||
         file.find(L'\\', wanted.size()) != std::wstring::npos)
-        shell::Fail(L"The shop's main database is " + file + L", not in " + folder);
+        shell::Fail(L"The shop's main database is " + file + L", not in " + given);
 }
 
 // Waits for the other tills: tells the test this one is ready, then waits for the start.
@@ -106,15 +111,6 @@ void AwaitStart(const Options& o)
         shell::Fail(L"The start events cannot be reached");
 }
 
-// Handles what the last action left in the queue (repaints, posted notifications) without
-// waiting for more: the till works as fast as it can.
-void Drain(shell::ShellFrame& frame)
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        shell::DispatchOne(frame, msg);
-}
-
 // One sale: each code scanned (a scan no screen took is scanned again), then OK until the
 // screen shows the receipt closed (its total key disabled).
 bool Sell(shell::ShellFrame& frame, const Options& o, till::Report& report)
@@ -127,13 +123,8 @@ bool Sell(shell::ShellFrame& frame, const Options& o, till::Report& report)
                 return false;
         }
     }
-    const HWND screen = frame.Guest().Window();
-    const HWND ok = GetDlgItem(screen, IDOK);
-    const HWND total = GetDlgItem(screen, IDC_TOTAL);
     for (int attempt = 0; attempt < till::kAttempts; ++attempt) {
-        SendMessageW(ok, BM_CLICK, 0, 0);
-        Drain(frame);
-        if (!IsWindowEnabled(total))
+        if (till::PressOk(frame))
             return true;
         ++report.failedCloses;
     }
@@ -183,7 +174,7 @@ int wmain(int argc, wchar_t** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        Out(L"usage: TillDriver SHOP_FOLDER --till ID --sales N --codes CODE[,CODE...] [--ready EVENT --start EVENT] "
+        Out(L"usage: TillDriver SHOP --till ID --sales N --codes CODE[,CODE...] [--ready EVENT --start EVENT] "
             L"[--kill-at FRAGMENT NTH [after]]");
         return till::kNotStarted;
     }

@@ -1,10 +1,11 @@
 // What a till (TillDriver.exe) and the tests that start it agree on: its command line, the
 // line it prints and its exit codes.
 //
-//   TillDriver SHOP_FOLDER --till ID --sales N --codes CODE[,CODE...]
+//   TillDriver SHOP --till ID --sales N --codes CODE[,CODE...]
 //              [--ready EVENT --start EVENT] [--kill-at FRAGMENT NTH [after]]
 //
-// The till opens the receipt screen of the shop whose main database lies in SHOP_FOLDER, then,
+// The till opens the receipt screen of the shop whose main database lies in the folder SHOP or,
+// for a shop on a database server, is the server location SHOP ("user@host:port/database"); then,
 // given the two event names, signals EVENT --ready and waits for --start, so that all tills of
 // a test begin together. Each sale scans every code once, then presses OK. --kill-at makes the
 // process end itself at a statement of its first sale (AdoTestSwitches.h, AdoTestKillAt).

@@ -46,38 +46,9 @@ const std::string& ShopFolder()
     return folder;
 }
 
-Journal::Journal() : m_start(testsupport::JournalText(g_journalFile).size()) {}
-
-std::vector<std::string> Journal::Lines(const std::string& prefix) const
-{
-    return testsupport::JournalLines(g_journalFile, m_start, prefix);
-}
-
-std::vector<std::string> Journal::Calls(const std::string& prefix) const
-{
-    std::vector<std::string> calls;
-    for (const std::string& line : Lines(prefix)) {
-        // A failure's description follows on its own lines, which name no call.
-        const size_t arrow = line.find(" -> ");
-        if (arrow != std::string::npos && line.find("::") < arrow)
-            calls.push_back(line.substr(0, arrow));
-    }
-    return calls;
-}
+Journal::Journal() : HostJournal(g_journalFile) {}
 
 ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : SwitchValue(kSwitches, name, value) {}
-
-RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment)
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::vector<std::pair<std::wstring, std::wstring>> variables;
-    for (const auto& variable : environment)
-        variables.emplace_back(Wide(variable.first, CP_ACP), Wide(variable.second, CP_ACP));
-    testsupport::ChildResult child =
-        testsupport::RunChild(L"\"" + std::wstring(self) + L"\" --gtest_filter=" + Wide(filter, CP_ACP), variables);
-    return RunResult{child.exitCode, child.output};
-}
 
 std::wstring RunTool(const std::wstring& nameAndArguments)
 {

@@ -1,8 +1,9 @@
 // What Tillora's tests share: the module's exports, a shop of their own (every data
 // connection in a new folder, set up by the module's own DllCreateDatabase), the host's call
-// journal, the sales floor's test switches, classes made to fail, and running this test
-// program again in a new process.
+// journal, the sales floor's test switches, classes made to fail, and the output of the
+// programs beside the test program.
 #pragma once
+#include "ChildProcess.h"
 #include "ModuleTestSupport.h"
 #include <windows.h>
 #include <comdef.h>
@@ -24,17 +25,10 @@ int CreateDatabase(const char* mainPath, const char* localPath, const char* data
 // The process's shop, made on first use by the module's set-up in a new folder.
 const std::string& ShopFolder();
 
-// What the host's call journal records while the object lives.
-class Journal {
+// What the host's call journal of this process records while the object lives.
+class Journal : public testsupport::HostJournal {
 public:
     Journal();
-    // The lines written since its construction that start with prefix, without " -> ...".
-    std::vector<std::string> Calls(const std::string& prefix = "") const;
-    // The whole lines written since its construction that start with prefix.
-    std::vector<std::string> Lines(const std::string& prefix = "") const;
-
-private:
-    size_t m_start;
 };
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
@@ -43,12 +37,6 @@ public:
     ShopSwitch(const wchar_t* name, DWORD value);
 };
 
-struct RunResult {
-    DWORD exitCode;
-    std::string output;  // as the program wrote it
-};
-// This test program again, with a GoogleTest filter and extra environment variables.
-RunResult RunSelf(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& environment);
 // A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.
 std::wstring RunTool(const std::wstring& nameAndArguments);
 

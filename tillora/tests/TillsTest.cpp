@@ -1,73 +1,54 @@
 // Tills of one shop as the shop has them: separate processes (TillDriver.exe, TillRun.h), each
-// with the receipt screen in the host's shell frame, selling into the same database. Several
-// close their sales at the same moment; one is killed between two writes of a sale and another
-// starts on the shop afterwards. Each time the shop's stored rows must hold together
-// (ShopConsistency.h), and the figures are printed.
-#include "DemoShop.h"
+// with the receipt screen in the host's shell frame, selling into the same database, a file or
+// a database of the private server. Several close their sales at the same moment; one is killed
+// between two writes of a sale and another starts on the shop afterwards. Each time the shop's
+// stored rows must hold together (ShopConsistency.h), and the figures are printed.
 #include "ShopConsistency.h"
 #include "TillRun.h"
-#include "TilloraTestSupport.h"
-
-#include <ChildProcess.h>
-#include <gtest/gtest.h>
+#include "TillsFixture.h"
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace tillora_test;
+using namespace tills_test;
 
 namespace {
 
-// Each sale: a coffee and a priced product of the demo shop, scanned by their codes.
-const wchar_t kCodes[] = L"101,402";
-const long kLinesPerSale = 2;
-
-std::wstring Wide(const std::string& text)
+// "twoTills_File", "fourTills_Server": a case of a table, on one kind of database.
+template <class Case>
+std::string CaseOnProvider(const ::testing::TestParamInfo<std::tuple<Case, Provider>>& info)
 {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    if (n)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
+    return std::string(std::get<0>(info.param).name) + "_" + testsupport::ProviderName(std::get<1>(info.param));
 }
 
-class TillsTest : public ::testing::Test {
+// A fixture over the cases of a table, each on the file and, where the case says so, on the
+// server too.
+template <class Case>
+class OnBothProviders : public TillsTest, public ::testing::WithParamInterface<std::tuple<Case, Provider>> {
 protected:
-    // A shop of its own for each test, made as the host's set-up makes one: both modules' set-up,
-    // then the demo catalogue.
-    void SetUp() override
-    {
-        m_folder = NewFolder("TilloraTills");
-        ASSERT_EQ(0, CreateDatabase(m_folder.c_str(), m_folder.c_str(), "ACCESS"));
-        ASSERT_EQ(0, testsupport::CallCreateDatabase("Pondera.dll", m_folder.c_str(), m_folder.c_str(), "ACCESS"));
-        ASSERT_TRUE(demoshop::Seed());
-    }
-
-    std::wstring Command(long till, long sales, const std::wstring& more) const
-    {
-        return L"\"" + testsupport::BesideThisProgram(L"TillDriver.exe") + L"\" \"" + Wide(m_folder) + L"\" --till " +
-               std::to_wstring(till) + L" --sales " + std::to_wstring(sales) + L" --codes " + kCodes + more;
-    }
-
-    // The tills write no host journal: this program's would take every till's calls.
-    static std::vector<std::pair<std::wstring, std::wstring>> Environment()
-    {
-        return {{L"PARVANEL_HOST_JOURNAL", L""}};
-    }
-
-    // A till that sells `sales` sales alone, to its end.
-    testsupport::ChildResult Sell(long till, long sales, const std::wstring& more = L"") const
-    {
-        testsupport::ChildResult run = testsupport::RunChild(Command(till, sales, more), Environment(), true);
-        std::cout << "---- till " << till << " (exit " << run.exitCode << ")\n" << run.output << std::flush;
-        return run;
-    }
-
-    std::string m_folder;
+    Provider ShopProvider() const override { return std::get<1>(this->GetParam()); }
+    const Case& Param() const { return std::get<0>(this->GetParam()); }
 };
+
+template <class Case, size_t N>
+std::vector<std::tuple<Case, Provider>> OnTheirProviders(const Case (&cases)[N])
+{
+    std::vector<std::tuple<Case, Provider>> runs;
+    for (const Case& c : cases)
+        runs.emplace_back(c, Provider::File);
+    for (const Case& c : cases)
+        if (c.onServer)
+            runs.emplace_back(c, Provider::Server);
+    return runs;
+}
+
+#define INSTANTIATE_TILLS_CASES(fixture, cases) \
+    INSTANTIATE_TEST_SUITE_P(Shop, fixture, ::testing::ValuesIn(OnTheirProviders(cases)), CaseOnProvider<fixture::Case>)
 
 // An event of the test's own, which the tills open by name.
 class NamedEvent {
@@ -95,29 +76,33 @@ std::wstring EventName(const wchar_t* what, long till)
            L"_" + what + std::to_wstring(till);
 }
 
-// How many tills sell at once, and how many sales each closes.
+// How many tills sell at once, how many sales each closes, and whether on the server too.
 struct TillsCase {
     const char* name;
     long tills;
     long sales;
+    bool onServer;
 };
 void PrintTo(const TillsCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 const TillsCase kTillsCases[] = {
-    {"twoTills", 2, 10},
-    {"fourTills", 4, 10},
+    {"twoTills", 2, 10, false},
+    {"fourTills", 4, 10, true},
 };
 
-class TogetherTest : public TillsTest, public ::testing::WithParamInterface<TillsCase> {};
+class TogetherTest : public OnBothProviders<TillsCase> {
+public:
+    using Case = TillsCase;
+};
 
 // The tills open their screens, then start on one signal, so that their sales meet in the
 // database: every sale is closed once, into one issued document with its lines, numbered
 // without a gap or a double, and no two objects share an id.
 TEST_P(TogetherTest, EverySaleClosesOnceWithItsOwnNumberAndIds)
 {
-    const TillsCase& c = GetParam();
+    const TillsCase& c = Param();
     NamedEvent start(EventName(L"start", 0));
     ASSERT_NE(nullptr, start.Handle());
     std::vector<std::unique_ptr<NamedEvent>> ready;
@@ -161,40 +146,44 @@ TEST_P(TogetherTest, EverySaleClosesOnceWithItsOwnNumberAndIds)
     expected.linesPerSale = kLinesPerSale;
     expected.everySaleClosed = true;
     const shop_check::Figures figures = shop_check::CheckShop(expected);
-    std::cout << "[tills] " << c.tills << " tills x " << c.sales << " sales at once: " << figures << "; slowest till "
+    std::cout << "[tills] " << c.tills << " tills x " << c.sales << " sales at once on the " << Where() << ": " << figures << "; slowest till "
               << slowest << " ms, all tills " << whole << " ms" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shop, TogetherTest, ::testing::ValuesIn(kTillsCases),
-                         [](const ::testing::TestParamInfo<TillsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TILLS_CASES(TogetherTest, kTillsCases);
 
 // Where a till dies in its sale: before the nth statement that contains the fragment, or with
-// `after` right after it.
+// `after` right after it; on the server too for the points where a number or an id is taken
+// and where the document is half made.
 struct KillPoint {
     const char* name;
     const wchar_t* fragment;
     long nth;
     bool after;
+    bool onServer;
 };
 void PrintTo(const KillPoint& k, std::ostream* out)
 {
     *out << k.name;
 }
 const KillPoint kKillPoints[] = {
-    {"receiptIdDrawn", L"INSERT INTO UsedIDs", 1, true},
-    {"whileAddingTheSecondLine", L"INSERT INTO ReceiptLine", 2, false},
-    {"documentHalfMade", L"INSERT INTO ReceiptLine", kLinesPerSale + 2, false},
-    {"documentBeforeItsLastSave", L"UPDATE SalesDocument", 1, false},
-    {"numberTakenDocumentNotSaved", L"UPDATE DocumentSeries", 1, true},
+    {"receiptIdDrawn", L"INSERT INTO UsedIDs", 1, true, true},
+    {"whileAddingTheSecondLine", L"INSERT INTO ReceiptLine", 2, false, false},
+    {"documentHalfMade", L"INSERT INTO ReceiptLine", kLinesPerSale + 2, false, true},
+    {"documentBeforeItsLastSave", L"UPDATE SalesDocument", 1, false, false},
+    {"numberTakenDocumentNotSaved", L"UPDATE DocumentSeries", 1, true, true},
 };
 
-class KilledTillTest : public TillsTest, public ::testing::WithParamInterface<KillPoint> {};
+class KilledTillTest : public OnBothProviders<KillPoint> {
+public:
+    using Case = KillPoint;
+};
 
 // The killed till's sale is lost whole or kept whole; a till started afterwards sells into a
 // shop that holds together: its document is the only issued one, numbered 1.
 TEST_P(KilledTillTest, TheShopHoldsTogetherWhenATillStartsAgain)
 {
-    const KillPoint& k = GetParam();
+    const KillPoint& k = Param();
     const std::wstring kill = L" --kill-at \"" + std::wstring(k.fragment) + L"\" " + std::to_wstring(k.nth) + (k.after ? L" after" : L"");
     ASSERT_EQ(till::kKilled, Sell(1, 1, kill).exitCode) << "the till did not die where it was told";
 
@@ -203,10 +192,9 @@ TEST_P(KilledTillTest, TheShopHoldsTogetherWhenATillStartsAgain)
     shop_check::Expected expected;
     expected.issued = 1;
     const shop_check::Figures figures = shop_check::CheckShop(expected);
-    std::cout << "[killed till] " << k.name << ", then a sale: " << figures << std::endl;
+    std::cout << "[killed till] " << k.name << " on the " << Where() << ", then a sale: " << figures << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shop, KilledTillTest, ::testing::ValuesIn(kKillPoints),
-                         [](const ::testing::TestParamInfo<KillPoint>& info) { return std::string(info.param.name); });
+INSTANTIATE_TILLS_CASES(KilledTillTest, kKillPoints);
 
 } // namespace

@@ -251,32 +251,6 @@ TEST_F(ButtonAreaWindows, AHostWithoutTheCallbacksStillGetsItsButtons)
     EXPECT_TRUE(area.GetButton(0)->IsWindowVisible());
 }
 
-TEST_F(ButtonAreaWindows, EnterOnTheLastOf2538ButtonsSellsItAndKeepsTheSaleOpen)
-{
-    std::vector<_IPersistentObjectPtr> kept;
-    // Thousands of visible windows are slow to make and to destroy one by one; the grid is
-    // filled and removed while the dialog is hidden.
-    dialog.ShowWindow(SW_HIDE);
-    dialog.area.AvailableArea = CRect(0, 0, 600, 400);
-    dialog.area.SetObjects(MakeObjects(2538, &kept));
-    ASSERT_EQ(2538u, dialog.area.GetButtonCount());
-    for (const auto& b : dialog.area.m_buttons) {
-        const int id = b.second->GetDlgCtrlID();
-        ASSERT_TRUE(id >= ButtonArea::ID_OBJECT_BUTTON_FIRST && id <= 0xFFFE) << id;
-    }
-    ObjectButton* last = dialog.area.GetButton(2537);
-    dialog.ShowWindow(SW_SHOW);
-    dialog.GotoDlgCtrl(last);
-    ASSERT_EQ(last->m_hWnd, ::GetFocus());
-    MSG enter = { last->m_hWnd, WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, { 0, 0 } };
-    ::IsDialogMessageA(dialog.m_hWnd, &enter);
-    PumpMessages();
-    EXPECT_EQ(0, dialog.okCount) << "Enter closed the sale";
-    ASSERT_EQ(1u, dialog.clicked.size());
-    EXPECT_EQ(kept[2537].GetInterfacePtr(), dialog.clicked[0].GetInterfacePtr());
-    dialog.ShowWindow(SW_HIDE);
-}
-
 // The grid in the hostable dialog base, as the receipt screen has it.
 class BasicGridDialog : public CBasicDlg, public ButtonAreaHost {
 public:
@@ -296,9 +270,11 @@ public:
     }
     void OnButtonClicked(ObjectButton*, _IPersistentObjectPtr object) override { clicked.push_back(object); }
     void OnButtonCreated(ObjectButton*, _IPersistentObjectPtr) override {}
+    void OnOK() override { ++okCount; }  // the receipt screen's OK closes the sale
 
     ButtonArea area;
     std::vector<_IPersistentObjectPtr> clicked;
+    int okCount = 0;
 };
 
 // A key typed on a focused key: through the host's loop, which hands the key-down to the
@@ -349,6 +325,40 @@ TEST(ButtonAreaKeys, EnterAndSpaceOnAFocusedKeyPressItAsATouchDoes)
         ASSERT_EQ(1u, dialog.clicked.size());
         EXPECT_EQ(kept[1].GetInterfacePtr(), dialog.clicked[0].GetInterfacePtr());
         EXPECT_EQ(key->m_hWnd, ::GetFocus());   // as after a touch
+        dialog.area.RemoveAllButtons();
+        dialog.DestroyWindow();
+    }
+}
+
+// Enter on the last of 2,538 keys, as the receipt screen gets it through either loop: that
+// key is pressed, and nothing reaches the dialog as its OK (the keys' ids stay clear of it).
+TEST(ButtonAreaKeys, EnterOnTheLastOf2538ButtonsSellsItAndKeepsTheSaleOpen)
+{
+    for (bool moduleLoop : { false, true }) {
+        SCOPED_TRACE(moduleLoop ? "module's loop" : "host's loop");
+        BasicGridDialog dialog;
+        ASSERT_TRUE(dialog.Make());
+        // Thousands of visible windows are slow to make and to destroy one by one; the grid is
+        // filled and removed while the dialog is hidden.
+        dialog.ShowWindow(SW_HIDE);
+        std::vector<_IPersistentObjectPtr> kept;
+        dialog.area.AvailableArea = CRect(0, 0, 400, 300);
+        dialog.area.SetObjects(MakeObjects(2538, &kept));
+        ASSERT_EQ(2538u, dialog.area.GetButtonCount());
+        for (const auto& b : dialog.area.m_buttons) {
+            const int id = b.second->GetDlgCtrlID();
+            ASSERT_TRUE(id >= ButtonArea::ID_OBJECT_BUTTON_FIRST && id <= 0xFFFE) << id;
+        }
+        ObjectButton* last = dialog.area.GetButton(2537);
+        dialog.ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(TestTopWindow());
+        dialog.GotoDlgCtrl(last);
+        ASSERT_EQ(last->m_hWnd, ::GetFocus());
+        TypeOnKey(dialog, last->m_hWnd, VK_RETURN, moduleLoop);
+        EXPECT_EQ(0, dialog.okCount) << "Enter closed the sale";
+        ASSERT_EQ(1u, dialog.clicked.size());
+        EXPECT_EQ(kept[2537].GetInterfacePtr(), dialog.clicked[0].GetInterfacePtr());
+        dialog.ShowWindow(SW_HIDE);
         dialog.area.RemoveAllButtons();
         dialog.DestroyWindow();
     }

@@ -4,7 +4,7 @@
 #include "ComDoubles.h"
 #include "DialogTestIds.h"
 #include "DialogTestSupport.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 #include <AlignButton.h>
 
 namespace {

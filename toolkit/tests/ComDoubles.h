@@ -5,6 +5,7 @@
 #pragma once
 
 #include <CBasicDlg.h>
+#include <ComDouble.h>
 #include <Callisk.h>
 #include <Vistrel.h>
 #include <Retail.h>
@@ -33,21 +34,9 @@
     ULONG m_refs = 1;
 
 // Hands out one object for every creation.
-class SingletonFactory : public IClassFactory {
+class SingletonFactory : public testsupport::ClassObjectDouble {
 public:
     explicit SingletonFactory(IUnknown* object) : m_object(object) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
     {
         *ppv = nullptr;
@@ -55,33 +44,20 @@ public:
             return CLASS_E_NOAGGREGATION;
         return m_object->QueryInterface(riid, ppv);
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
     IUnknown* m_object;
 };
 
 // A class whose creation fails.
-class FailingFactory : public IClassFactory {
+class FailingFactory : public testsupport::ClassObjectDouble {
 public:
     explicit FailingFactory(HRESULT hr) : m_hr(hr) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown*, REFIID, void** ppv) override
     {
         *ppv = nullptr;
         return m_hr;
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
     HRESULT m_hr;
@@ -108,20 +84,8 @@ private:
     HRESULT m_hr;
 };
 
-class FakeViewManager final : public _IViewManager {
+class FakeViewManager final : public testsupport::CountedDouble<_IViewManager> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__IViewManager) {
-            *ppv = static_cast<_IViewManager*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    TEST_REFCOUNT
-    TEST_DISPATCH_STUBS
     STDMETHODIMP ShowView(_IDialog* dialog) override
     {
         shown.push_back(dialog);
@@ -379,21 +343,14 @@ private:
     static inline int s_live = 0;
 };
 
-class FakeUser final : public _IUser {
+class FakeUser final : public testsupport::CountedDouble<_IUser> {
 public:
     explicit FakeUser(const wchar_t* name) : m_name(name) {}
+    // Also as the persistent object it is.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__IPersistentObject || riid == IID__IUser) {
-            *ppv = static_cast<_IUser*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return CountedDouble::QueryInterface(riid == IID__IPersistentObject ? IID__IUser : riid, ppv);
     }
-    TEST_REFCOUNT
-    TEST_DISPATCH_STUBS
     STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
     STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
     STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
@@ -414,20 +371,8 @@ private:
     std::wstring m_name;
 };
 
-class FakeSession final : public _ISession {
+class FakeSession final : public testsupport::CountedDouble<_ISession> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__ISession) {
-            *ppv = static_cast<_ISession*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    TEST_REFCOUNT
-    TEST_DISPATCH_STUBS
     STDMETHODIMP GetCurrentUser(_IUser** user) override
     {
         *user = new FakeUser(userName.c_str());

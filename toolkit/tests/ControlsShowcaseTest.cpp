@@ -2,7 +2,7 @@
 // icons and tooltips, a colour label and a styled label with its tip, and the host's object
 // list filled through the wrapper. Written as a screenshot for people to look at.
 #include "ControlsTestSupport.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 
 #include <ButtonArea.h>
 #include <ObjectButton.h>

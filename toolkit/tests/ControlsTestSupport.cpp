@@ -70,25 +70,6 @@ _IPersistentObjectPtr TestObject::Make(const char* name)
     return _IPersistentObjectPtr(new TestObject(name), false);
 }
 
-STDMETHODIMP TestObject::QueryInterface(REFIID riid, void** ppv)
-{
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(_IPersistentObject)) {
-        *ppv = static_cast<_IPersistentObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) TestObject::Release()
-{
-    ULONG n = --m_ref;
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 STDMETHODIMP TestObject::GetName(BSTR* name)
 {
     *name = _bstr_t(m_name.c_str()).Detach();

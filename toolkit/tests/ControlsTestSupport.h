@@ -3,6 +3,7 @@
 #pragma once
 
 #include <afxwin.h>
+#include <ComDouble.h>
 #include <Durvance_ptr.h>
 #include <gtest/gtest.h>
 
@@ -32,21 +33,10 @@ public:
 };
 
 // A persistent object of the host's object model with a name; GetName fails when told to.
-class TestObject : public _IPersistentObject {
+class TestObject : public testsupport::CountedDouble<_IPersistentObject> {
 public:
     static _IPersistentObjectPtr Make(const char* name);
-    ULONG RefCount() const { return m_ref; }
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_ref; }
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
     STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
     STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
@@ -59,9 +49,7 @@ public:
     STDMETHODIMP SetIntOID(long) override { return S_OK; }
 
 private:
-    explicit TestObject(const char* name) : m_ref(1), m_name(name) {}
-    virtual ~TestObject() {}
-    ULONG m_ref;
+    explicit TestObject(const char* name) : m_name(name) {}
     std::string m_name;
 };
 

@@ -3,7 +3,7 @@
 // window and the edit that hands its navigation keys to the dialog.
 #include "DialogTestIds.h"
 #include "DialogTestSupport.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 #include <AlignActiveXItem.h>
 #include <AlignButton.h>
 #include <AlignComboBox.h>

@@ -17,36 +17,11 @@ const GUID DataClass = { 0x4E1D5A20, 0x7C3B, 0x4F0A, { 0x9B, 0x61, 0x2D, 0x8E, 0
 const CLSID TableStoreClsid = { 0x6E5AEE14, 0x860C, 0x4DF2, { 0xB2, 0xEF, 0x09, 0x84, 0xC5, 0xBD, 0xDF, 0xAE } };
 
 // A read-only collection of objects, counted from 1.
-class TestCollection : public _IObjectCollection {
+class TestCollection : public testsupport::CountedDouble<_IObjectCollection> {
 public:
     static _IObjectCollectionPtr Make(const std::vector<_IPersistentObjectPtr>& objects)
     {
         return _IObjectCollectionPtr(new TestCollection(objects), false);
-    }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(_IObjectCollection)) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_ref; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG n = --m_ref;
-        if (!n)
-            delete this;
-        return n;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
     }
     STDMETHODIMP Item(long index, _IPersistentObject** obj) override
     {
@@ -65,43 +40,16 @@ public:
     STDMETHODIMP Reserved3() override { return E_NOTIMPL; }
 
 private:
-    explicit TestCollection(const std::vector<_IPersistentObjectPtr>& objects) : m_ref(1), m_objects(objects) {}
-    virtual ~TestCollection() {}
-    ULONG m_ref;
+    explicit TestCollection(const std::vector<_IPersistentObjectPtr>& objects) : m_objects(objects) {}
     std::vector<_IPersistentObjectPtr> m_objects;
 };
 
 // A list with 16-bit indices from 1 (a receipt's lines).
-class TestItems : public _IItemCollection {
+class TestItems : public testsupport::CountedDouble<_IItemCollection> {
 public:
     static _IItemCollectionPtr Make(const std::vector<_IPersistentObjectPtr>& objects)
     {
         return _IItemCollectionPtr(new TestItems(objects), false);
-    }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(_IItemCollection)) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_ref; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG n = --m_ref;
-        if (!n)
-            delete this;
-        return n;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
     }
     STDMETHODIMP Item(short index, IUnknown** item) override
     {
@@ -128,9 +76,7 @@ public:
     }
 
 private:
-    explicit TestItems(const std::vector<_IPersistentObjectPtr>& objects) : m_ref(1), m_objects(objects) {}
-    virtual ~TestItems() {}
-    ULONG m_ref;
+    explicit TestItems(const std::vector<_IPersistentObjectPtr>& objects) : m_objects(objects) {}
     std::vector<_IPersistentObjectPtr> m_objects;
 };
 

@@ -3,7 +3,7 @@
 // the holders and wrappers, redrawn through its HideEvent sink, selected by calls and clicks.
 #include "ControlTestSupport.h"
 #include "ObjectListCtrl.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +272,99 @@ TEST_F(ObjectList, PaintsOnlyTheRowThatChanged)
     EXPECT_LE(update.top, first.top) << "every row moves its later cells";
 }
 
+// A scan adds a row below the end of a long receipt: nothing that shows is drawn again, the
+// scroll bar only when its thumb moves. A mark painted into the bar's track tells whether it
+// was drawn again.
+TEST_F(ObjectList, AddsRowsOutOfViewWithoutDrawingTheScrollBarAgain)
+{
+    Embed();
+    ReceiptColumns();
+    HWND view = ListView();
+    const int perPage = ListView_GetCountPerPage(view);
+    for (int i = 0; i <= perPage; ++i)
+        AddLine(1, L"TEA", 5, nullptr);
+    list->Refresh();
+    UpdateWindow(view);
+    ASSERT_TRUE(GetWindowLongPtrW(view, GWL_STYLE) & WS_VSCROLL) << "the list scrolls";
+
+    const COLORREF mark = RGB(1, 2, 3);
+    int kept = 0, redrawn = 0;
+    for (int i = 0; i < 300 && (kept < 3 || redrawn < 3); ++i) {
+        SCROLLBARINFO before = {sizeof before}, after = {sizeof after};
+        ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &before));
+        RECT window;
+        GetWindowRect(view, &window);
+        // In the track just above the lower arrow, below the thumb.
+        const int x = (before.rcScrollBar.left + before.rcScrollBar.right) / 2 - window.left;
+        const int y = before.rcScrollBar.bottom - GetSystemMetrics(SM_CYVSCROLL) - 2 - window.top;
+        ASSERT_GT(y + window.top, before.rcScrollBar.top + before.xyThumbBottom);
+        HDC dc = GetWindowDC(view);
+        SetPixel(dc, x, y, mark);
+        ASSERT_EQ(mark, GetPixel(dc, x, y));
+        ReleaseDC(view, dc);
+
+        AddLine(2, L"CAFE", 5, nullptr);
+        list->Refresh();
+        RECT update = {}, client, shown;
+        GetUpdateRect(view, &update, FALSE);
+        GetClientRect(view, &client);
+        EXPECT_FALSE(IntersectRect(&shown, &update, &client)) << "the new row is out of view";
+        UpdateWindow(view);
+        ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &after));
+        dc = GetWindowDC(view);
+        const bool marked = GetPixel(dc, x, y) == mark;
+        ReleaseDC(view, dc);
+        if (before.xyThumbTop == after.xyThumbTop && before.xyThumbBottom == after.xyThumbBottom) {
+            EXPECT_TRUE(marked) << "row " << list->GetRowCount() << ": the scroll bar looks the same and was drawn again";
+            ++kept;
+        } else {
+            EXPECT_FALSE(marked) << "row " << list->GetRowCount() << ": the thumb moved and was not drawn";
+            ++redrawn;
+        }
+    }
+    EXPECT_GE(kept, 3);
+    EXPECT_GE(redrawn, 3);
+    const long rows = list->GetRowCount();
+    EXPECT_EQ(rows, ListView_GetItemCount(view));
+    SCROLLINFO range = {sizeof range};
+    range.fMask = SIF_RANGE;
+    GetScrollInfo(view, SB_VERT, &range);
+    EXPECT_EQ(rows - 1, range.nMax) << "the scroll bar knows every row";
+
+    // A row put in front or taken out moves the rows below it: those are painted again.
+    CComPtr<IUnknown> first = NewObject(L"first");
+    RowHolder front = RowHolder::QueryFrom(list->AddRow(_variant_t(7.0), 0, -1));
+    front->SetObject(first.p);
+    RECT top, update, client;
+    ListView_GetItemRect(view, 0, &top, LVIR_BOUNDS);
+    GetClientRect(view, &client);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, top.top);
+    EXPECT_GE(update.bottom, client.bottom);
+    UpdateWindow(view);
+    EXPECT_EQ(L"7", Cell(0, 0));
+    EXPECT_EQ(S_OK, list->RemoveRow(first.p));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, top.top);
+    EXPECT_GE(update.bottom, client.bottom);
+    UpdateWindow(view);
+    EXPECT_EQ(rows, ListView_GetItemCount(view));
+
+    // Rows taken from the end of a list scrolled to its end scroll it back: every row moves.
+    ASSERT_EQ(S_OK, list->SelectRow(rows - 1));
+    UpdateWindow(view);
+    const int topBefore = ListView_GetTopIndex(view);
+    CComPtr<IUnknown> last = NewObject(L"last");
+    RowHolder::QueryFrom(list->GetRow(rows - 1))->SetObject(last.p);
+    UpdateWindow(view);
+    EXPECT_EQ(S_OK, list->RemoveRow(last.p));
+    ASSERT_EQ(topBefore - 1, ListView_GetTopIndex(view)) << "the list view scrolled back one row";
+    ListView_GetItemRect(view, ListView_GetTopIndex(view), &top, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, top.top);
+    EXPECT_GE(update.bottom, client.bottom);
+}
+
 TEST_F(ObjectList, ColumnsFollowTheirSettings)
 {
     Embed();
@@ -440,7 +533,8 @@ TEST_F(ObjectList, SelectsRowsByCallAndByClick)
     ASSERT_FALSE(sink.calls.empty());
     EXPECT_EQ("double 0", sink.calls.back());
 
-    WriteWindowPng(s_window->hwnd(), L"object_list");
+    WriteWindowPng(s_window->hwnd(), "object_list.png", Capture::Screen);
 }
 
 }  // namespace
+

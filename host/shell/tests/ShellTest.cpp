@@ -7,6 +7,7 @@
 #include "ShellError.h"
 #include "ShellFrame.h"
 #include "TestGuest.h"
+#include <ComDouble.h>
 #include <Barcode_ptr.h>
 #include <Devices_ptr.h>
 #include <gtest/gtest.h>
@@ -91,30 +92,9 @@ TestGuestRegistration* ShellTest::registration = nullptr;
 ShellFrame* ShellTest::frame = nullptr;
 
 // A listener of the till's scanner, as the receipt screen subscribes itself.
-class ScanListener : public _IBarcodeClient {
+class ScanListener : public testsupport::OwnedDouble<_IBarcodeClient> {
 public:
     std::vector<std::wstring> codes;
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__IBarcodeClient)
-            return E_NOINTERFACE;
-        *out = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
     STDMETHODIMP OnBarcodeScanned(BSTR code, IUnknown*) override
     {
         codes.push_back(code ? code : L"");

@@ -1,6 +1,7 @@
 // The test guest's dialog template, its _IDialog, _IGuestView and telephone sink in one
 // object, its log, and the class object that registers it in the test process.
 #include "TestGuest.h"
+#include <ComDouble.h>
 #include <Callisk_ptr.h>
 #include <Vistrel_ptr.h>
 #include <algorithm>
@@ -293,19 +294,8 @@ private:
     bool m_embedded = false;
 };
 
-class Factory : public IClassFactory {
+class Factory : public testsupport::ClassObjectDouble {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
         *out = nullptr;
@@ -317,7 +307,6 @@ public:
         guest->Release();
         return hr;
     }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 };
 
 Factory g_factory;

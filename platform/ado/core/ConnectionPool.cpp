@@ -1,5 +1,6 @@
 // Kept provider connections: see ConnectionPool.h.
 #include "ConnectionPool.h"
+#include <algorithm>
 
 namespace adosqlite {
 
@@ -11,7 +12,80 @@ ConnectionPool& ConnectionPool::Instance()
 
 ConnectionPool::~ConnectionPool()
 {
-    CloseAll();
+    // The process ends (no timer callback runs any more) or the module is unloaded after
+    // DllCanUnloadNow, which emptied the pool already: nothing to wait for here, under the
+    // loader's lock.
+    std::vector<Kept> all;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        all.swap(m_kept);
+        Rearm(Now());
+        for (HANDLE timer : m_spent)
+            DeleteTimerQueueTimer(nullptr, timer, nullptr);
+        m_spent.clear();
+    }
+    for (Kept& k : all)
+        k.connection->Close();
+}
+
+void ConnectionPool::Rearm(DWORD now)
+{
+    if (m_timer) {
+        // Not deleted here: this may be the timer's own callback. DeleteSpentTimers deletes
+        // it later, from a caller's thread, waiting for that callback to end.
+        m_spent.push_back(m_timer);
+        m_timer = nullptr;
+    }
+    if (!m_kept.empty()) {
+        DWORD due = kIdleMs;
+        for (const Kept& k : m_kept) {
+            const DWORD idle = now - k.since;
+            due = std::min(due, idle >= kIdleMs ? 0 : kIdleMs - idle);
+        }
+        if (!CreateTimerQueueTimer(&m_timer, nullptr, OnTimer, this, due, 0, WT_EXECUTEDEFAULT | WT_EXECUTEONLYONCE))
+            m_timer = nullptr;   // then takes and gives alone close idle connections
+    }
+}
+
+void CALLBACK ConnectionPool::OnTimer(PVOID pool, BOOLEAN)
+{
+    static_cast<ConnectionPool*>(pool)->CloseIdle();
+}
+
+void ConnectionPool::CloseIdle()
+{
+    std::vector<Kept> idle;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const DWORD now = Now();
+        TakeIdle(now, idle);
+        Rearm(now);
+    }
+    for (Kept& k : idle)
+        k.connection->Close();
+}
+
+void ConnectionPool::DeleteSpentTimers()
+{
+    std::vector<HANDLE> spent;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        spent.swap(m_spent);
+    }
+    for (HANDLE timer : spent)
+        DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
+}
+
+void ConnectionPool::SetClock(DWORD (*clock)())
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_clock = clock;
+}
+
+bool ConnectionPool::TimerArmed()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_timer != nullptr;
 }
 
 void ConnectionPool::TakeIdle(DWORD now, std::vector<Kept>& out)
@@ -31,7 +105,7 @@ std::shared_ptr<ProviderConnection> ConnectionPool::Take(const std::wstring& con
     std::shared_ptr<ProviderConnection> found;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        TakeIdle(GetTickCount(), idle);
+        TakeIdle(Now(), idle);
         // The one given back last: its pages are the most likely still cached.
         for (size_t i = m_kept.size(); i-- > 0;) {
             if (m_kept[i].connectionString == connectionString) {
@@ -43,6 +117,7 @@ std::shared_ptr<ProviderConnection> ConnectionPool::Take(const std::wstring& con
     }
     for (Kept& k : idle)
         k.connection->Close();
+    DeleteSpentTimers();
     if (found)
         found->ReportInto(errors);
     return found;
@@ -59,12 +134,15 @@ void ConnectionPool::Give(const std::wstring& connectionString, std::shared_ptr<
     std::vector<Kept> idle;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        const DWORD now = GetTickCount();
+        const DWORD now = Now();
         TakeIdle(now, idle);
         m_kept.push_back({connectionString, std::move(connection), now});
+        if (!m_timer)
+            Rearm(now);
     }
     for (Kept& k : idle)
         k.connection->Close();
+    DeleteSpentTimers();
 }
 
 void ConnectionPool::CloseAll()
@@ -73,9 +151,11 @@ void ConnectionPool::CloseAll()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         all.swap(m_kept);
+        Rearm(Now());
     }
     for (Kept& k : all)
         k.connection->Close();
+    DeleteSpentTimers();
 }
 
 size_t ConnectionPool::KeptCount()

@@ -6,8 +6,10 @@
 // Only a clean connection is kept: nothing may reach the next user from the last one. Giving
 // one back rolls its open transaction back (its work is lost, as a Close says) and the taker's
 // Errors list replaces the giver's; a connection still shared (a recordset opening on it) is
-// closed instead. A kept connection closes when it was not taken for kIdleMs (looked at on
-// every take and give) and when the process ends.
+// closed instead. A kept connection closes when it was not taken for kIdleMs and when the
+// process ends. Idle ones are looked for on every take and give, and by a timer of the
+// process's timer queue, armed while connections are kept, which closes them on its own
+// thread (a kept connection is used by nobody, so any thread may close it).
 #pragma once
 #include "ProviderConnection.h"
 #include <windows.h>
@@ -29,9 +31,18 @@ public:
                                              const std::shared_ptr<ErrorList>& errors);
     // The caller is done with the connection (closing it or letting it go).
     void Give(const std::wstring& connectionString, std::shared_ptr<ProviderConnection> connection);
-    // Closes every kept connection (the process ends; a test wants its files free).
+    // Closes every kept connection and waits for a timer callback still running (the module is
+    // about to be unloaded; a test wants its files free). Not from the timer's callback.
     void CloseAll();
     size_t KeptCount();
+
+    // What the timer does when it fires: closes the connections idle for kIdleMs, and arms the
+    // timer again for the next one to become idle, if any.
+    void CloseIdle();
+    // For tests: the clock the idle times are read from (GetTickCount when null), and whether
+    // the timer is armed.
+    void SetClock(DWORD (*clock)());
+    bool TimerArmed();
 
 private:
     ConnectionPool() = default;
@@ -44,9 +55,20 @@ private:
     };
     // Moves the connections idle for kIdleMs into `out` (closed by the caller, outside the lock).
     void TakeIdle(DWORD now, std::vector<Kept>& out);
+    DWORD Now() const { return m_clock ? m_clock() : GetTickCount(); }
+    // Under the lock: the timer fires when the oldest kept connection becomes idle; none is
+    // armed while nothing is kept.
+    void Rearm(DWORD now);
+    static void CALLBACK OnTimer(PVOID pool, BOOLEAN);
+    // Outside the lock, never on the timer's thread: deletes the timers Rearm replaced, each
+    // after its callback, if running, has returned (so none runs in an unloaded module).
+    void DeleteSpentTimers();
 
     std::mutex m_lock;
     std::vector<Kept> m_kept;
+    DWORD (*m_clock)() = nullptr;
+    HANDLE m_timer = nullptr;
+    std::vector<HANDLE> m_spent;
 };
 
 } // namespace adosqlite

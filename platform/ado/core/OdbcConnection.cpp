@@ -109,6 +109,16 @@ std::string DateText(const SQL_TIMESTAMP_STRUCT& t)
     return text;
 }
 
+// The database's write lock: a lock of the server's own (advisory, scoped to one database, under
+// a key of this provider's) that the outermost level of every transaction takes and keeps to
+// its end, as the file provider's BEGIN IMMEDIATE takes the file's. Writers of a shop then follow one another, as on a file:
+// an id read back as the highest one drawn, or a counter read and raised, is the writer's own.
+const char kTakeWriteLock[] = "SELECT pg_advisory_xact_lock(7306093187650318433)";
+
+// How long a statement waits for a lock another connection holds before it fails, as the file
+// provider's busy timeout.
+const char kLockWait[] = "SET lock_timeout = 10000";
+
 std::wstring Lower(std::wstring s)
 {
     for (wchar_t& c : s)
@@ -214,7 +224,10 @@ HRESULT OdbcConnection::Connect()
     m_env = env;
     m_dbc = dbc;
     m_inTransaction = false;
-    return S_OK;
+    const HRESULT hr = Run(kLockWait, nullptr, nullptr);
+    if (FAILED(hr))
+        DropLink();
+    return hr;
 }
 
 void OdbcConnection::DropLink()
@@ -468,9 +481,14 @@ HRESULT OdbcConnection::BeginLevel(long level)
         return hr;
     if (!m_dbc && FAILED(hr = Connect()))
         return hr;
-    // The driver opens the transaction with the next statement.
+    // The driver opens the transaction with the next statement: the write lock's.
     hr = SetAutoCommit(false);
-    m_inTransaction = SUCCEEDED(hr);
+    if (FAILED(hr))
+        return hr;
+    m_inTransaction = true;
+    hr = Run(kTakeWriteLock, nullptr, nullptr);
+    if (FAILED(hr))
+        DiscardEngineTransaction();  // not begun after all (a lock wait that timed out)
     return hr;
 }
 

@@ -5,6 +5,10 @@
 // reads query rows in full into result sets, keeps the last provider error list with the same
 // OLE DB codes, and runs transactions (nested levels as savepoints).
 //
+// The outermost level of a transaction takes the database's write lock at once, as the file
+// provider does: a second writer waits at BeginTrans (up to the same 10 s) instead of
+// interleaving with the first, so reading a value back and raising it stays the writer's own.
+//
 // A failed statement inside a transaction leaves the transaction usable, as it does on the
 // file side: the PostgreSQL driver rolls a failed statement back alone (its level of rollback on
 // errors is the statement), where the server would otherwise refuse everything up to the end of

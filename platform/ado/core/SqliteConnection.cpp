@@ -45,6 +45,8 @@ int SqliteConnection::ApplyFileSettings(sqlite3* db)
         rc = SQLITE_OK;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(kCacheKb)).c_str(), nullptr, nullptr, nullptr);
     return rc;
 }
 

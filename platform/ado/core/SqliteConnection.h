@@ -3,10 +3,10 @@
 // rows into result sets.
 //
 // File settings: write-ahead logging with full syncs (a commit is one flush; committed rows
-// survive a power loss; the last connection to close the file checkpoints the log into it)
-// and a busy timeout of kBusyTimeoutMs: a connection that finds the file locked waits instead
-// of failing. Locks are short, since query rows are read in full at
-// once, so several connections of one or more processes share a file.
+// survive a power loss; the last connection to close the file checkpoints the log into it),
+// a page cache of at most kCacheKb, and a busy timeout of kBusyTimeoutMs: a connection that
+// finds the file locked waits instead of failing. Locks are short, since query rows are read in
+// full at once, so several connections of one or more processes share a file.
 //
 // Transactions: the outermost level is BEGIN IMMEDIATE, which takes the write lock at once, so
 // a writer waits on the busy timeout at its start instead of failing half-way; inner levels are
@@ -20,6 +20,10 @@ namespace adosqlite {
 class SqliteConnection : public ProviderConnection {
 public:
     static constexpr int kBusyTimeoutMs = 10000;
+    // The most page cache a connection keeps (kB). A pooled connection lives as long as the
+    // process: with SQLite's default of 2,000 kB its cache grew with every sale written until
+    // it held that much, one per pooled connection.
+    static constexpr int kCacheKb = 512;
     // Apartment objects: a connection is only ever used by the thread that made it.
     static constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 

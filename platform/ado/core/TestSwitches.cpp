@@ -25,25 +25,45 @@ void TestSwitches::FailNext(const std::wstring& fragment, HRESULT code, const st
 
 void TestSwitches::KillAt(const std::wstring& fragment, long nth, bool after, unsigned exitCode)
 {
-    if (nth <= 0)
+    Arm(Trap{fragment, nth, after, exitCode, nullptr, nullptr, false});
+}
+
+void TestSwitches::CallAt(const std::wstring& fragment, long nth, bool after, Call call, void* context)
+{
+    if (call)
+        Arm(Trap{fragment, nth, after, 0, call, context, false});
+}
+
+void TestSwitches::Arm(Trap trap)
+{
+    if (trap.remaining <= 0)
         return;
     std::lock_guard<std::mutex> hold(m_lock);
-    m_kills.push_back(Kill{fragment, nth, after, exitCode, false});
+    m_traps.push_back(std::move(trap));
     UpdateActive();
 }
 
 // No clean-up of any kind may run: the process ends as if its power went.
-void TestSwitches::KillIfDue(const std::wstring& text)
+std::vector<TestSwitches::Trap> TestSwitches::SpringDue(const std::wstring& text)
 {
-    for (Kill& k : m_kills) {
-        if (k.due)
-            TerminateProcess(GetCurrentProcess(), k.exitCode);
-        if (text.find(k.fragment) == std::wstring::npos || --k.remaining > 0)
+    std::vector<Trap> calls;
+    for (auto it = m_traps.begin(); it != m_traps.end();) {
+        bool spring = it->due;
+        if (!spring && text.find(it->fragment) != std::wstring::npos && --it->remaining == 0) {
+            spring = !it->after;
+            it->due = it->after;
+        }
+        if (spring && !it->call)
+            TerminateProcess(GetCurrentProcess(), it->exitCode);
+        if (!spring) {
+            ++it;
             continue;
-        if (!k.after)
-            TerminateProcess(GetCurrentProcess(), k.exitCode);
-        k.due = true;
+        }
+        calls.push_back(*it);
+        it = m_traps.erase(it);
     }
+    UpdateActive();
+    return calls;
 }
 
 void TestSwitches::SetJournal(bool on)
@@ -63,7 +83,7 @@ void TestSwitches::Reset()
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_armed.clear();
-    m_kills.clear();
+    m_traps.clear();
     m_journal.clear();
     m_journalOn = false;
     UpdateActive();
@@ -73,10 +93,17 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
 {
     if (!m_active.load(std::memory_order_acquire))
         return false;
+    std::vector<Trap> calls;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        calls = SpringDue(text);
+    }
+    // Outside the lock: what the test does there may run statements of its own.
+    for (const Trap& t : calls)
+        t.call(t.context);
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_journalOn)
         m_journal.push_back(text);
-    KillIfDue(text);
     for (auto it = m_armed.begin(); it != m_armed.end(); ++it) {
         if (text.find(it->fragment) == std::wstring::npos)
             continue;
@@ -91,7 +118,7 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
 
 void TestSwitches::UpdateActive()
 {
-    m_active.store(m_journalOn || !m_armed.empty() || !m_kills.empty(), std::memory_order_release);
+    m_active.store(m_journalOn || !m_armed.empty() || !m_traps.empty(), std::memory_order_release);
 }
 
 } // namespace adosqlite

@@ -1,7 +1,8 @@
 // Switches for tests, process-wide so that a test reaches every connection of the process
 // (the code under test usually opens its own): refuse the next statements that contain a
 // text with a chosen code, end the process at a chosen statement (as a till that dies between
-// two writes), and keep a journal of the statement texts received.
+// two writes) or call the test there (to stop the database server between two writes), and
+// keep a journal of the statement texts received.
 // Off unless a test turns them on; normal work costs one flag test per statement.
 #pragma once
 #include "ProviderError.h"
@@ -25,6 +26,10 @@ public:
     // whose text contains `fragment`, or, with `after`, right before the statement that
     // follows that one (the nth then runs).
     void KillAt(const std::wstring& fragment, long nth, bool after, unsigned exitCode);
+    // At the same point, calls `call(context)` once instead, on the thread of the statement,
+    // which then runs as usual.
+    using Call = void(__stdcall*)(void* context);
+    void CallAt(const std::wstring& fragment, long nth, bool after, Call call, void* context);
     void SetJournal(bool on);
     std::vector<std::wstring> Journal() const;
     // Disarms every failure, empties and stops the journal.
@@ -43,15 +48,20 @@ private:
         ProviderError error;
         long times;
     };
-    struct Kill {
+    // A point of a statement where the process ends, or where the test is called.
+    struct Trap {
         std::wstring fragment;
         long remaining;
         bool after;
         unsigned exitCode;
-        bool due;  // the nth statement ran; the next one ends the process
+        Call call;     // null: the process ends
+        void* context;
+        bool due;      // the nth statement ran; the next one springs the trap
     };
+    void Arm(Trap trap);
     void UpdateActive();
-    void KillIfDue(const std::wstring& text);
+    // Ends the process at a trap that is due, or takes the due call traps out of the list.
+    std::vector<Trap> SpringDue(const std::wstring& text);
 
     std::atomic<bool> m_active{false};
     std::atomic<long> m_fileOpens{0};
@@ -59,7 +69,7 @@ private:
     bool m_journalOn = false;
     std::vector<std::wstring> m_journal;
     std::vector<Armed> m_armed;
-    std::vector<Kill> m_kills;
+    std::vector<Trap> m_traps;
 };
 
 } // namespace adosqlite

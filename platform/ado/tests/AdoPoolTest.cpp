@@ -40,6 +40,11 @@ TEST_F(AdoPool, AnOpenTakesBackTheFileOfAClosedConnection)
     }
     _ConnectionPtr again = OpenConnection(path);
     EXPECT_EQ(opened, switches.FileOpens()) << "every Open was served by the pool";
+    // A kept connection lives as long as the process: its page cache (negative: in kB) holds
+    // half a megabyte at most, not SQLite's default of 2,000 kB.
+    const long cacheKb = -static_cast<long>(Value(Query(again, L"PRAGMA cache_size"), L"cache_size"));
+    EXPECT_GT(cacheKb, 0);
+    EXPECT_LE(cacheKb, 512);
     // Two at once need two; another string (even of the same file) is another pool entry.
     _ConnectionPtr second = OpenConnection(path);
     EXPECT_EQ(opened + 1, switches.FileOpens());
@@ -136,4 +141,24 @@ TEST(AdoPoolChild, LeavesItsConnectionsInThePool)
         Exec(c, (L"INSERT INTO t VALUES (" + std::to_wstring(a) + L")").c_str());
     c->Close();
     EXPECT_EQ(1u, static_cast<unsigned>(AdoTestSwitches().FileOpens()));
+}
+
+TEST_F(AdoPool, TheModuleLetsItselfBeUnloadedOnlyWithItsKeptConnectionsClosed)
+{
+    {
+        _ConnectionPtr c = OpenConnection(path);
+        Exec(c, L"INSERT INTO t VALUES (1)");
+    }
+    EXPECT_FALSE(DeleteFileW(path.c_str())) << "the closed connection is kept, with its file";
+    HMODULE ado = GetModuleHandleW(L"AdoSqlite.dll");
+    ASSERT_NE(nullptr, ado);
+    auto canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(ado, "DllCanUnloadNow"));
+    ASSERT_NE(nullptr, canUnload);
+    {
+        _ConnectionPtr busy = OpenConnection(path);
+        EXPECT_EQ(S_FALSE, canUnload()) << "a connection is in use";
+    }
+    // Unloading now must not leave the pool's timer to fire into code that is gone.
+    EXPECT_EQ(S_OK, canUnload());
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "nothing of the module holds the file any more";
 }

@@ -6,8 +6,10 @@
 #include "ServerDatabase.h"
 #include <comdef.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace adosqlite;
 using testsupport::ServerDatabase;
@@ -326,5 +328,62 @@ TEST_P(LostServerTest, TheTransactionIsLostAndTheNextStatementConnectsAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, LostServerTest, ::testing::Values(Provider::Server), testsupport::ProviderSuffix());
+
+// Two writers on one database of the server, as two tills: the second one's transaction begins
+// only once the first one's has ended, as on a file, so that the id each reads back as the
+// highest drawn is the one it drew itself.
+class WriteLockTest : public TransactionTest {
+protected:
+    // Connections of this database waiting for the write lock, as the server sees them.
+    long LockWaits() const
+    {
+        const ServerDatabase::Rows rows = m_database->Query(
+            L"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+            L"database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+        return rows.empty() ? 0 : std::stol(rows.front().front());
+    }
+};
+
+TEST_P(WriteLockTest, ASecondWriterBeginsOnlyOnceTheFirstHasEnded)
+{
+    const wchar_t* draw = L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)";
+    const wchar_t* drawn = L"SELECT Max([SourceID]) AS SourceID FROM UsedIDs";
+    Run(L"CREATE TABLE UsedIDs (SourceID COUNTER,Auxiliary INTEGER)");
+    long level = 0;
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
+    Run(draw);
+
+    std::atomic<bool> begun{false};
+    HRESULT secondBegin = E_FAIL;
+    long secondId = 0;
+    std::thread second([&] {
+        auto c = MakeProviderConnection(m_connectionString, std::make_shared<ErrorList>());
+        long l = 0;
+        if (FAILED(c->Open(m_connectionString)) || FAILED(secondBegin = c->BeginTransaction(&l))) {
+            begun = true;
+            return;
+        }
+        begun = true;
+        std::shared_ptr<ResultSet> rows;
+        if (SUCCEEDED(c->Execute(draw, nullptr, nullptr)) && SUCCEEDED(c->Execute(drawn, &rows, nullptr)) && rows &&
+            !rows->AtEnd())
+            secondId = static_cast<long>(rows->Cell(0).integer);
+        c->CommitTransaction();
+    });
+    // The second writer is either seen waiting for the lock, or it got past its BeginTrans.
+    bool waiting = false;
+    while (!begun && !(waiting = LockWaits() > 0)) {
+    }
+    EXPECT_TRUE(waiting) << "the second transaction began while the first was open";
+    auto rows = Query(drawn);
+    const long firstId = rows && !rows->AtEnd() ? static_cast<long>(rows->Cell(0).integer) : 0;
+    ASSERT_EQ(S_OK, m_connection->CommitTransaction());
+    second.join();
+    EXPECT_EQ(S_OK, secondBegin);
+    EXPECT_EQ(1, firstId);
+    EXPECT_EQ(2, secondId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, WriteLockTest, ::testing::Values(Provider::Server), testsupport::ProviderSuffix());
 
 } // namespace

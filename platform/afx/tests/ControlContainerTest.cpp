@@ -3,7 +3,7 @@
 // missing, and a module DLL's dialog embedded in this program's window and run modally.
 #include "TestWindows.h"
 #include "WindowTestIds.h"
-#include "Screenshot.h"
+#include "WindowPng.h"
 #include <afxdisp.h>
 
 namespace {

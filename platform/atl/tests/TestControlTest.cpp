@@ -1,7 +1,7 @@
 // The windowed control base, through the registered test control: created by CLSID, given a
 // site in a real window, activated in place, loaded from a stream, clicked, deactivated and
 // released. Also the vtable firing of its dual source to a sink that merges two duals.
-#include "Screenshot.h"
+#include "WindowPng.h"
 #include "TestContainer.h"
 
 #include <atlctl.h>
@@ -288,7 +288,7 @@ TEST_F(TestControl, InPlaceActivationMakesAChildOfTheSiteWindow)
     control->put_Caption(CComBSTR(L"\u0396\u03c5\u03b3\u03cc\u03c2"));
     control->put_ForeColor(RGB(255, 255, 255));
     UpdateWindow(hwnd);
-    WriteWindowPng(window.hwnd(), L"atl_testcontrol");
+    WriteWindowPng(window.hwnd(), "atl_testcontrol.png", Capture::Screen);
 
     // Deactivation destroys the window and tells the site.
     EXPECT_EQ(S_OK, inPlace->InPlaceDeactivate());

@@ -1,8 +1,8 @@
-// PNG through the imaging component's encoder.
-#include "Screenshot.h"
+// The tests' one PNG writer: the window's pixels taken into a DIB section, encoded by the
+// imaging component.
+#include "WindowPng.h"
 #include <wincodec.h>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -46,13 +46,53 @@ void PrintTree(HWND hWnd, HDC target, const RECT& root)
     }
 }
 
+void CopyFromScreen(HWND hWnd, HDC target, int cx, int cy)
+{
+    ::UpdateWindow(hWnd);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC windowDc = ::GetWindowDC(hWnd);
+    ::BitBlt(target, 0, 0, cx, cy, windowDc, 0, 0, SRCCOPY);
+    ::ReleaseDC(hWnd, windowDc);
+}
+
+bool Encode(BYTE* pixels, int cx, int cy, const std::wstring& path)
+{
+    bool ok = false;
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+        SUCCEEDED(frame->SetSize(static_cast<UINT>(cx), static_cast<UINT>(cy))) &&
+        SUCCEEDED(frame->SetPixelFormat(&format))) {
+        // Opaque alpha: the window's pixels carry none.
+        for (int i = 0; i < cx * cy; ++i)
+            pixels[i * 4 + 3] = 0xFF;
+        ok = SUCCEEDED(frame->WritePixels(static_cast<UINT>(cy), static_cast<UINT>(cx) * 4,
+                                          static_cast<UINT>(cx * cy * 4), pixels)) &&
+             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    }
+    if (frame) frame->Release();
+    if (encoder) encoder->Release();
+    if (stream) stream->Release();
+    if (factory) factory->Release();
+    return ok;
+}
+
 } // namespace
 
-BOOL WriteWindowPng(HWND hWnd, LPCSTR fileName)
+bool WriteWindowPng(HWND hWnd, LPCSTR fileName, Capture capture)
 {
     RECT rc;
     if (!::GetWindowRect(hWnd, &rc))
-        return FALSE;
+        return false;
     int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
@@ -67,41 +107,17 @@ BOOL WriteWindowPng(HWND hWnd, LPCSTR fileName)
     ::ReleaseDC(nullptr, screen);
     if (!bmp) {
         ::DeleteDC(mem);
-        return FALSE;
+        return false;
     }
     HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::PrintWindow(hWnd, mem, 0);
-    PrintTree(hWnd, mem, rc);
-    ::GdiFlush();
-
-    BOOL ok = FALSE;
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    std::wstring path = ScreenshotPath(fileName);
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&factory))) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->SetSize(static_cast<UINT>(cx), static_cast<UINT>(cy))) &&
-        SUCCEEDED(frame->SetPixelFormat(&format))) {
-        // Opaque alpha: the window's pixels carry none.
-        BYTE* p = static_cast<BYTE*>(bits);
-        for (int i = 0; i < cx * cy; ++i)
-            p[i * 4 + 3] = 0xFF;
-        ok = SUCCEEDED(frame->WritePixels(static_cast<UINT>(cy), static_cast<UINT>(cx) * 4,
-                                          static_cast<UINT>(cx * cy * 4), p)) &&
-             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (capture == Capture::Screen) {
+        CopyFromScreen(hWnd, mem, cx, cy);
+    } else {
+        ::PrintWindow(hWnd, mem, 0);
+        PrintTree(hWnd, mem, rc);
     }
-    if (frame) frame->Release();
-    if (encoder) encoder->Release();
-    if (stream) stream->Release();
-    if (factory) factory->Release();
+    ::GdiFlush();
+    const bool ok = Encode(static_cast<BYTE*>(bits), cx, cy, ScreenshotPath(fileName));
     ::SelectObject(mem, old);
     ::DeleteObject(bmp);
     ::DeleteDC(mem);

@@ -1,0 +1,1 @@
+// The translation unit that builds the product's precompiled header (ProductPch.h).

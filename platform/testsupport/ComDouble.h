@@ -1,0 +1,103 @@
+// The COM plumbing of the tests' hand-written doubles, written once: QueryInterface for the one
+// interface a double implements (with IUnknown, and IDispatch when the interface is dual),
+// IDispatch answered as by an object the code reaches through its vtable alone, the two ways a
+// double lives (owned by the test, or counted and deleted at its last Release), and a class
+// object for CoRegisterClassObject.
+#pragma once
+#include <windows.h>
+#include <ole2.h>
+#include <type_traits>
+
+namespace testsupport {
+
+// IDispatch of a double the code calls through its vtable: no type information, no late binding.
+template <class I>
+class NoDispatch : public I {
+public:
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override
+    {
+        if (count)
+            *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+};
+
+template <class I>
+using DoubleBase = typename std::conditional<std::is_base_of<IDispatch, I>::value, NoDispatch<I>, I>::type;
+
+// Whether a double of I answers for iid.
+template <class I>
+bool DoubleAnswers(REFIID iid)
+{
+    return iid == IID_IUnknown || iid == __uuidof(I) || (std::is_base_of<IDispatch, I>::value && iid == IID_IDispatch);
+}
+
+// QueryInterface's answer: object (null when it does not answer), with a reference when counted.
+inline HRESULT HandOut(IUnknown* object, void** out, bool counted)
+{
+    if (!out)
+        return E_POINTER;
+    *out = object;
+    if (!object)
+        return E_NOINTERFACE;
+    if (counted)
+        object->AddRef();
+    return S_OK;
+}
+
+// A double the test owns (a member or a local that outlives every use of it): no count is kept.
+template <class I>
+class OwnedDouble : public DoubleBase<I> {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        return HandOut(DoubleAnswers<I>(iid) ? static_cast<I*>(this) : nullptr, out, false);
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+};
+
+// A double made with new and handed out: counted from 1, deleted at its last Release.
+template <class I>
+class CountedDouble : public DoubleBase<I> {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        return HandOut(DoubleAnswers<I>(iid) ? static_cast<I*>(this) : nullptr, out, true);
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG left = --m_refs;
+        if (!left)
+            delete this;
+        return left;
+    }
+    ULONG RefCount() const { return m_refs; }
+
+protected:
+    virtual ~CountedDouble() = default;
+
+private:
+    ULONG m_refs = 1;
+};
+
+// A class object the test owns and registers; what it makes is its subclass's CreateInstance.
+class ClassObjectDouble : public IClassFactory {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        return HandOut(iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr, out, false);
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+};
+
+} // namespace testsupport

@@ -1,0 +1,32 @@
+// The shop's writes of one cashier action as one transaction of the host (its ShopOperation
+// object): the receipt opened for a line, the line and what the host writes with them are
+// stored together, with one flush, or not at all. A host without the class stores each write
+// on its own.
+#pragma once
+#include <Retail_ptr.h>
+
+class ShopOperationScope {
+public:
+    ShopOperationScope()
+    {
+        const HRESULT hr = m_operation.CreateInstance(CLSID_ShopOperation, nullptr, CLSCTX_INPROC_SERVER);
+        if (FAILED(hr) && hr != REGDB_E_CLASSNOTREG && hr != CLASS_E_CLASSNOTAVAILABLE)
+            _com_issue_error(hr);   // the transaction could not begin (another till held on)
+    }
+    ShopOperationScope(const ShopOperationScope&) = delete;
+    ShopOperationScope& operator=(const ShopOperationScope&) = delete;
+
+    // Keeps the writes; a failing commit keeps none of them and is raised.
+    void Commit()
+    {
+        _IShopOperationPtr operation = m_operation;
+        m_operation.Release();
+        if (operation)
+            operation->Commit();
+    }
+    // Rolls the writes back now (letting the scope end does the same).
+    void Abandon() noexcept { m_operation.Release(); }
+
+private:
+    _IShopOperationPtr m_operation;
+};
