@@ -131,12 +131,17 @@ long NextUsedId(HostDatabase& db)
 {
     CreateIfMissing(db, L"UsedIDs", L"CREATE TABLE UsedIDs (SourceID " + db.Type(L"COUNTER") + L",Auxiliary INTEGER)");
     // Inside one transaction the highest number is the one just inserted, even when another
-    // process draws ids from the same table; a connection without transactions does without.
+    // process draws ids from the same table. Only a provider without transactions does without:
+    // a busy or lost database fails the draw, or two processes could read the same number.
     bool transaction = false;
-    BestEffort<_com_error>(Dropped::Optional, [&] {
+    try {
         db.Connection()->BeginTrans();
         transaction = true;
-    });
+    } catch (const _com_error& e) {
+        constexpr HRESULT kFeatureNotAvailable = static_cast<HRESULT>(0x800A0CB3);
+        if (e.Error() != kFeatureNotAvailable && e.Error() != E_NOTIMPL)
+            throw;
+    }
     try {
         if (db.Execute(L"INSERT INTO UsedIDs (Auxiliary) VALUES (1)") == 0)
             Fail(E_UNEXPECTED, L"No object id could be drawn");

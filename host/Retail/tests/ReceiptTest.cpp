@@ -189,6 +189,7 @@ TEST_P(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
 TEST_P(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
 {
     const wchar_t* const steps[] = {
+        L"SAVEPOINT",   // the id's own transaction level: without it two tills could draw one id
         L"INSERT INTO UsedIDs",
         L"SELECT Max([SourceID])",
         L"INSERT INTO RetailReceipt",
