@@ -46,7 +46,10 @@ for arch in "${run[@]}"; do
   bash "$root/scripts/pgserver.sh" start "$BUILD_DIR" || failed+=("$arch-pgserver")
   use_pgserver
   (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || failed+=("$arch")
+  # Wait for the server to be gone: a program started meanwhile in this prefix (a next run)
+  # would otherwise meet a server that is shutting down and fail to start.
   wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   bash "$root/scripts/pgserver.sh" stop "$BUILD_DIR" || true
 done
 t2=$(date +%s)
