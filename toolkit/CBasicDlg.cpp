@@ -141,7 +141,7 @@ long CBasicDlg::RefCountOf(IUnknown* object)
 CBasicDlg::~CBasicDlg()
 {
     RemoveHookedDialog(this);
-    BestEffort(Dropped::InTeardown, [&] {
+    AfxBestEffort(Dropped::InTeardown, [&] {
         if (m_hWnd && ::IsWindow(m_hWnd) && !(m_nFlags & WF_DESTROYING))
             DestroyWindow();
     });

@@ -1,7 +1,7 @@
 // The object list wrapper.
 #include "CObjectListCtrl.h"
 
-#include <BestEffort.h>
+#include <AfxBestEffort.h>
 #include <afxdisp.h>
 #include <vector>
 
@@ -91,7 +91,7 @@ LRESULT CObjectListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
     // a window on its way out attaches nothing.
     if (!GetInterfacePtr() && m_hWnd && !m_closing && message != WM_DESTROY && message != WM_NCDESTROY) {
         // The next message tries again.
-        BestEffort(Dropped::Optional, [&] { AttachControl(); });
+        AfxBestEffort(Dropped::Optional, [&] { AttachControl(); });
     }
     return FlyOutWnd::DefWindowProc(message, wParam, lParam);
 }

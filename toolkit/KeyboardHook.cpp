@@ -2,7 +2,7 @@
 // dialog, removed with the last; the hook procedure lets no exception out.
 #include "KeyboardHook.h"
 #include "CBasicDlg.h"
-#include <BestEffort.h>
+#include <AfxBestEffort.h>
 #include <set>
 #include <vector>
 
@@ -50,7 +50,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
                 if (!HookedDialogs().count(dialog))
                     continue;
                 // One dialog's failure does not keep the key from the others.
-                BestEffort(Dropped::AtSystemFrame, [&] {
+                AfxBestEffort(Dropped::AtSystemFrame, [&] {
                     UINT key = static_cast<UINT>(wParam);
                     dialog->OnHookedKey(&key, lParam);
                 });

@@ -79,12 +79,13 @@ void ObjectListCtrl::ApplyFlags()
 }
 
 // Texts are measured once (a row forgets its widths when it changes); `dc` is taken on the
-// first measure and released by the caller.
+// first measure, its state saved, and put back and released by the caller's MeasureDc.
 int ObjectListCtrl::FittedWidth(long column, HDC& dc) const
 {
     auto width = [&](const std::wstring& text) {
         if (!dc) {
             dc = GetDC(m_list);
+            SaveDC(dc);
             SelectObject(dc, ListFont());
         }
         SIZE size = {};
@@ -107,6 +108,24 @@ int ObjectListCtrl::FittedWidth(long column, HDC& dc) const
     return widest > MinFittedWidth ? widest : MinFittedWidth;
 }
 
+namespace {
+
+// The DC FittedWidth takes on its first measure: its font put back and released however the
+// columns' update ends.
+struct MeasureDc {
+    HWND window;
+    HDC dc = NULL;
+    ~MeasureDc()
+    {
+        if (dc) {
+            RestoreDC(dc, -1);
+            ReleaseDC(window, dc);
+        }
+    }
+};
+
+} // namespace
+
 void ObjectListCtrl::ShowColumns()
 {
     if (!m_list)
@@ -121,10 +140,10 @@ void ObjectListCtrl::ShowColumns()
     }
     if (m_shown.size() > static_cast<size_t>(shown))
         m_shown.resize(static_cast<size_t>(shown));
-    HDC dc = NULL;
+    MeasureDc measure{m_list};
     for (int i = 0; i < wanted; ++i) {
         const ListColumn& column = *m_columns[i];
-        ShownColumn now = {column.Title(), !column.Visible() ? 0 : column.Width() > 0 ? column.Width() : FittedWidth(i, dc),
+        ShownColumn now = {column.Title(), !column.Visible() ? 0 : column.Width() > 0 ? column.Width() : FittedWidth(i, measure.dc),
                            HeaderFormat(column.Alignment())};
         if (i < shown && static_cast<size_t>(i) < m_shown.size() && m_shown[i] == now)
             continue;
@@ -141,8 +160,6 @@ void ObjectListCtrl::ShowColumns()
         m_shown[i] = now;
         changed = true;
     }
-    if (dc)
-        ReleaseDC(m_list, dc);
     if (shown > wanted) {
         // The list view keeps one column: an empty list shows it without a title.
         LVCOLUMNW lvc = {};

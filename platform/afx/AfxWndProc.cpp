@@ -63,7 +63,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
                                             [&] { return pWnd->WindowProc(nMsg, wParam, lParam); });
     if (nMsg == WM_DESTROY) {
         // The window's ActiveX controls are closed while their windows still exist.
-        BestEffort(Dropped::InTeardown, [&] {
+        AfxBestEffort(Dropped::InTeardown, [&] {
             if (CWnd* p = CWnd::FromHandlePermanent(hWnd))
                 p->DestroyControlContainer();
         });

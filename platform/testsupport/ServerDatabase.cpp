@@ -8,14 +8,14 @@
 
 namespace testsupport {
 
-namespace {
-
-std::wstring Variable(const wchar_t* name)
+std::wstring EnvironmentText(const wchar_t* name)
 {
-    wchar_t value[512];
-    const DWORD n = GetEnvironmentVariableW(name, value, 512);
-    return n > 0 && n < 512 ? std::wstring(value, n) : std::wstring();
+    wchar_t value[1024];
+    const DWORD n = GetEnvironmentVariableW(name, value, 1024);
+    return n > 0 && n < 1024 ? std::wstring(value, n) : std::wstring();
 }
+
+namespace {
 
 std::string Utf8(const wchar_t* text)
 {
@@ -37,7 +37,7 @@ const char* ProviderName(Provider provider)
 
 bool ServerDatabase::Available(std::string* why)
 {
-    if (!Variable(L"PGSERVER_ADDRESS").empty())
+    if (!EnvironmentText(L"PGSERVER_ADDRESS").empty())
         return true;
     if (why)
         *why = "no private database server: PGSERVER_ADDRESS is not set (scripts/test.sh starts the "
@@ -47,10 +47,10 @@ bool ServerDatabase::Available(std::string* why)
 
 std::wstring ServerDatabase::ConnectionStringOf(const std::wstring& database)
 {
-    const std::wstring address = Variable(L"PGSERVER_ADDRESS");
+    const std::wstring address = EnvironmentText(L"PGSERVER_ADDRESS");
     const size_t colon = address.rfind(L':');
     return L"Driver={PostgreSQL Unicode};Server=" + address.substr(0, colon) + L";Port=" +
-           address.substr(colon + 1) + L";Database=" + database + L";Uid=" + Variable(L"PGSERVER_USER") + L";";
+           address.substr(colon + 1) + L";Database=" + database + L";Uid=" + EnvironmentText(L"PGSERVER_USER") + L";";
 }
 
 bool ServerDatabase::Administer(const std::wstring& statement, std::wstring* error)
@@ -148,7 +148,7 @@ ServerDatabase::~ServerDatabase()
 
 std::wstring ServerDatabase::Location() const
 {
-    return Variable(L"PGSERVER_USER") + L"@" + Variable(L"PGSERVER_ADDRESS") + L"/" + m_name;
+    return EnvironmentText(L"PGSERVER_USER") + L"@" + EnvironmentText(L"PGSERVER_ADDRESS") + L"/" + m_name;
 }
 
 } // namespace testsupport

@@ -9,6 +9,9 @@
 
 namespace testsupport {
 
+// An environment variable's text (test.sh's PGSERVER_* settings); empty when it is not set.
+std::wstring EnvironmentText(const wchar_t* name);
+
 // The two kinds of database a test may run on: a SQLite file, or a database on the server.
 enum class Provider { File, Server };
 // "File" or "Server", the suffix of a test run on that kind.

@@ -11,13 +11,6 @@ namespace testsupport {
 
 namespace {
 
-std::wstring Variable(const wchar_t* name)
-{
-    wchar_t value[1024];
-    const DWORD n = GetEnvironmentVariableW(name, value, 1024);
-    return n > 0 && n < 1024 ? std::wstring(value, n) : std::wstring();
-}
-
 // A bound on a script that never reports: a failure to say, not a wait to rely on.
 const long kLongestScriptSeconds = 180;
 
@@ -87,7 +80,7 @@ bool ServerDatabase::Control(const char* command, std::string* output)
     std::string ignored;
     std::string& text = output ? *output : ignored;
     text.clear();
-    const std::wstring script = Variable(L"PGSERVER_SCRIPT"), tree = Variable(L"PGSERVER_TREE");
+    const std::wstring script = EnvironmentText(L"PGSERVER_SCRIPT"), tree = EnvironmentText(L"PGSERVER_TREE");
     if (script.empty() || tree.empty()) {
         text = "PGSERVER_SCRIPT and PGSERVER_TREE are not set (scripts/env.sh sets them beside PGSERVER_ADDRESS)";
         return false;

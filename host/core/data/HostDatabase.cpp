@@ -26,11 +26,6 @@ _ConnectionPtr OpenConnection(const std::wstring& connectionString)
     return connection;
 }
 
-_ConnectionPtr OpenFileConnection(const std::wstring& file)
-{
-    return OpenConnection(ConnectionStringOf(file));
-}
-
 HostDatabase::HostDatabase(const std::wstring& dataSource) : m_dataSource(dataSource)
 {
     DataSourceCache& cache = DataSourceCache::Instance();

@@ -18,8 +18,6 @@ extern const CLSID CLSID_AdoRecordset;
 // ADO's provider code for a missing table.
 constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 
-// An ADO connection opened on a SQLite file; the connection string is "Data Source=<file>".
-_ConnectionPtr OpenFileConnection(const std::wstring& file);
 // An ADO connection opened on a data connection's string (DataConnection::ConnectionString).
 _ConnectionPtr OpenConnection(const std::wstring& connectionString);
 

@@ -1,5 +1,6 @@
 // Kept provider connections: see ConnectionPool.h.
 #include "ConnectionPool.h"
+#include <BestEffort.h>
 #include <algorithm>
 
 namespace adosqlite {
@@ -11,6 +12,11 @@ ConnectionPool& ConnectionPool::Instance()
 }
 
 ConnectionPool::~ConnectionPool()
+{
+    BestEffort(Dropped::InTeardown, [&] { CloseAtUnload(); });
+}
+
+void ConnectionPool::CloseAtUnload()
 {
     // The process ends (no timer callback runs any more) or the module is unloaded after
     // DllCanUnloadNow, which emptied the pool already: nothing to wait for here, under the
@@ -49,7 +55,9 @@ void ConnectionPool::Rearm(DWORD now)
 
 void CALLBACK ConnectionPool::OnTimer(PVOID pool, BOOLEAN)
 {
-    static_cast<ConnectionPool*>(pool)->CloseIdle();
+    // Nothing may leave a thread-pool callback: a connection that could not be closed now is
+    // closed by the next take, give or firing.
+    BestEffort(Dropped::AtSystemFrame, [&] { static_cast<ConnectionPool*>(pool)->CloseIdle(); });
 }
 
 void ConnectionPool::CloseIdle()

@@ -47,6 +47,8 @@ public:
 private:
     ConnectionPool() = default;
     ~ConnectionPool();
+    // What the destructor does, apart so that nothing it throws leaves a static destructor.
+    void CloseAtUnload();
 
     struct Kept {
         std::wstring connectionString;
