@@ -1,5 +1,8 @@
 // Failure switches of the shop's objects: see ShopSwitches.h.
 #include "ShopSwitches.h"
+#include "HostSettings.h"
+#include "RegistryWatch.h"
+#include <BestEffort.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -7,8 +10,6 @@
 namespace shop {
 
 namespace {
-
-const wchar_t kParentKey[] = L"Software\\ToskelSoftware\\Parvanel";
 
 // The switches as last read, kept while a change notification says nothing changed: every
 // call of a shop object asks, and reading the key costs three round trips to the registry.
@@ -24,7 +25,7 @@ public:
     DWORD Value(const wchar_t* name)
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (!Current() && !Refresh())
+        if (!m_watch.Unchanged() && !Refresh())
             return ReadOne(name);
         auto it = m_values.find(name);
         return it == m_values.end() ? 0 : it->second;
@@ -32,51 +33,26 @@ public:
 
 private:
     SwitchCache() = default;
-    ~SwitchCache() { Unwatch(); }
-
-    bool Current() const { return m_changed && WaitForSingleObject(m_changed, 0) == WAIT_TIMEOUT; }
 
     void Unwatch()
     {
-        for (HKEY* key : {&m_parent, &m_watched}) {
-            if (*key)
-                RegCloseKey(*key);
-            *key = nullptr;
-        }
-        if (m_changed)
-            CloseHandle(m_changed);
-        m_changed = nullptr;
+        m_watch.Stop();
         m_values.clear();
     }
 
-    // The watch goes in place before the values are read, so that a change while reading
-    // shows at the next call.
+    // The parent for the key coming or going, the key itself for its values.
     bool Refresh()
     {
         Unwatch();
-        m_changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (!m_changed)
-            return false;
-        // The parent for the key coming or going, the key itself for its values.
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kParentKey, 0, KEY_NOTIFY, &m_parent) != ERROR_SUCCESS) {
-            m_parent = nullptr;
-            Unwatch();
-            return false;
-        }
-        if (RegNotifyChangeKeyValue(m_parent, FALSE, REG_NOTIFY_CHANGE_NAME, m_changed, TRUE) != ERROR_SUCCESS) {
-            Unwatch();
-            return false;
-        }
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kSwitchesKey, 0, KEY_READ | KEY_NOTIFY, &m_watched) != ERROR_SUCCESS) {
-            m_watched = nullptr;
-            return true;   // no switches
-        }
         const DWORD filter = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
-        if (RegNotifyChangeKeyValue(m_watched, FALSE, filter, m_changed, TRUE) != ERROR_SUCCESS || !ReadAll(m_watched)) {
+        if (!m_watch.Start({{host::kParvanelKey, FALSE, REG_NOTIFY_CHANGE_NAME, false}, {kSwitchesKey, FALSE, filter, true}}))
+            return false;
+        HKEY switches = m_watch.Opened(1);
+        if (switches && !ReadAll(switches)) {
             Unwatch();
             return false;
         }
-        return true;
+        return true;   // no key: no switches
     }
 
     bool ReadAll(HKEY key)
@@ -110,9 +86,7 @@ private:
     }
 
     std::mutex m_lock;
-    HKEY m_parent = nullptr;
-    HKEY m_watched = nullptr;
-    HANDLE m_changed = nullptr;
+    host::RegistryWatch m_watch;
     struct NoCase {
         bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
     };
@@ -123,11 +97,8 @@ private:
 
 DWORD SwitchValue(const wchar_t* name) noexcept
 {
-    try {
-        return SwitchCache::Instance().Value(name);
-    } catch (...) {
-        return 0;
-    }
+    // A switch that cannot be read is not set.
+    return BestEffortOr(Dropped::Optional, DWORD(0), [&] { return SwitchCache::Instance().Value(name); });
 }
 
 void CheckSwitch(const wchar_t* where)

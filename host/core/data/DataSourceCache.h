@@ -4,8 +4,8 @@
 // a business object. Any change under the connections' keys or the host's data folder
 // setting, by this process or another, empties the cache (registry change notifications).
 #pragma once
+#include "RegistryWatch.h"
 #include "SqlDialect.h"
-#include <windows.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,19 +31,12 @@ public:
 
 private:
     DataSourceCache() = default;
-    ~DataSourceCache();
-    // Whether the watch in place has seen no change.
-    bool Unchanged() const;
     bool Watch();
     void Unwatch();
 
     std::mutex m_lock;
     std::map<std::wstring, Entry> m_entries;
-    // The connections' key (subtree), the host's settings key (subtree, when present) and the
-    // top key (a settings key appearing or going).
-    static const int kWatched = 3;
-    HKEY m_keys[kWatched] = {};
-    HANDLE m_changed = nullptr;
+    RegistryWatch m_registry;
     unsigned long m_watch = 0;  // counts the watches put in place
 };
 
