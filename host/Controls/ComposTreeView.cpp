@@ -177,16 +177,8 @@ void ComposTreeView::Changed()
 LRESULT ComposTreeView::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TREEVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
-    RECT rc;
-    GetClientRect(m_hWnd, &rc);
-    m_tree = CreateWindowExW(0, WC_TREEVIEWW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASLINES |
-                                 TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                             0, 0, rc.right, rc.bottom, m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(TreeId)),
-                             _Module.GetModuleInstance(), NULL);
+    m_tree = CreateChild(ICC_TREEVIEW_CLASSES, WC_TREEVIEWW,
+                         TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, TreeId);
     if (m_tree) {
         SendMessageW(m_tree, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         ShowNodes();

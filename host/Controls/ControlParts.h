@@ -2,12 +2,14 @@
 // an event source, stored properties and class information, whose one child window (a list
 // view, a tree view) fills it and takes its focus. Each control lists its own interface and
 // the parts' entries (CONTROL_PARTS_COM_ENTRIES) in its COM map, and chains its message map
-// to ControlParts; it gives the child as `HWND ChildWindow() const` (NULL while it has none).
+// to ControlParts; it makes the child with CreateChild and gives it as `HWND ChildWindow() const`
+// (NULL while it has none).
 #pragma once
 
 #include <atlbase.h>
 #include <atlcom.h>
 #include <atlctl.h>
+#include <commctrl.h>
 
 #include "Controls.h"
 
@@ -32,6 +34,20 @@ public:
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
         CHAIN_MSG_MAP(CComControl<T>)
     END_MSG_MAP()
+
+protected:
+    // The child window at creation, filling the control; NULL when it cannot be made.
+    HWND CreateChild(DWORD commonControls, const wchar_t* windowClass, DWORD style, int id)
+    {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), commonControls};
+        InitCommonControlsEx(&icc);
+        const HWND parent = static_cast<T*>(this)->m_hWnd;
+        RECT rc;
+        ::GetClientRect(parent, &rc);
+        return ::CreateWindowExW(0, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | style, 0, 0,
+                                 rc.right, rc.bottom, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 _Module.GetModuleInstance(), NULL);
+    }
 
 private:
     // Both let the message go on to the control base.

@@ -32,16 +32,7 @@ int HeaderFormat(long alignment)
 LRESULT ObjectListCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
-    RECT rc;
-    GetClientRect(m_hWnd, &rc);
-    m_list = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDRAWFIXED |
-                                 LVS_SHOWSELALWAYS | WS_BORDER,
-                             0, 0, rc.right, rc.bottom, m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ListId)),
-                             _Module.GetModuleInstance(), NULL);
+    m_list = CreateChild(ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, ListId);
     if (!m_list)
         return 0;
     SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
