@@ -197,15 +197,11 @@ int CBasicDlg::DoModal()
     // The window of this run is a modal one, whatever this object was shown as before.
     m_hosted = FALSE;
     int result = IDCANCEL;
-    bool raised = false;
-    try {
+    bool raised = true;
+    AfxBestEffort(Dropped::ToResult, [&] {
         result = CDialog::DoModal();
-    } catch (CException* e) {
-        e->Delete();
-        raised = true;
-    } catch (...) {
-        raised = true;
-    }
+        raised = false;
+    });
     if (raised) {
         // The run was left half-way: its window goes, as at the end of a run.
         result = IDCANCEL;

@@ -46,15 +46,8 @@ LRESULT CBasicDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 heldOwner = UnsubscribeCalls();
         }
     });
-    LRESULT result = 1;
-    try {
-        result = CDialog::DefWindowProc(message, wParam, lParam);
-    } catch (CException* e) {
-        e->Delete();
-        result = 1;
-    } catch (...) {
-        result = 1;
-    }
+    const LRESULT result = AfxBestEffortOr(Dropped::AtSystemFrame, LRESULT(1),
+                                           [&] { return CDialog::DefWindowProc(message, wParam, lParam); });
     // The connection may have held the owner's last reference: letting it go may delete
     // this dialog, so nothing of it is touched after.
     if (heldOwner)

@@ -18,16 +18,10 @@ BOOL AfxDllMain(HINSTANCE, DWORD dwReason, LPVOID lpReserved)
         CWinApp* app = state->m_pCurrentWinApp;
         if (!app)
             return TRUE;
-        BOOL ok = FALSE;
-        try {
+        const BOOL ok = AfxBestEffortOr(Dropped::ToResult, FALSE, [&] {
             AFX_MANAGE_STATE(state);
-            ok = app->InitInstance();
-        } catch (CException* e) {
-            e->Delete();
-            ok = FALSE;
-        } catch (...) {
-            ok = FALSE;
-        }
+            return app->InitInstance();
+        });
         g_initialized = ok != FALSE;
         return ok;
     }
