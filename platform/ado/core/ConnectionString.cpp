@@ -16,6 +16,8 @@ std::wstring Trim(const std::wstring& s)
     return s.substr(b, e - b);
 }
 
+} // namespace
+
 bool SameKey(const std::wstring& a, const wchar_t* b)
 {
     size_t i = 0;
@@ -24,8 +26,6 @@ bool SameKey(const std::wstring& a, const wchar_t* b)
             return false;
     return i == a.size();
 }
-
-} // namespace
 
 ConnectionString::ConnectionString(const std::wstring& text) : m_text(text)
 {

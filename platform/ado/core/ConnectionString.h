@@ -9,6 +9,9 @@
 
 namespace adosqlite {
 
+// Whether a key is the one named, without regard to case.
+bool SameKey(const std::wstring& key, const wchar_t* name);
+
 class ConnectionString {
 public:
     explicit ConnectionString(const std::wstring& text);

@@ -8,7 +8,6 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <cstdio>
-#include <cwctype>
 
 namespace adosqlite {
 
@@ -119,11 +118,10 @@ const char kTakeWriteLock[] = "SELECT pg_advisory_xact_lock(7306093187650318433)
 // provider's busy timeout.
 const char kLockWait[] = "SET lock_timeout = 10000";
 
-std::wstring Lower(std::wstring s)
+// "Provider=MSDASQL", with or without a version after it: ODBC's own provider.
+bool NamesOdbcProvider(const ConnectionString& cs)
 {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
+    return SameKey(cs.Value(L"Provider").substr(0, 7), L"msdasql");
 }
 
 } // namespace
@@ -141,20 +139,19 @@ bool OdbcConnection::Takes(const std::wstring& connectionString)
 {
     const ConnectionString cs(connectionString);
     return !cs.Value(L"Driver").empty() || !cs.Value(L"DSN").empty()
-        || Lower(cs.Value(L"Provider")).compare(0, 7, L"msdasql") == 0;
+        || NamesOdbcProvider(cs);
 }
 
 std::wstring OdbcConnection::OdbcString(const std::wstring& connectionString)
 {
     const ConnectionString cs(connectionString);
-    const bool msdasql = Lower(cs.Value(L"Provider")).compare(0, 7, L"msdasql") == 0;
+    const bool msdasql = NamesOdbcProvider(cs);
     std::wstring out;
     for (const auto& pair : cs.Pairs()) {
-        std::wstring key = Lower(pair.first);
-        if (key == L"provider")
+        if (SameKey(pair.first, L"Provider"))
             continue;
         std::wstring name = pair.first;
-        if (msdasql && key == L"data source")
+        if (msdasql && SameKey(pair.first, L"Data Source"))
             name = L"DSN";
         out += name + L"=";
         // A value with ';' goes in braces, as ODBC quotes values; one in braces stays so.
