@@ -19,11 +19,14 @@ TempFolder::TempFolder()
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
+    // Wine gives process ids again from one run to the next, and a folder whose database the
+    // provider's pool still held was not removed: a name already taken is passed over.
     static int counter = 0;
-    wchar_t name[64];
-    swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
-    m_path = std::wstring(temp) + name;
-    CreateDirectoryW(m_path.c_str(), nullptr);
+    do {
+        wchar_t name[64];
+        swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
+        m_path = std::wstring(temp) + name;
+    } while (!CreateDirectoryW(m_path.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 TempFolder::~TempFolder()
