@@ -54,6 +54,26 @@ use_pgserver() {
 }
 use_pgserver
 
+# Starts the private database server of the tree BUILD_DIR names, for this shell, which stops
+# it (and the display) when it exits, however it ends; stop_pgserver TREE stops it sooner.
+pgserver_trees=()
+start_pgserver() {
+  local rc=0
+  pgserver_trees+=("$BUILD_DIR")
+  trap stop_pgservers EXIT
+  bash "$pgserver_script" start "$BUILD_DIR" || rc=$?
+  use_pgserver
+  return $rc
+}
+stop_pgserver() {
+  bash "$pgserver_script" stop "$1" || true
+}
+stop_pgservers() {
+  local t
+  for t in "${pgserver_trees[@]}"; do stop_pgserver "$t"; done
+  stop_display
+}
+
 display_usable() {
   [ -n "${1:-}" ] && xdpyinfo -display "$1" >/dev/null 2>&1
 }

@@ -39,9 +39,7 @@ ensure_prefix
 shop='C:\DemoShop'
 main_location=$shop main_type=ACCESS
 if [ "$server" -eq 1 ]; then
-  trap 'bash "$root/scripts/pgserver.sh" stop "$BUILD_DIR"; stop_display' EXIT
-  bash "$root/scripts/pgserver.sh" start "$BUILD_DIR"
-  use_pgserver
+  start_pgserver
   main_location=$(bash "$root/scripts/pgserver.sh" fresh "$BUILD_DIR" demoshop)
   main_type=MSSQL
   echo "== The shop's main database is on the private server: $main_location (password in $PGPASSFILE)"

@@ -24,14 +24,6 @@ bash "$root/scripts/build.sh" "${static[@]}" "${run[@]}"
 t1=$(date +%s)
 
 start_display
-# Each tree's private database server runs for the tree's tests and stops afterwards, however
-# they end.
-pg_trees=()
-stop_pgservers() {
-  for t in "${pg_trees[@]}"; do bash "$root/scripts/pgserver.sh" stop "$t" || true; done
-  stop_display
-}
-trap stop_pgservers EXIT
 failed=()
 for arch in "${static[@]}"; do
   echo "== tests: static checks of the $arch build"
@@ -42,15 +34,15 @@ for arch in "${run[@]}"; do
   use_arch "$arch"
   echo "== tests: $arch under $(basename "$WINE")"
   ensure_prefix
-  pg_trees+=("$BUILD_DIR")
-  bash "$root/scripts/pgserver.sh" start "$BUILD_DIR" || failed+=("$arch-pgserver")
-  use_pgserver
+  # Each tree's private database server runs for the tree's tests and stops afterwards, however
+  # they end.
+  start_pgserver || failed+=("$arch-pgserver")
   (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" "$@") || failed+=("$arch")
   # Wait for the server to be gone: a program started meanwhile in this prefix (a next run)
   # would otherwise meet a server that is shutting down and fail to start.
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  bash "$root/scripts/pgserver.sh" stop "$BUILD_DIR" || true
+  stop_pgserver "$BUILD_DIR"
 done
 t2=$(date +%s)
 
