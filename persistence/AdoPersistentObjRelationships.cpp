@@ -30,6 +30,24 @@ _variant_t GuidFromKey(const _bstr_t& key)
     return _variant_t(static_cast<const VARIANT&>(guid));
 }
 
+// The host registry's information on each relationship row of the class, with the row's
+// second key; a row the registry knows nothing of is passed over.
+template <class Rows, class Each>
+void ForEachRelationshipInfo(const Rows& rows, AdoTableSchema& schema, Each&& each)
+{
+    _IRelationshipRegistryPtr registry;
+    HRESULT hr = registry.CreateInstance(HostClass::RelationshipRegistry, nullptr, CLSCTX_ALL);
+    if (FAILED(hr) && hr != E_NOINTERFACE)
+        _com_issue_error(hr);
+    for (const auto& row : rows) {
+        registry->SetDataSource(schema.GetDataSource());
+        auto entry = registry->GetRelationshipInfo(GuidFromKey(row.first));
+        _IRelationshipInfoPtr info = _IRelationshipInfoPtr::QueryFrom(entry.GetInterfacePtr());
+        if (info != 0)
+            each(info, GuidFromKey(row.second));
+    }
+}
+
 } // namespace
 
 long AdoPersistentObj::AddRelationship(const VARIANT& relationID, _bstr_t name,
@@ -160,31 +178,14 @@ long AdoPersistentObj::ReadRelationshipDefs()
 
 void AdoPersistentObj::BeginRelationshipLoad(_bstr_t queryText)
 {
-    _IRelationshipRegistryPtr registry;
-    HRESULT hr = registry.CreateInstance(HostClass::RelationshipRegistry, nullptr, CLSCTX_ALL);
-    if (FAILED(hr) && hr != E_NOINTERFACE)
-        _com_issue_error(hr);
-    for (const auto& row : m_relationshipRows) {
-        registry->SetDataSource(m_schema.GetDataSource());
-        auto entry = registry->GetRelationshipInfo(GuidFromKey(row.first));
-        _IRelationshipInfoPtr info = _IRelationshipInfoPtr::QueryFrom(entry.GetInterfacePtr());
-        if (info != 0)
-            info->BeginLoad(m_schema.GetTableName(), queryText, GuidFromKey(row.second));
-    }
+    ForEachRelationshipInfo(m_relationshipRows, m_schema, [&](_IRelationshipInfoPtr& info, const _variant_t& second) {
+        info->BeginLoad(m_schema.GetTableName(), queryText, second);
+    });
 }
 
 long AdoPersistentObj::EndRelationshipLoad()
 {
-    _IRelationshipRegistryPtr registry;
-    HRESULT hr = registry.CreateInstance(HostClass::RelationshipRegistry, nullptr, CLSCTX_ALL);
-    if (FAILED(hr) && hr != E_NOINTERFACE)
-        _com_issue_error(hr);
-    for (const auto& row : m_relationshipRows) {
-        registry->SetDataSource(m_schema.GetDataSource());
-        auto entry = registry->GetRelationshipInfo(GuidFromKey(row.first));
-        _IRelationshipInfoPtr info = _IRelationshipInfoPtr::QueryFrom(entry.GetInterfacePtr());
-        if (info != 0)
-            info->EndLoad(GuidFromKey(row.second));
-    }
+    ForEachRelationshipInfo(m_relationshipRows, m_schema,
+                            [&](_IRelationshipInfoPtr& info, const _variant_t& second) { info->EndLoad(second); });
     return 0;
 }
