@@ -123,16 +123,19 @@ long CObjectListCtrl::FillRow(_IPersistentObjectPtr, HideEventRow*)
 
 // ---- filling --------------------------------------------------------------------------------
 
-void CObjectListCtrl::FillFromCollection(_IObjectCollectionPtr collection, BOOL clear)
+void CObjectListCtrl::BeginFill(BOOL clear)
 {
     AttachControl();
     _IObjectListCtrlPtr& list = *this;
     if (clear)
         list->Clear();
-    {
-        HideEventRow columns;
-        FillRow(_IPersistentObjectPtr(), &columns);
-    }
+    HideEventRow columns;
+    FillRow(_IPersistentObjectPtr(), &columns);
+}
+
+void CObjectListCtrl::FillFromCollection(_IObjectCollectionPtr collection, BOOL clear)
+{
+    BeginFill(clear);
     if (!collection)
         return;
     const long count = collection->GetCount();
@@ -145,14 +148,7 @@ void CObjectListCtrl::FillFromCollection(_IObjectCollectionPtr collection, BOOL 
 
 void CObjectListCtrl::FillFromShortCollection(_IItemCollectionPtr collection, BOOL clear)
 {
-    AttachControl();
-    _IObjectListCtrlPtr& list = *this;
-    if (clear)
-        list->Clear();
-    {
-        HideEventRow columns;
-        FillRow(_IPersistentObjectPtr(), &columns);
-    }
+    BeginFill(clear);
     if (!collection)
         return;
     const long count = collection->GetCount();

@@ -62,6 +62,8 @@ protected:
 private:
     BOOL m_closing;     // the wrapper is being destroyed
 
+    // The start of every fill: the list attached (and cleared), then FillRow's column call.
+    void BeginFill(BOOL clear);
     // The data table of the list, from its columns; keepFields adds to the fields there are.
     void DefineTable(bool keepFields);
 };
