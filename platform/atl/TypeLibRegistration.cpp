@@ -6,6 +6,7 @@
 #include "RegKeySnapshot.h"
 
 #include <oleauto.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ public:
             m_lib->ReleaseTLibAttr(m_attr);
     }
     HRESULT Result() const { return m_hr; }
-    const TLIBATTR* operator->() const { return m_attr; }
     const TLIBATTR& Get() const { return *m_attr; }
 
 private:
@@ -96,6 +96,35 @@ void RestoreForeignInterfaces(const std::vector<ForeignInterface>& foreign)
         f.snapshot.Restore(HKEY_CLASSES_ROOT, f.key.c_str());
 }
 
+// A module's type library opened for (un)registering: its path and attributes, and the
+// registrations of other libraries' interfaces that the system's call may take over, to be put
+// back after it.
+class ModuleTypeLib {
+public:
+    HRESULT Open(HINSTANCE hInst, LPCOLESTR lpszIndex)
+    {
+        HRESULT hr = LoadModuleTypeLib(hInst, lpszIndex, m_path, &m_lib);
+        if (FAILED(hr))
+            return hr;
+        m_attr.reset(new LibAttr(m_lib));
+        if (FAILED(m_attr->Result()))
+            return m_attr->Result();
+        CaptureForeignInterfaces(m_lib, Attr().guid, m_foreign);
+        return S_OK;
+    }
+    void RestoreForeign() const { RestoreForeignInterfaces(m_foreign); }
+
+    ITypeLib* Lib() const { return m_lib; }
+    const std::wstring& Path() const { return m_path; }
+    const TLIBATTR& Attr() const { return m_attr->Get(); }
+
+private:
+    std::wstring m_path;
+    CComPtr<ITypeLib> m_lib;
+    std::unique_ptr<LibAttr> m_attr;   // released before the library
+    std::vector<ForeignInterface> m_foreign;
+};
+
 // HKCR\TypeLib\{libid}\maj.min\0\win32, as the system spells the version (hexadecimal).
 std::wstring NeutralLocaleKey(const TLIBATTR& attr)
 {
@@ -121,28 +150,22 @@ const wchar_t* SysKindName(SYSKIND kind)
 HRESULT WINAPI AtlRegisterTypeLib(HINSTANCE hInstTypeLib, LPCOLESTR lpszIndex)
 {
     try {
-        std::wstring path;
-        CComPtr<ITypeLib> typeLib;
-        HRESULT hr = LoadModuleTypeLib(hInstTypeLib, lpszIndex, path, &typeLib);
+        ModuleTypeLib lib;
+        HRESULT hr = lib.Open(hInstTypeLib, lpszIndex);
         if (FAILED(hr))
             return hr;
-        LibAttr attr(typeLib);
-        if (FAILED(attr.Result()))
-            return attr.Result();
-
-        std::vector<ForeignInterface> foreign;
-        CaptureForeignInterfaces(typeLib, attr->guid, foreign);
-        hr = ::RegisterTypeLib(typeLib, const_cast<LPOLESTR>(path.c_str()), NULL);
-        RestoreForeignInterfaces(foreign);
+        const std::wstring& path = lib.Path();
+        hr = ::RegisterTypeLib(lib.Lib(), const_cast<LPOLESTR>(path.c_str()), NULL);
+        lib.RestoreForeign();
         if (FAILED(hr))
             return hr;
 
-        const wchar_t* sysKind = SysKindName(attr->syskind);
-        if (attr->lcid == 0 || !sysKind)
+        const TLIBATTR& attr = lib.Attr();
+        const wchar_t* sysKind = SysKindName(attr.syskind);
+        if (attr.lcid == 0 || !sysKind)
             return hr;
         RegKeyHandle neutral;
-        LONG err = neutral.Create(HKEY_CLASSES_ROOT,
-                                  (NeutralLocaleKey(attr.Get()) + L"\\" + sysKind).c_str());
+        LONG err = neutral.Create(HKEY_CLASSES_ROOT, (NeutralLocaleKey(attr) + L"\\" + sysKind).c_str());
         if (err == ERROR_SUCCESS)
             err = RegSetValueExW(neutral.Get(), NULL, 0, REG_SZ,
                                  reinterpret_cast<const BYTE*>(path.c_str()),
@@ -156,24 +179,17 @@ HRESULT WINAPI AtlRegisterTypeLib(HINSTANCE hInstTypeLib, LPCOLESTR lpszIndex)
 HRESULT WINAPI AtlUnRegisterTypeLib(HINSTANCE hInstTypeLib, LPCOLESTR lpszIndex)
 {
     try {
-        std::wstring path;
-        CComPtr<ITypeLib> typeLib;
-        HRESULT hr = LoadModuleTypeLib(hInstTypeLib, lpszIndex, path, &typeLib);
+        ModuleTypeLib lib;
+        HRESULT hr = lib.Open(hInstTypeLib, lpszIndex);
         if (FAILED(hr))
             return hr;
-        LibAttr attr(typeLib);
-        if (FAILED(attr.Result()))
-            return attr.Result();
-
-        std::vector<ForeignInterface> foreign;
-        CaptureForeignInterfaces(typeLib, attr->guid, foreign);
+        const TLIBATTR& attr = lib.Attr();
         // The neutral entry goes first, so that the system finds the version key empty and
         // removes it.
-        if (attr->lcid != 0)
-            RegKeyHandle::DeleteTree(HKEY_CLASSES_ROOT, NeutralLocaleKey(attr.Get()).c_str());
-        hr = ::UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid,
-                                 attr->syskind);
-        RestoreForeignInterfaces(foreign);
+        if (attr.lcid != 0)
+            RegKeyHandle::DeleteTree(HKEY_CLASSES_ROOT, NeutralLocaleKey(attr).c_str());
+        hr = ::UnRegisterTypeLib(attr.guid, attr.wMajorVerNum, attr.wMinorVerNum, attr.lcid, attr.syskind);
+        lib.RestoreForeign();
         return hr;
     } catch (...) {
         return E_OUTOFMEMORY;
