@@ -61,6 +61,14 @@ public:
     // Activation as the verb asks: in place (the window made as a child of the site's window
     // at the site's position) and, for OLEIVERB_UIACTIVATE, UI-active with the focus.
     HRESULT InPlaceActivate(LONG iVerb, const RECT* prcPosRect = NULL);
+    // Both in-place interfaces answer with the control's window.
+    HRESULT IOleWindow_GetWindow(HWND* phwnd)
+    {
+        if (!phwnd)
+            return E_POINTER;
+        *phwnd = m_hWnd;
+        return *phwnd ? S_OK : E_FAIL;
+    }
     HRESULT IOleInPlaceObject_InPlaceDeactivate();
     HRESULT IOleInPlaceObject_UIDeactivate();
     HRESULT IOleInPlaceObject_SetObjectRects(LPCRECT prcPos, LPCRECT prcClip);

@@ -7,13 +7,7 @@
 template <class T>
 class ATL_NO_VTABLE IOleInPlaceObjectImpl : public IOleInPlaceObject {
 public:
-    STDMETHOD(GetWindow)(HWND* phwnd)
-    {
-        if (!phwnd)
-            return E_POINTER;
-        *phwnd = static_cast<T*>(this)->m_hWnd;
-        return *phwnd ? S_OK : E_FAIL;
-    }
+    STDMETHOD(GetWindow)(HWND* phwnd) { return static_cast<T*>(this)->IOleWindow_GetWindow(phwnd); }
     STDMETHOD(ContextSensitiveHelp)(BOOL) { return E_NOTIMPL; }
     STDMETHOD(InPlaceDeactivate)()
     {
