@@ -2,6 +2,7 @@
 // and recalling it, and turning a parked receipt into a document.
 #include "RetailReceiptDlg.h"
 #include "ReceiptResource.h"
+#include "ShopOperationScope.h"
 
 #include <BestEffort.h>
 #include <GuidVariant.h>
@@ -63,8 +64,9 @@ bool HasNumber(_ISalesDocumentPtr& document)
 
 }   // namespace
 
-// The receipt's lines in a new sales document, typed, prepared, completed and saved. A
-// failure deletes the document made so far and is raised.
+// The receipt's lines in a new sales document, typed, prepared, completed and saved. Inside
+// an operation of the shop its writes are part of it; otherwise they wait for the document's
+// issue. A failure deletes the document made so far and is raised.
 static _ISalesDocumentPtr MakeDocument(ReceiptHolder& receipt)
 {
     _ISalesDocumentPtr document;
@@ -219,11 +221,10 @@ void RetailReceiptDlg::OnParkRecall()
     });
 }
 
-// A failure keeps the receipt parked, so that nothing of it is lost.
-void RetailReceiptDlg::FlushParkedReceipt()
+bool RetailReceiptDlg::WriteParkedReceipt()
 {
     if (!m_parkedReceipt)
-        return;
+        return false;
     try {
         if (m_parkedReceipt->GetLines()->GetCount() == 0)
             m_parkedReceipt->Delete(0);
@@ -233,9 +234,30 @@ void RetailReceiptDlg::FlushParkedReceipt()
         m_parkedFlushFailed = true;
         throw;
     }
+    return true;
+}
+
+void RetailReceiptDlg::ForgetParkedReceipt()
+{
     m_parkedFlushFailed = false;
     SetCancelIcons(m_receipt ? true : false);
     m_parkedReceipt = nullptr;
     m_parkedDiscountPercent = 0.0;
     m_parkedDiscountAmount = 0.0;
+}
+
+// One operation of its own; a failure keeps the receipt parked, so that nothing of it is lost.
+void RetailReceiptDlg::FlushParkedReceipt()
+{
+    if (!m_parkedReceipt)
+        return;
+    try {
+        ShopOperationScope writes;
+        WriteParkedReceipt();
+        writes.Commit();
+    } catch (const _com_error&) {
+        m_parkedFlushFailed = true;
+        throw;
+    }
+    ForgetParkedReceipt();
 }

@@ -5,6 +5,8 @@
 #include "ReceiptScreenFixture.h"
 #include "ReceiptStoredRows.h"
 
+#include <AdoTestSwitches.h>
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -285,6 +287,51 @@ TEST_F(ReceiptFailureTest, AFailedFlushLeavesNoDocumentAndIsTriedOncePerAttempt)
         EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
         EXPECT_EQ(2u, RowsWith(flushed, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
         Click(IDCANCEL);  // the new sale's receipt goes
+    }
+}
+
+// A parked receipt becomes its document with the sale that follows it, in one operation:
+// when the new line fails after the document was made, alone or with the rollback failing
+// too, nothing of either is stored and the receipt stays parked; the next press makes both.
+TEST_F(ReceiptFailureTest, AParkedReceiptsDocumentIsKeptOnlyWithTheLineThatFollows)
+{
+    ShowEmbedded();
+    for (bool rollbackFails : {false, true}) {
+        SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the line failing");
+        SellTwoLines();
+        IUnknown* parked = ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr();
+        Click(IDC_PARK);
+        ASSERT_TRUE(m_dlg.m_parkedReceipt);
+        _IInventoryItemPtr product;
+        ObjectButton* key = KeyOf(Priced, &product);
+        ASSERT_NE(nullptr, key);
+        const StoredRows before;
+        {
+            ShopSwitch failure(L"RetailReceipt::AddLine", kFailure);
+            AdoTestSwitches database;
+            if (rollbackFails) {
+                ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+            }
+            Journal journal;
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            EXPECT_FALSE(journal.Calls("SalesDocument::Complete").empty()) << "the document was made first";
+            EXPECT_FALSE(journal.Lines("RetailReceipt::AddLine -> ").empty());
+            database.Reset();
+        }
+        EXPECT_TRUE(StoredRows().ChangedTables(before).empty()) << "nothing of the document or the line is kept";
+        EXPECT_EQ(parked, ReceiptUnknown(m_dlg.m_parkedReceipt.GetInterfacePtr()).GetInterfacePtr());
+        EXPECT_FALSE(m_dlg.m_receipt);
+
+        ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        EXPECT_FALSE(m_dlg.m_parkedReceipt);
+        ASSERT_TRUE(m_dlg.m_receipt);
+        const StoredRows sold;
+        const std::vector<host::FieldValues> documents = sold.NewRows(before, L"SalesDocument");
+        ASSERT_EQ(1u, documents.size());
+        EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
+        EXPECT_EQ(2u, RowsWith(sold, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
+        EXPECT_EQ(1u, RowsWith(sold, L"ReceiptLine", L"ReceiptID", StoredId(m_dlg.m_receipt.GetInterfacePtr())));
+        Click(IDCANCEL);   // the new sale's receipt goes
     }
 }
 

@@ -2,9 +2,11 @@
 // does: a category chosen in the tree, a product key pressed, the line, list and total read.
 #include "DialogClassIds.h"
 #include "ReceiptScreenFixture.h"
+#include "ReceiptStoredRows.h"
 
 #include <Vistrel_ptr.h>
 #include <WindowPng.h>
+#include <AdoTestSwitches.h>
 #include <AfxMessageBoxRecorder.h>
 #include <LocaleNumber.h>
 #include <ModuleTestSupport.h>
@@ -867,23 +869,26 @@ TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
 
 namespace {
 
-// A discount the receipt refuses (the host fails the call): the screen, and after parking
-// and recalling the screen again, show the discounts the receipt holds. 10 % is given first.
+// A discount key's writes are one operation: when the receipt refuses one of them (the host
+// fails the call), alone or with the rollback failing too, nothing of the key is stored, the
+// receipt holds what it held, and the screen, also after parking and recalling, shows it.
+// 10 % is given first.
 struct RefusedDiscount {
     const char* name;
     const wchar_t* failing;     // the receipt's method that fails
     UINT button;                // pressed next
     double typed;               // typed before it; < 0: nothing
-    double percent, amount;     // what the receipt then holds
+    bool rollbackFails;
 };
 void PrintTo(const RefusedDiscount& c, std::ostream* out)
 {
     *out << c.name;
 }
 const RefusedDiscount kRefusedDiscounts[] = {
-    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, 10.0, 0.0 },
-    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, 10.0, 0.0 },
-    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, 0.0, 0.0 },
+    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, false },
+    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, false },
+    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, false },
+    { "amountRefusedAndTheRollbackFails", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, true },
 };
 
 class RefusedDiscountTest : public ReceiptScreenFixture, public ::testing::WithParamInterface<RefusedDiscount> {
@@ -891,8 +896,8 @@ protected:
     void ExpectScreenAgreesWithTheReceipt(const char* when)
     {
         const double percent = m_dlg.m_receipt->GetDiscountPercent(), amount = m_dlg.m_receipt->GetDiscountAmount();
-        EXPECT_DOUBLE_EQ(GetParam().percent, percent) << when;
-        EXPECT_DOUBLE_EQ(GetParam().amount, amount) << when;
+        EXPECT_DOUBLE_EQ(10.0, percent) << when;
+        EXPECT_DOUBLE_EQ(0.0, amount) << when;
         EXPECT_DOUBLE_EQ(percent, m_dlg.m_discountPercent) << when;
         EXPECT_DOUBLE_EQ(amount, m_dlg.m_discountAmount) << when;
         EXPECT_EQ(amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << when;
@@ -906,7 +911,7 @@ protected:
 
 }   // namespace
 
-TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
+TEST_P(RefusedDiscountTest, NothingOfTheKeyIsKept)
 {
     const RefusedDiscount& c = GetParam();
     ShowEmbedded();
@@ -915,14 +920,21 @@ TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
     TypeNumber(m_dlg.m_hWnd, 10.0);
     Click(IDC_DISCOUNT_PERCENT);
     ASSERT_DOUBLE_EQ(10.0, m_dlg.m_receipt->GetDiscountPercent());
+    const StoredRows before;
     AfxMessageBoxRecorder boxes;
     {
         ShopSwitch failure(c.failing, 0x80041234);
+        AdoTestSwitches database;
+        if (c.rollbackFails) {
+            ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+        }
         if (c.typed >= 0.0)
             TypeNumber(m_dlg.m_hWnd, c.typed);
         Click(c.button);
+        database.Reset();
     }
     EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(StoredRows().ChangedTables(before).empty());
     ExpectScreenAgreesWithTheReceipt("refused");
     Click(IDC_PARK);
     Click(IDC_PARK);
