@@ -122,6 +122,10 @@ void RetailReceiptDlg::OnOK()
         }
         UpdateData(TRUE);
         if (m_noDocument == 0) {
+            // The document and its number are one operation: a failure keeps neither, and the
+            // host prints once they are committed.
+            ShopOperationScope writes;
+            const bool inOperation = writes.Active();
             _ISalesDocumentPtr document = MakeDocument(m_receipt);
             try {
                 _IDocumentIssuerPtr issuer;
@@ -129,11 +133,15 @@ void RetailReceiptDlg::OnOK()
                 if (!issuer)
                     _com_issue_error(E_FAIL);
                 issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+                writes.Commit();
             } catch (const _com_error&) {
-                // A document that got its number is kept whatever failed after (its print):
-                // the sale is closed, and OK again must not make a second one.
-                if (!HasNumber(document)) {
-                    DeleteUnissued(document);
+                // A document that got its number outside an operation (a host without one)
+                // is kept whatever failed after (its print): the sale is closed, and OK again
+                // must not make a second one.
+                if (inOperation || !HasNumber(document)) {
+                    writes.Abandon();
+                    if (!inOperation)
+                        DeleteUnissued(document);
                     throw;
                 }
             }
