@@ -199,11 +199,11 @@ private:
     // A discount that would leave the customer less than nothing to pay: a percentage above
     // 100, an amount above the receipt's total before its discount.
     bool DiscountTooLarge(double value, bool percent);
-    // A checked discount key: the typed entry becomes the receipt's only discount, unless it
-    // is too large (refused with a message; the entry stays as typed).
+    // A checked discount key: the typed entry becomes the receipt's only discount.
     void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
-    // Either of the above as one operation of the shop; a failure leaves the receipt's and
-    // the screen's discounts as they were.
+    // Either of the above as one operation of the shop, once a discount too large was refused
+    // (with a message; the entry stays as typed); a failure leaves the receipt's and the
+    // screen's discounts as they were.
     void OnDiscount(bool percent);
     // An unchecked discount key: that kind of discount is taken off the receipt.
     void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);

@@ -222,14 +222,6 @@ void RetailReceiptDlg::CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool p
 void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
 {
     const double value = m_typing ? ParseLocaleNumber(m_displayText) : 0.0;
-    if (m_typing && DiscountTooLarge(value, percent)) {
-        // Refused: the key's own toggle is undone, the entry stays for the cashier to mend.
-        key.SetCheckState(0, TRUE);
-        CString text;
-        text.LoadString(IDS_DISCOUNT_TOO_LARGE);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // Only one kind at a time: the other key is released on the screen.
     if (percent) {
         ReleaseDiscountKey(m_amountButton, "€");
@@ -267,6 +259,15 @@ void RetailReceiptDlg::OnDiscount(bool percent)
     LPCSTR sign = percent ? "%" : "€";
     const double percentBefore = m_discountPercent, amountBefore = m_discountAmount;
     try {
+        if (key.GetCheckState() != 0 && m_typing && DiscountTooLarge(ParseLocaleNumber(m_displayText), percent)) {
+            // Refused before any write (no transaction waits on the message): the key's own
+            // toggle is undone, the entry stays for the cashier to mend.
+            key.SetCheckState(0, TRUE);
+            CString text;
+            text.LoadString(IDS_DISCOUNT_TOO_LARGE);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         ShopOperationScope writes;
         if (key.GetCheckState() == 0)
             CancelDiscount(key, sign, percent);

@@ -3,6 +3,7 @@
 #include "DialogClassIds.h"
 #include "ReceiptScreenFixture.h"
 #include "ReceiptStoredRows.h"
+#include "ShopTransaction.h"
 
 #include <Vistrel_ptr.h>
 #include <WindowPng.h>
@@ -825,8 +826,29 @@ TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
     EXPECT_EQ(std::string(FormatLocaleNumber(1.5, -1)) + "€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
 }
 
+// Notes whether a transaction of the shop was open while a message box was asked, then lets
+// the hook before it answer.
+class TransactionWhileAsking {
+public:
+    TransactionWhileAsking() { AfxSetMessageBoxHook(&Ask, this, &m_prevHook, &m_prevContext); }
+    ~TransactionWhileAsking() { AfxSetMessageBoxHook(m_prevHook, m_prevContext); }
+    bool Seen() const { return m_seen; }
+
+private:
+    static int Ask(void* context, LPCSTR text, LPCSTR caption, UINT type)
+    {
+        TransactionWhileAsking* self = static_cast<TransactionWhileAsking*>(context);
+        self->m_seen = self->m_seen || shop::ShopTransaction::Active();
+        return self->m_prevHook(self->m_prevContext, text, caption, type);
+    }
+    bool m_seen = false;
+    AFX_MESSAGEBOX_HOOK m_prevHook = nullptr;
+    void* m_prevContext = nullptr;
+};
+
 // A discount that would leave the customer less than nothing to pay is refused with a
-// message: the key stays released, the entry stays as typed, the receipt keeps what it had.
+// message, while no transaction of the shop waits on the cashier: the key stays released, the
+// entry stays as typed, the receipt keeps what it had.
 TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
 {
     ShowEmbedded();
@@ -844,6 +866,7 @@ TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
         { IDC_DISCOUNT_PERCENT, 100.0, false, 100.0, 0.0 },
     };
     AfxMessageBoxRecorder boxes;
+    TransactionWhileAsking watch;
     size_t refusals = 0;
     for (const Step& step : steps) {
         const std::string name = (step.button == IDC_DISCOUNT_PERCENT ? "% " : "€ ") + std::to_string(step.typed);
@@ -865,6 +888,7 @@ TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
         }
     }
     EXPECT_EQ(CString("Η έκπτωση ξεπερνά το σύνολο"), boxes.Boxes().back().text);
+    EXPECT_FALSE(watch.Seen());
 }
 
 namespace {
