@@ -2,6 +2,7 @@
 // and recalling it, and turning a parked receipt into a document.
 #include "RetailReceiptDlg.h"
 #include "ReceiptResource.h"
+#include "ShopOperationScope.h"
 
 #include <BestEffort.h>
 #include <GuidVariant.h>
@@ -63,8 +64,9 @@ bool HasNumber(_ISalesDocumentPtr& document)
 
 }   // namespace
 
-// The receipt's lines in a new sales document, typed, prepared, completed and saved. A
-// failure deletes the document made so far and is raised.
+// The receipt's lines in a new sales document, typed, prepared, completed and saved. Inside
+// an operation of the shop its writes are part of it; otherwise they wait for the document's
+// issue. A failure deletes the document made so far and is raised.
 static _ISalesDocumentPtr MakeDocument(ReceiptHolder& receipt)
 {
     _ISalesDocumentPtr document;
@@ -120,6 +122,10 @@ void RetailReceiptDlg::OnOK()
         }
         UpdateData(TRUE);
         if (m_noDocument == 0) {
+            // The document and its number are one operation: a failure keeps neither, and the
+            // host prints once they are committed.
+            ShopOperationScope writes;
+            const bool inOperation = writes.Active();
             _ISalesDocumentPtr document = MakeDocument(m_receipt);
             try {
                 _IDocumentIssuerPtr issuer;
@@ -127,11 +133,15 @@ void RetailReceiptDlg::OnOK()
                 if (!issuer)
                     _com_issue_error(E_FAIL);
                 issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+                writes.Commit();
             } catch (const _com_error&) {
-                // A document that got its number is kept whatever failed after (its print):
-                // the sale is closed, and OK again must not make a second one.
-                if (!HasNumber(document)) {
-                    DeleteUnissued(document);
+                // A document that got its number outside an operation (a host without one)
+                // is kept whatever failed after (its print): the sale is closed, and OK again
+                // must not make a second one.
+                if (inOperation || !HasNumber(document)) {
+                    writes.Abandon();
+                    if (!inOperation)
+                        DeleteUnissued(document);
                     throw;
                 }
             }
@@ -219,11 +229,10 @@ void RetailReceiptDlg::OnParkRecall()
     });
 }
 
-// A failure keeps the receipt parked, so that nothing of it is lost.
-void RetailReceiptDlg::FlushParkedReceipt()
+bool RetailReceiptDlg::WriteParkedReceipt()
 {
     if (!m_parkedReceipt)
-        return;
+        return false;
     try {
         if (m_parkedReceipt->GetLines()->GetCount() == 0)
             m_parkedReceipt->Delete(0);
@@ -233,9 +242,30 @@ void RetailReceiptDlg::FlushParkedReceipt()
         m_parkedFlushFailed = true;
         throw;
     }
+    return true;
+}
+
+void RetailReceiptDlg::ForgetParkedReceipt()
+{
     m_parkedFlushFailed = false;
     SetCancelIcons(m_receipt ? true : false);
     m_parkedReceipt = nullptr;
     m_parkedDiscountPercent = 0.0;
     m_parkedDiscountAmount = 0.0;
+}
+
+// One operation of its own; a failure keeps the receipt parked, so that nothing of it is lost.
+void RetailReceiptDlg::FlushParkedReceipt()
+{
+    if (!m_parkedReceipt)
+        return;
+    try {
+        ShopOperationScope writes;
+        WriteParkedReceipt();
+        writes.Commit();
+    } catch (const _com_error&) {
+        m_parkedFlushFailed = true;
+        throw;
+    }
+    ForgetParkedReceipt();
 }

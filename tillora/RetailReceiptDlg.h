@@ -86,8 +86,13 @@ public:
     void OnCancel() override;
     void OnParkRecall();
     // Turns a parked receipt into a sales document (not issued), or deletes it when it has no
-    // lines; nothing while none is parked. A failure is raised and the receipt stays parked.
+    // lines, as one operation of the shop; nothing while none is parked. A failure is raised
+    // and the receipt stays parked.
     void FlushParkedReceipt();
+    // The same inside the caller's operation: the writes only (true when a receipt was
+    // parked); once the operation committed, ForgetParkedReceipt lets the receipt go.
+    bool WriteParkedReceipt();
+    void ForgetParkedReceipt();
     // The same from a keypad key, which does not try again a flush that failed: the next
     // product, scan, park, Cancel or the screen's end does (one try per attempt of the
     // cashier, not one per digit typed).
@@ -186,15 +191,19 @@ private:
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
     static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
+    // One discount key pressed, showing the discount given.
+    static void PressDiscountKey(CRoundFlatButton& key, const CString& label);
     // The discount keys show the screen's discounts: the amount's key when there is one,
     // else the percentage's, with its value and sign.
     void ShowDiscountKeys();
     // A discount that would leave the customer less than nothing to pay: a percentage above
     // 100, an amount above the receipt's total before its discount.
     bool DiscountTooLarge(double value, bool percent);
-    // A checked discount key: the typed entry becomes the receipt's only discount, unless it
-    // is too large (refused with a message; the entry stays as typed).
+    // A checked discount key: the typed entry becomes the receipt's only discount.
     void GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);
+    // Either of the above as one operation of the shop, once a discount too large was refused
+    // (with a message; the entry stays as typed); a failure leaves the receipt's and the
+    // screen's discounts as they were.
     void OnDiscount(bool percent);
     // An unchecked discount key: that kind of discount is taken off the receipt.
     void CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent);

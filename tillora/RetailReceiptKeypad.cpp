@@ -3,6 +3,7 @@
 #include "RetailReceiptDlg.h"
 #include "KeypadKeys.h"
 #include "ReceiptResource.h"
+#include "ShopOperationScope.h"
 
 #include <BestEffort.h>
 #include <LocaleNumber.h>
@@ -170,12 +171,7 @@ void RetailReceiptDlg::ClearDiscounts()
 {
     m_discountPercent = 0.0;
     m_discountAmount = 0.0;
-    m_percentButton.SetWindowText("%");
-    m_amountButton.SetWindowText("€");
-    m_percentButton.SetCheckState(0, TRUE);
-    m_amountButton.SetCheckState(0, TRUE);
-    m_percentButton.LoadIcons(IDI_UNCHECKED);
-    m_amountButton.LoadIcons(IDI_UNCHECKED);
+    ShowDiscountKeys();
 }
 
 void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
@@ -185,17 +181,21 @@ void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
     key.SetWindowText(sign);
 }
 
+void RetailReceiptDlg::PressDiscountKey(CRoundFlatButton& key, const CString& label)
+{
+    key.SetWindowText(label);
+    key.LoadIcons(IDI_CHECKED);
+    key.SetCheckState(1, TRUE);
+}
+
 void RetailReceiptDlg::ShowDiscountKeys()
 {
     ReleaseDiscountKey(m_percentButton, "%");
     ReleaseDiscountKey(m_amountButton, "€");
-    CRoundFlatButton* key = m_discountAmount != 0.0 ? &m_amountButton : m_discountPercent != 0.0 ? &m_percentButton : nullptr;
-    if (!key)
-        return;
-    const bool amount = key == &m_amountButton;
-    key->SetWindowText(FormatLocaleNumber(amount ? m_discountAmount : m_discountPercent, -1) + (amount ? "€" : "%"));
-    key->LoadIcons(IDI_CHECKED);
-    key->SetCheckState(1, TRUE);
+    if (m_discountAmount != 0.0)
+        PressDiscountKey(m_amountButton, FormatLocaleNumber(m_discountAmount, -1) + "€");
+    else if (m_discountPercent != 0.0)
+        PressDiscountKey(m_percentButton, FormatLocaleNumber(m_discountPercent, -1) + "%");
 }
 
 bool RetailReceiptDlg::DiscountTooLarge(double value, bool percent)
@@ -222,14 +222,6 @@ void RetailReceiptDlg::CancelDiscount(CRoundFlatButton& key, LPCSTR sign, bool p
 void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool percent)
 {
     const double value = m_typing ? ParseLocaleNumber(m_displayText) : 0.0;
-    if (m_typing && DiscountTooLarge(value, percent)) {
-        // Refused: the key's own toggle is undone, the entry stays for the cashier to mend.
-        key.SetCheckState(0, TRUE);
-        CString text;
-        text.LoadString(IDS_DISCOUNT_TOO_LARGE);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // Only one kind at a time: the other key is released on the screen.
     if (percent) {
         ReleaseDiscountKey(m_amountButton, "€");
@@ -240,42 +232,55 @@ void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool per
     }
     if (m_typing) {
         const CString label = m_displayText + sign;
+        (percent ? m_discountPercent : m_discountAmount) = value;
+        // The other kind first, so that the receipt never holds both.
         if (percent) {
-            m_discountPercent = value;
             m_receipt->SetDiscountAmount(0.0);
             m_receipt->SetDiscountPercent(value);
         } else {
-            m_discountAmount = value;
             m_receipt->SetDiscountPercent(0.0);
             m_receipt->SetDiscountAmount(value);
         }
         m_displayText = "";
-        key.SetWindowText(label);
-        key.LoadIcons(IDI_CHECKED);
+        PressDiscountKey(key, label);
         m_typing = false;
         UpdateData(FALSE);
     }
     UpdateTotal();
 }
 
+// A discount key's writes are one operation of the shop: the receipt keeps both of its
+// discounts as they were, or both as given.
 void RetailReceiptDlg::OnDiscount(bool percent)
 {
     if (!m_receipt)
         return;
     CRoundFlatButton& key = percent ? m_percentButton : m_amountButton;
     LPCSTR sign = percent ? "%" : "€";
+    const double percentBefore = m_discountPercent, amountBefore = m_discountAmount;
     try {
+        if (key.GetCheckState() != 0 && m_typing && DiscountTooLarge(ParseLocaleNumber(m_displayText), percent)) {
+            // Refused before any write (no transaction waits on the message): the key's own
+            // toggle is undone, the entry stays for the cashier to mend.
+            key.SetCheckState(0, TRUE);
+            CString text;
+            text.LoadString(IDS_DISCOUNT_TOO_LARGE);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        ShopOperationScope writes;
         if (key.GetCheckState() == 0)
             CancelDiscount(key, sign, percent);
         else
             GiveDiscount(key, sign, percent);
+        writes.Commit();
     } catch (const _com_error&) {
-        // A receipt that refuses the discount keeps what it had: the screen takes the
-        // receipt's discounts again, so that parking and recalling show what it holds.
+        // Rolled back: the receipt holds what it held (the host puts its values back), and
+        // the screen shows what it showed; the entry is used up.
         m_typing = false;
+        m_discountPercent = percentBefore;
+        m_discountAmount = amountBefore;
         BestEffort<_com_error>(Dropped::AfterFailure, [&] {
-            m_discountPercent = m_receipt->GetDiscountPercent();
-            m_discountAmount = m_receipt->GetDiscountAmount();
             ShowDiscountKeys();
             UpdateTotal();
         });

@@ -166,7 +166,10 @@ void RetailReceiptDlg::AddSoldLine(ReceiptLineHolder& line)
     const long rowsBefore = m_list->GetRowCount();
     const CString displayBefore = m_displayText;
     const bool typingBefore = m_typing;
+    bool parkedFlushed = false;
     try {
+        // A parked receipt becomes its document with the line that follows it, or neither.
+        parkedFlushed = WriteParkedReceipt();
         OpenReceipt();
         ScanPhaseClock::Mark(ScanPhaseClock::ReceiptSave);
         SetCancelIcons(true);
@@ -179,6 +182,8 @@ void RetailReceiptDlg::AddSoldLine(ReceiptLineHolder& line)
         m_typing = false;
         UpdateTotal();
         writes.Commit();
+        if (parkedFlushed)
+            ForgetParkedReceipt();
         ScanPhaseClock::Mark(ScanPhaseClock::Total);
     } catch (...) {
         writes.Abandon();
@@ -217,7 +222,6 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         if (!product || !object || TypedZero())
             return false;
         m_parkButton.SetWindowText("CL");
-        FlushParkedReceipt();
         m_changeShown = 0.0;
         SetCancelIcons(true);
 
@@ -372,7 +376,6 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     ScanPhaseClock::Mark(ScanPhaseClock::Lookup);
 
     m_parkButton.SetWindowText("CL");
-    FlushParkedReceipt();
     m_changeShown = 0.0;
     SetCancelIcons(true);
 

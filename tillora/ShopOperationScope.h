@@ -26,6 +26,9 @@ public:
     }
     // Rolls the writes back now (letting the scope end does the same).
     void Abandon() noexcept { m_operation.Release(); }
+    // Whether the host's operation is open: not yet committed or abandoned (never, for a host
+    // without the class).
+    bool Active() const { return m_operation ? true : false; }
 
 private:
     _IShopOperationPtr m_operation;

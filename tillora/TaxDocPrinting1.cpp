@@ -1,8 +1,11 @@
 // Printing a document on its type's device or as reports of the host's report engine, and
-// the document number taken from its series only once the series confirms it.
+// the document number taken from its series, once the series confirms it, in the transaction
+// that stores it with the document.
 #include "TaxDocPrinting1.h"
 #include "GuidVariant.h"
+#include "ShopOperationScope.h"
 #include "SqlLiteral.h"
+#include <BestEffort.h>
 #include <map>
 #include <set>
 #include <string>
@@ -256,31 +259,50 @@ _IItemUnitPtr TaxDocPrinting1::FindCurrencyUnit()
     return unit;
 }
 
+// The number is taken in the transaction that stores it with the document: a failed save
+// gives it back, and another till's numbering waits for this one.
 CString TaxDocPrinting1::AssignNumber(_ISalesDocumentPtr document, _IDocumentSeriesPtr series)
 {
-    long number = document->GetNumber();
-    if (number == 0) {
-        bool confirmed = false;
-        for (int attempt = 0; attempt < kNumberAttempts && !confirmed; ++attempt) {
-            number = series->GetCounter() + 1;
-            series->SetCounter(number);
-            // The series keeps a counter only while it still holds the value read here; a save
-            // refused because another till numbered first is a failed attempt, and the next
-            // one starts from the series read again.
-            try {
-                series->Save();
-            } catch (const _com_error&) {
+    const long before = document->GetNumber();
+    bool numbered = false;
+    ShopOperationScope writes;
+    try {
+        long number = before;
+        if (number == 0) {
+            bool confirmed = false;
+            for (int attempt = 0; attempt < kNumberAttempts && !confirmed; ++attempt) {
+                number = series->GetCounter() + 1;
+                series->SetCounter(number);
+                // The series keeps a counter only while it still holds the value read here; a
+                // save refused because another till numbered first is a failed attempt, and the
+                // next one starts from the series read again.
+                try {
+                    series->Save();
+                } catch (const _com_error&) {
+                    series->Reload();
+                    continue;
+                }
                 series->Reload();
-                continue;
+                confirmed = series->GetCounter() == number;
             }
-            series->Reload();
-            confirmed = series->GetCounter() == number;
+            // Keeping the last number tried could give two documents one number.
+            if (!confirmed)
+                Raise(E_FAIL, L"The series did not confirm a new document number; the document has no number");
         }
-        // Keeping the last number tried could give two documents one number.
-        if (!confirmed)
-            Raise(E_FAIL, L"The series did not confirm a new document number; the document has no number");
+        numbered = true;
+        document->SetNumber(number);
+        document->Save();
+        writes.Commit();
+    } catch (const _com_error&) {
+        writes.Abandon();
+        // Rolled back: the document and the series hold what they held.
+        BestEffort<_com_error>(Dropped::AfterFailure, [&] {
+            if (numbered)
+                document->SetNumber(before);
+            series->Reload();
+        });
+        throw;
     }
-    document->SetNumber(number);
     const _bstr_t text = series->GetSeriesText();
     return CString(static_cast<const char*>(text));
 }

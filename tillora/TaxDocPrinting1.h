@@ -19,7 +19,8 @@ public:
     _IItemUnitPtr FindCurrencyUnit();
 
     // Gives a document without a number the next number of the series, confirmed by reading
-    // the series' counter back; returns the series text. A counter that is not confirmed
-    // within five attempts raises an error and leaves the document without a number.
+    // the series' counter back, and saves the document with it in one operation of the shop;
+    // returns the series text. A counter that is not confirmed within five attempts, or a
+    // failed save, raises an error, consumes no number and leaves the document as it was.
     CString AssignNumber(_ISalesDocumentPtr document, _IDocumentSeriesPtr series);
 };

@@ -103,6 +103,23 @@ void PrintIssued(SalesDocument& document, DocumentType& type, long number)
     }
 }
 
+// A print that waits for the commit of the caller's operation the number was taken in.
+struct PrintAfterCommit {
+    CComPtr<SalesDocument> document;
+    CComPtr<DocumentType> type;
+    long number;
+};
+
+// Runs where nothing may leave: a print that fails leaves the document marked for reprinting,
+// as the device did not confirm it.
+void PrintOnceCommitted(void* context, bool rolledBack)
+{
+    PrintAfterCommit* print = static_cast<PrintAfterCommit*>(context);
+    if (!rolledBack)
+        BestEffort(Dropped::AfterFailure, [&] { PrintIssued(*print->document, *print->type, print->number); });
+    delete print;
+}
+
 } // namespace
 
 STDMETHODIMP DocumentIssuer::Reserved1()
@@ -112,8 +129,9 @@ STDMETHODIMP DocumentIssuer::Reserved1()
 
 // The number is taken, and the document's number and status stored, in one transaction that
 // also commits the document's pending writes: a document is kept whole with its number or not
-// at all, and a failure gives the number back. Printing comes after the commit; until the
-// device confirms it, the document is marked for reprinting.
+// at all, and a failure gives the number back. Printing comes after the commit (the commit of
+// the caller's operation, when the document was made inside one); until the device confirms
+// it, the document is marked for reprinting.
 STDMETHODIMP DocumentIssuer::Issue(IUnknown* document, long, long* number)
 {
     const HRESULT hr = IssueOnce(document, number);
@@ -145,6 +163,9 @@ HRESULT DocumentIssuer::IssueOnce(IUnknown* document, long* number)
             Fail(kAlreadyIssued, L"The document has been issued already, as number " +
                                      std::to_wstring(d->Long(L"Number")));
         d->SettleOtherWrites();
+        // Inside a caller's operation the number is kept only with it: the print waits for its
+        // commit, and a print that fails then leaves the document marked for reprinting.
+        const bool enclosed = ShopTransaction::Active() && !d->WritesPending();
         const FieldValues before = d->Fields();
         const bool modified = d->IsModified();
         CComPtr<DocumentType> type;
@@ -170,6 +191,9 @@ HRESULT DocumentIssuer::IssueOnce(IUnknown* document, long* number)
             throw;
         }
         *number = n;
-        PrintIssued(*d, *type, n);
+        if (enclosed)
+            ShopTransaction::AtEnd(PrintOnceCommitted, new PrintAfterCommit{d, type, n});
+        else
+            PrintIssued(*d, *type, n);
     });
 }

@@ -1,8 +1,9 @@
 // Issues a sales document once: takes the next number of the preferred series of the
 // document's type, stores it with the document marked issued in one transaction, then prints
-// the document on the type's printing device when it names one. A failed print leaves the
-// document issued and marked for reprinting (column Reprint), and is reported as the call's
-// failure. A document issued before is refused (kAlreadyIssued), so one sale never gets two
+// the document on the type's printing device when it names one: at once, or inside a caller's
+// operation (ShopOperation) once that committed. A failed print leaves the document issued and
+// marked for reprinting (column Reprint), and is reported as the call's failure when it
+// printed at once. A document issued before is refused (kAlreadyIssued), so one sale never gets two
 // numbers.
 #pragma once
 #include <Retail.h>

@@ -181,6 +181,32 @@ STDMETHODIMP RetailReceipt::SetDate(VARIANT date)
     return ShopCall(Where(L"SetDate").c_str(), IID__IRetailReceipt, [&] { Put(L"ReceiptDate", _variant_t(DateOf(date))); });
 }
 
+void RetailReceipt::CheckDiscount(double percent, double amount)
+{
+    double lines = 0.0;
+    for (const LineAmounts& a : LineAmountsOf())
+        lines += a.gross;
+    const ReceiptTotals t = DiscountedTotals(lines, percent, amount);
+    if (percent > 100.0 || (t.discount > 0.0 && t.payable < 0.0))
+        Fail(E_INVALIDARG, L"The discount is larger than the receipt's total");
+}
+
+STDMETHODIMP RetailReceipt::SetDiscountPercent(double percent)
+{
+    return ShopCall(Where(L"SetDiscountPercent").c_str(), IID__IRetailReceipt, [&] {
+        CheckDiscount(percent, Real(L"DiscountAmount"));
+        Put(L"DiscountPercent", _variant_t(percent));
+    });
+}
+
+STDMETHODIMP RetailReceipt::SetDiscountAmount(double amount)
+{
+    return ShopCall(Where(L"SetDiscountAmount").c_str(), IID__IRetailReceipt, [&] {
+        CheckDiscount(Real(L"DiscountPercent"), amount);
+        Put(L"DiscountAmount", _variant_t(amount));
+    });
+}
+
 STDMETHODIMP RetailReceipt::GetNetTotal(double* total)
 {
     return ShopCall(Where(L"GetNetTotal").c_str(), IID__IRetailReceiptObject, [&] {

@@ -1,7 +1,8 @@
 // A retail receipt: its lines (ReceiptLine rows naming it, in the order they were added), its
 // date and its discount. What the customer pays (GetTotal(1)) is the sum of the lines'
 // amounts with VAT, less the percentage discount of that sum (rounded to the cent), less the
-// amount discount. A stored receipt writes each change at once.
+// amount discount; a discount that would leave less than nothing to pay is refused
+// (E_INVALIDARG). A stored receipt writes each change at once.
 #pragma once
 #include <Retail.h>
 #include <RetailRegistrar.h>
@@ -71,9 +72,9 @@ public:
     STDMETHOD(GetDate)(VARIANT* date) override;
     STDMETHOD(SetDate)(VARIANT date) override;
     SHOP_GET_REAL(GetDiscountPercent, IID__IRetailReceipt, L"DiscountPercent")
-    SHOP_SET_REAL(SetDiscountPercent, IID__IRetailReceipt, L"DiscountPercent")
+    STDMETHOD(SetDiscountPercent)(double percent) override;
     SHOP_GET_REAL(GetDiscountAmount, IID__IRetailReceipt, L"DiscountAmount")
-    SHOP_SET_REAL(SetDiscountAmount, IID__IRetailReceipt, L"DiscountAmount")
+    STDMETHOD(SetDiscountAmount)(double amount) override;
     STDMETHOD(GetNetTotal)(double* total) override;
     STDMETHOD(GetVatTotal)(double* total) override;
 
@@ -84,6 +85,9 @@ protected:
 private:
     std::vector<LineAmounts> LineAmountsOf();
     long LineAggregate(const wchar_t* aggregate);
+    // Refuses discounts that leave the customer less than nothing to pay: a percentage above
+    // 100, or with the other discount more than the lines' total.
+    void CheckDiscount(double percent, double amount);
     ReceiptLine::Removal m_removal;
 };
 

@@ -56,6 +56,8 @@ public:
     // A call that concerns the document failed (the issuer's, for instance): its pending
     // writes will not be committed by its release.
     void MarkFailed() { m_failed = true; }
+    // Whether its writes are pending in a transaction of its own (not a caller's operation).
+    bool WritesPending() const { return m_writes != nullptr; }
     ReceiptTotals Totals();
     void TakeDiscountOf(ReceiptLine& line);
 

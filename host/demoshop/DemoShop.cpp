@@ -3,12 +3,15 @@
 #include "DemoShop.h"
 #include "HostDatabase.h"
 #include "HostError.h"
+#include "SchemaCatalog.h"
 #include "ShopTable.h"
 #include "ShopTransaction.h"
 #include "SqlText.h"
 #include <Devices_ptr.h>
 #include <Durvance_ptr.h>
 #include <Retail_ptr.h>
+#include <BestEffort.h>
+#include <utility>
 
 using namespace host;
 
@@ -89,11 +92,12 @@ std::vector<TellerTable> TellerTables()
     };
 }
 
-// Inside the seeding's transaction: on its connection.
-void SeedTellers()
+// Inside the seeding's transaction: on its connection. Answers the definitions for the table
+// store, which keeps them outside the database (RegisterTellers).
+std::vector<std::pair<GUID, _ITableDefPtr>> SeedTellers()
 {
     host::HostDatabase db = shop::ShopTransaction::Pinned();
-    _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
+    std::vector<std::pair<GUID, _ITableDefPtr>> definitions;
     for (const TellerTable& table : TellerTables()) {
         std::wstring columns, names;
         auto definition = New<_ITableDefPtr>(CLSID_TableDef, L"table definition");
@@ -107,6 +111,9 @@ void SeedTellers()
             f->SetSize(0);
             definition->AddField(f);
         }
+        GUID dataClass;
+        CLSIDFromString(table.dataClass, &dataClass);
+        definitions.emplace_back(dataClass, definition);
         if (db.TableExists(table.name))
             continue;
         db.Execute(L"CREATE TABLE " + std::wstring(table.name) + L" (" + columns + L")");
@@ -117,12 +124,36 @@ void SeedTellers()
                 values += L", " + host::SqlLiteral(value, db.GetDialect());
             db.Execute(L"INSERT INTO " + std::wstring(table.name) + L" (" + names + L") VALUES (" + values + L")");
         }
-        GUID dataClass;
-        CLSIDFromString(table.dataClass, &dataClass);
-        definition->SetClassGUID(dataClass);
-        store->CreateTable(dataClass, definition);
     }
+    return definitions;
 }
+
+// The tellers' tables registered with the table store, last before the seeding commits: a
+// seed that does not commit takes them out again, and one killed before its commit leaves
+// them naming tables that a rerun makes.
+class TellerRegistration {
+public:
+    explicit TellerRegistration(const std::vector<std::pair<GUID, _ITableDefPtr>>& definitions)
+    {
+        _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
+        for (const auto& d : definitions) {
+            m_registered.push_back(d.first);
+            store->CreateTable(d.first, d.second);
+        }
+    }
+    ~TellerRegistration()
+    {
+        for (const GUID& dataClass : m_registered)
+            BestEffort(Dropped::AfterFailure, [&] { SchemaCatalog::Remove(dataClass); });
+    }
+    TellerRegistration(const TellerRegistration&) = delete;
+    TellerRegistration& operator=(const TellerRegistration&) = delete;
+    // The seeding committed: the registrations stay.
+    void Keep() { m_registered.clear(); }
+
+private:
+    std::vector<GUID> m_registered;
+};
 
 } // namespace
 
@@ -145,11 +176,13 @@ std::vector<DemoLabel> Labels()
 
 bool Seed()
 {
+    // One transaction: one flush for the whole catalogue, and a failure leaves none of it. It
+    // is begun before the shop is asked whether it has products, so that a second seeding
+    // waits for this one and then finds them.
+    shop::ShopTransaction transaction;
     auto items = New<_IObjectContainerPtr>(CLSID_ItemStore, L"product store");
     if (items->GetCount() > 0)
         return false;
-    // One transaction: one flush for the whole catalogue, and a failure leaves none of it.
-    shop::ShopTransaction transaction;
 
     // VAT categories and units.
     std::vector<_IVatCategoryPtr> vat;
@@ -209,7 +242,7 @@ bool Seed()
     settings->SetBarcodeEnabled(1);
     SaveNamed(settings, L"Ρυθμίσεις λιανικής");
 
-    SeedTellers();
+    const auto tellers = SeedTellers();
 
     // The till's tax printer, and the document types of retail sales with their series.
     auto device = New<_IPrintDevicePtr>(CLSID_PrintDevice, L"printing device");
@@ -241,7 +274,9 @@ bool Seed()
         series->SetSeriesText(t.series);
         SaveNamed(series, t.series);
     }
+    TellerRegistration registration(tellers);
     transaction.Commit();
+    registration.Keep();
     return true;
 }
 

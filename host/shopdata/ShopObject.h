@@ -263,6 +263,9 @@ private:
     void OnDeleting(host::HostDatabase& db) final { BeforeDelete(db); }
     void OnDeleted(bool done) final { AfterDelete(done); }
     void OnForgetting() final { Forget(); }
+    IUnknown* Holder() final { return static_cast<T*>(this)->GetUnknown(); }
+    // Put back with its row's id: again the object of that row.
+    void OnRestored() final { Remember(); }
 
     struct Cache {
         std::mutex lock;

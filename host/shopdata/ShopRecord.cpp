@@ -4,6 +4,7 @@
 #include "GuidText.h"
 #include "HostError.h"
 #include "ShopTransaction.h"
+#include <BestEffort.h>
 
 using namespace host;
 
@@ -12,6 +13,25 @@ namespace shop {
 namespace {
 
 const wchar_t* const kCommon[] = {L"OID", L"SourceID", L"IntOID", L"Name", L"PRefCount"};
+
+// A stored record's values before a change that waits for its transaction's outcome.
+struct ValuesBefore {
+    ShopRecord* record;
+    IUnknown* holder;   // keeps the record alive meanwhile
+    FieldValues values;
+    bool modified;
+};
+
+// Runs where nothing may leave (a commit already made, a rollback): a record that cannot be
+// put back keeps the values of the change.
+void PutBackOnRollback(void* context, bool rolledBack)
+{
+    ValuesBefore* before = static_cast<ValuesBefore*>(context);
+    if (rolledBack)
+        BestEffort(Dropped::InTeardown, [&] { before->record->Restore(before->values, before->modified); });
+    before->holder->Release();
+    delete before;
+}
 
 _variant_t DefaultOf(ColumnKind kind)
 {
@@ -101,18 +121,44 @@ void ShopRecord::Put(const wchar_t* column, const _variant_t& value)
         PutKey(column, GuidOfVariant(value, column));
         return;
     }
+    if (m_table.writeThrough && IsStored()) {
+        WriteThrough(column, value);
+        return;
+    }
     m_values.Set(column, value);
     m_modified = true;
-    if (m_table.writeThrough && IsStored())
-        Save();
 }
 
 void ShopRecord::PutKey(const wchar_t* column, const GUID& key)
 {
-    m_values.Set(column, _variant_t(InlineIsEqualGUID(key, GUID_NULL) ? L"" : KeyText(key).c_str()));
+    const _variant_t text(InlineIsEqualGUID(key, GUID_NULL) ? L"" : KeyText(key).c_str());
+    if (m_table.writeThrough && IsStored()) {
+        WriteThrough(column, text);
+        return;
+    }
+    m_values.Set(column, text);
     m_modified = true;
-    if (m_table.writeThrough && IsStored())
+}
+
+void ShopRecord::WriteThrough(const wchar_t* column, const _variant_t& value)
+{
+    const FieldValues before = m_values;
+    const bool modified = m_modified;
+    m_values.Set(column, value);
+    m_modified = true;
+    try {
         Save();
+    } catch (...) {
+        Restore(before, modified);
+        throw;
+    }
+    IUnknown* holder = ShopTransaction::Active() ? Holder() : nullptr;
+    if (!holder)
+        return;
+    // Kept only if the enclosing transaction commits: a rollback puts the values back.
+    ValuesBefore* pending = new ValuesBefore{this, holder, before, modified};
+    holder->AddRef();
+    ShopTransaction::AtEnd(PutBackOnRollback, pending);
 }
 
 void ShopRecord::AddPersistentRef()
@@ -139,6 +185,7 @@ void ShopRecord::Restore(const FieldValues& values, bool modified)
 {
     m_values = values;
     m_modified = modified;
+    OnRestored();
 }
 
 // The row and what goes with it (AfterSave) are written in one transaction; a failure leaves

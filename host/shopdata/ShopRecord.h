@@ -62,8 +62,16 @@ protected:
     virtual void OnStored() {}
     // What the stored row must still hold for an update to write it (see UpdateStoredRow).
     virtual std::wstring UpdateCondition() const { return L""; }
+    // The COM object that keeps the record alive while a change waits for its transaction's
+    // outcome; none: the change is not put back when that transaction rolls back.
+    virtual IUnknown* Holder() { return nullptr; }
+    // The values were put back as they were before a change that did not last.
+    virtual void OnRestored() {}
 
 private:
+    // A write-through change: the value goes to the row at once, and back out of the record
+    // when the write fails or the transaction it is part of rolls back.
+    void WriteThrough(const wchar_t* column, const _variant_t& value);
     void ClearIds();
     const VARIANT* Value(const wchar_t* column) const;
     const ShopTable& m_table;

@@ -96,9 +96,13 @@ void ShopTables::AddLaterColumns(HostDatabase& db, const ShopTable& table)
     for (const ShopColumn& c : table.columns) {
         if (!c.later)
             continue;
+        // Only the database's "no such column" means an older table: a busy or lost database
+        // is an error, not a reason to alter the table.
         try {
             db.Query(std::wstring(L"SELECT ") + c.name + L" FROM " + table.name + L" WHERE 1 = 0");
-        } catch (const _com_error&) {
+        } catch (const _com_error& e) {
+            if (!IsNoSuchColumn(e))
+                throw;
             db.Execute(std::wstring(L"ALTER TABLE ") + table.name + L" ADD " + c.name + L" " + TypeOf(db, c.kind));
         }
     }

@@ -13,6 +13,15 @@ namespace shop {
 
 namespace {
 
+// Work waiting for a level's outcome (ShopTransaction::AtEnd), newest first, in COM's task
+// memory like the pin: the call and its context belong to the DLL that added it.
+struct Ending {
+    ShopTransaction::EndCall end;
+    void* context;
+    long level;
+    Ending* next;
+};
+
 // The thread's pinned connection, the same for every host DLL of the process: plain data and
 // a COM reference, in COM's task memory.
 struct Pin {
@@ -22,6 +31,7 @@ struct Pin {
     long level;        // the innermost open level
     long tablesMade;   // a table was made inside: gone again if the transaction rolls back
     long broken;       // a level could not be rolled back: nothing of it may be committed
+    Ending* endings;
 };
 
 // The process's slot: the first DLL to ask allocates it and publishes its index under a name
@@ -70,6 +80,36 @@ void RequireInnermost(long level)
         Fail(E_UNEXPECTED, L"A transaction of the shop ended out of order");
 }
 
+// Takes the waiting work of `level` and the levels inside it out of the pin, newest first.
+Ending* TakeEndings(Pin& pin, long level)
+{
+    Ending* taken = nullptr;
+    Ending** last = &taken;
+    for (Ending** e = &pin.endings; *e;) {
+        if ((*e)->level >= level) {
+            *last = *e;
+            *e = (*e)->next;
+            last = &(*last)->next;
+            *last = nullptr;
+        } else {
+            e = &(*e)->next;
+        }
+    }
+    return taken;
+}
+
+// Runs once the pin no longer lists them: an ending may release an object whose release
+// begins or ends a transaction of its own.
+void RunEndings(Ending* endings, bool rolledBack)
+{
+    while (endings) {
+        Ending* next = endings->next;
+        endings->end(endings->context, rolledBack);
+        CoTaskMemFree(endings);
+        endings = next;
+    }
+}
+
 void Unpin()
 {
     Pin* pin = ThePin();
@@ -100,6 +140,22 @@ bool ShopTransaction::TablesMade()
     return pin && pin->tablesMade != 0;
 }
 
+void ShopTransaction::AtEnd(EndCall end, void* context) noexcept
+{
+    Pin* pin = ThePin();
+    Ending* e = pin ? static_cast<Ending*>(CoTaskMemAlloc(sizeof(Ending))) : nullptr;
+    if (!e) {
+        // Nothing open (or no memory to wait with): what was done stands.
+        end(context, false);
+        return;
+    }
+    e->end = end;
+    e->context = context;
+    e->level = pin->level;
+    e->next = pin->endings;
+    pin->endings = e;
+}
+
 HostDatabase ShopTransaction::Pinned()
 {
     Pin* pin = ThePin();
@@ -126,6 +182,7 @@ ShopTransaction::ShopTransaction()
         pin->level = 0;
         pin->tablesMade = 0;
         pin->broken = 0;
+        pin->endings = nullptr;
         TlsSetValue(Slot(), pin);
         m_level = level;
     } else {
@@ -147,9 +204,19 @@ void ShopTransaction::Commit()
     RequireInnermost(m_level);
     if (ThePin()->broken)
         Fail(E_FAIL, L"The shop's transaction could not be rolled back in part and is given up");
-    ConnectionOf(*ThePin())->CommitTrans();
+    Pin* pin = ThePin();
+    ConnectionOf(*pin)->CommitTrans();
+    // An inner level's work now waits for the level outside it; the outermost's is done.
+    Ending* done = nullptr;
+    if (pin->scopes == 1)
+        done = TakeEndings(*pin, m_level);
+    else
+        for (Ending* e = pin->endings; e; e = e->next)
+            if (e->level >= m_level)
+                e->level = m_level - 1;
     m_level = 0;
     Unpin();
+    RunEndings(done, false);
 }
 
 void ShopTransaction::Rollback() noexcept
@@ -158,6 +225,9 @@ void ShopTransaction::Rollback() noexcept
         Pin* pin = ThePin();
         if (m_level == 0 || !pin)
             return;
+        // Undone whether or not the database could roll back: a level that could not is given
+        // up with the whole transaction.
+        Ending* undone = TakeEndings(*pin, m_level);
         try {
             if (pin->level == m_level)
                 ConnectionOf(*pin)->RollbackTrans();
@@ -168,6 +238,7 @@ void ShopTransaction::Rollback() noexcept
         }
         m_level = 0;
         Unpin();
+        RunEndings(undone, true);
     });
 }
 

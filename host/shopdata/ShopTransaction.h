@@ -34,6 +34,12 @@ public:
     static void NoteTableMade();
     static bool TablesMade();
 
+    // Work that waits for the innermost open level's outcome: `end` runs once, with true when
+    // that level (or one outside it) rolls back, with false once the outermost level committed.
+    // It must let nothing out. Without an open scope it runs at once, as committed.
+    typedef void (*EndCall)(void* context, bool rolledBack);
+    static void AtEnd(EndCall end, void* context) noexcept;
+
 private:
     long m_level = 0;   // the transaction's nesting level; 0 once it ended
 };

@@ -5,8 +5,11 @@
 #include "ReceiptScreenFixture.h"
 #include "ReceiptStoredRows.h"
 
+#include <AdoTestSwitches.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -128,8 +131,9 @@ TEST_F(ReceiptFailureTest, AFailureBeforeTheIssueLeavesNoDocumentAndTheReceiptOp
     }
 }
 
-// The print comes after the document got its number: a failing printer closes the sale all the
-// same, with one issued document marked for reprinting, and OK again makes no second one.
+// The print comes after the document and its number were committed: a failing printer closes
+// the sale all the same, with one issued document marked for reprinting, and OK again makes no
+// second one.
 TEST_F(ReceiptFailureTest, AFailingPrinterClosesTheSaleWithOneDocumentToReprint)
 {
     ShowEmbedded();
@@ -139,7 +143,14 @@ TEST_F(ReceiptFailureTest, AFailingPrinterClosesTheSaleWithOneDocumentToReprint)
         ShopSwitch failure(L"DeviceDriver::PrintLine", kFailure);
         Journal journal;
         Click(IDOK);
-        EXPECT_FALSE(journal.Lines("DocumentIssuer::Issue -> 0x80041234").empty());
+        EXPECT_FALSE(journal.Lines("DeviceDriver::PrintLine -> 0x80041234").empty());
+        // Calls are journalled as they return: the print ran once the issue had returned,
+        // inside the commit of the sale's operation.
+        const std::vector<std::string> calls = journal.Calls();
+        const auto issue = std::find(calls.begin(), calls.end(), "DocumentIssuer::Issue");
+        const auto print = std::find(calls.begin(), calls.end(), "DeviceDriver::PrintLine");
+        const auto commit = std::find(calls.begin(), calls.end(), "ShopOperation::Commit");
+        EXPECT_TRUE(issue < print && print < commit && commit != calls.end()) << "printed within the commit";
     }
     Click(IDOK);
     const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
@@ -149,6 +160,39 @@ TEST_F(ReceiptFailureTest, AFailingPrinterClosesTheSaleWithOneDocumentToReprint)
     EXPECT_EQ(1, StoredRows::Number(documents[0], L"Reprint"));
     EXPECT_FALSE(m_dlg.m_receipt);
     ASSERT_TRUE(m_dlg.m_document);
+    m_dlg.m_document = nullptr;
+}
+
+// The document and its number commit together: when that commit fails, alone or with its
+// rollback failing too, nothing is stored, no number is taken, nothing is printed and the
+// receipt stays open; OK again closes it as the first number.
+TEST_F(ReceiptFailureTest, AFailedCommitOfTheClosingKeepsNothingAndPrintsNothing)
+{
+    ShowEmbedded();
+    SellTwoLines();
+    const StoredRows before;
+    for (bool rollbackFails : {false, true}) {
+        SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the commit failing");
+        AdoTestSwitches database;
+        ASSERT_EQ(S_OK, database.FailNext(L"COMMIT", E_FAIL));
+        if (rollbackFails) {
+            ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+        }
+        Journal journal;
+        Click(IDOK);
+        database.Reset();
+        EXPECT_FALSE(journal.Calls("DocumentIssuer::Issue").empty()) << "the number was taken first";
+        EXPECT_TRUE(journal.Calls("DeviceDriver::PrintLine").empty());
+        EXPECT_TRUE(StoredRows().ChangedTables(before).empty());
+        EXPECT_TRUE(m_dlg.m_receipt);
+        EXPECT_FALSE(m_dlg.m_document);
+    }
+    Click(IDOK);
+    const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
+    ASSERT_EQ(1u, documents.size());
+    EXPECT_EQ(kIssued, StoredRows::Number(documents[0], L"Status"));
+    EXPECT_EQ(1, StoredRows::Number(documents[0], L"Number"));
+    EXPECT_FALSE(m_dlg.m_receipt);
     m_dlg.m_document = nullptr;
 }
 
@@ -285,6 +329,51 @@ TEST_F(ReceiptFailureTest, AFailedFlushLeavesNoDocumentAndIsTriedOncePerAttempt)
         EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
         EXPECT_EQ(2u, RowsWith(flushed, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
         Click(IDCANCEL);  // the new sale's receipt goes
+    }
+}
+
+// A parked receipt becomes its document with the sale that follows it, in one operation:
+// when the new line fails after the document was made, alone or with the rollback failing
+// too, nothing of either is stored and the receipt stays parked; the next press makes both.
+TEST_F(ReceiptFailureTest, AParkedReceiptsDocumentIsKeptOnlyWithTheLineThatFollows)
+{
+    ShowEmbedded();
+    for (bool rollbackFails : {false, true}) {
+        SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the line failing");
+        SellTwoLines();
+        IUnknown* parked = ReceiptUnknown(m_dlg.m_receipt.GetInterfacePtr()).GetInterfacePtr();
+        Click(IDC_PARK);
+        ASSERT_TRUE(m_dlg.m_parkedReceipt);
+        _IInventoryItemPtr product;
+        ObjectButton* key = KeyOf(Priced, &product);
+        ASSERT_NE(nullptr, key);
+        const StoredRows before;
+        {
+            ShopSwitch failure(L"RetailReceipt::AddLine", kFailure);
+            AdoTestSwitches database;
+            if (rollbackFails) {
+                ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+            }
+            Journal journal;
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            EXPECT_FALSE(journal.Calls("SalesDocument::Complete").empty()) << "the document was made first";
+            EXPECT_FALSE(journal.Lines("RetailReceipt::AddLine -> ").empty());
+            database.Reset();
+        }
+        EXPECT_TRUE(StoredRows().ChangedTables(before).empty()) << "nothing of the document or the line is kept";
+        EXPECT_EQ(parked, ReceiptUnknown(m_dlg.m_parkedReceipt.GetInterfacePtr()).GetInterfacePtr());
+        EXPECT_FALSE(m_dlg.m_receipt);
+
+        ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        EXPECT_FALSE(m_dlg.m_parkedReceipt);
+        ASSERT_TRUE(m_dlg.m_receipt);
+        const StoredRows sold;
+        const std::vector<host::FieldValues> documents = sold.NewRows(before, L"SalesDocument");
+        ASSERT_EQ(1u, documents.size());
+        EXPECT_EQ(kCompleted, StoredRows::Number(documents[0], L"Status"));
+        EXPECT_EQ(2u, RowsWith(sold, L"ReceiptLine", L"DocumentID", StoredRows::Number(documents[0], L"IntOID")));
+        EXPECT_EQ(1u, RowsWith(sold, L"ReceiptLine", L"ReceiptID", StoredId(m_dlg.m_receipt.GetInterfacePtr())));
+        Click(IDCANCEL);   // the new sale's receipt goes
     }
 }
 

@@ -2,9 +2,12 @@
 // does: a category chosen in the tree, a product key pressed, the line, list and total read.
 #include "DialogClassIds.h"
 #include "ReceiptScreenFixture.h"
+#include "ReceiptStoredRows.h"
+#include "ShopTransaction.h"
 
 #include <Vistrel_ptr.h>
 #include <WindowPng.h>
+#include <AdoTestSwitches.h>
 #include <AfxMessageBoxRecorder.h>
 #include <LocaleNumber.h>
 #include <ModuleTestSupport.h>
@@ -823,8 +826,29 @@ TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)
     EXPECT_EQ(std::string(FormatLocaleNumber(1.5, -1)) + "€", WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISCOUNT_AMOUNT)));
 }
 
+// Notes whether a transaction of the shop was open while a message box was asked, then lets
+// the hook before it answer.
+class TransactionWhileAsking {
+public:
+    TransactionWhileAsking() { AfxSetMessageBoxHook(&Ask, this, &m_prevHook, &m_prevContext); }
+    ~TransactionWhileAsking() { AfxSetMessageBoxHook(m_prevHook, m_prevContext); }
+    bool Seen() const { return m_seen; }
+
+private:
+    static int Ask(void* context, LPCSTR text, LPCSTR caption, UINT type)
+    {
+        TransactionWhileAsking* self = static_cast<TransactionWhileAsking*>(context);
+        self->m_seen = self->m_seen || shop::ShopTransaction::Active();
+        return self->m_prevHook(self->m_prevContext, text, caption, type);
+    }
+    bool m_seen = false;
+    AFX_MESSAGEBOX_HOOK m_prevHook = nullptr;
+    void* m_prevContext = nullptr;
+};
+
 // A discount that would leave the customer less than nothing to pay is refused with a
-// message: the key stays released, the entry stays as typed, the receipt keeps what it had.
+// message, while no transaction of the shop waits on the cashier: the key stays released, the
+// entry stays as typed, the receipt keeps what it had.
 TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
 {
     ShowEmbedded();
@@ -842,6 +866,7 @@ TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
         { IDC_DISCOUNT_PERCENT, 100.0, false, 100.0, 0.0 },
     };
     AfxMessageBoxRecorder boxes;
+    TransactionWhileAsking watch;
     size_t refusals = 0;
     for (const Step& step : steps) {
         const std::string name = (step.button == IDC_DISCOUNT_PERCENT ? "% " : "€ ") + std::to_string(step.typed);
@@ -863,27 +888,31 @@ TEST_F(RetailReceiptTest, ADiscountAboveWhatIsPaidIsRefused)
         }
     }
     EXPECT_EQ(CString("Η έκπτωση ξεπερνά το σύνολο"), boxes.Boxes().back().text);
+    EXPECT_FALSE(watch.Seen());
 }
 
 namespace {
 
-// A discount the receipt refuses (the host fails the call): the screen, and after parking
-// and recalling the screen again, show the discounts the receipt holds. 10 % is given first.
+// A discount key's writes are one operation: when the receipt refuses one of them (the host
+// fails the call), alone or with the rollback failing too, nothing of the key is stored, the
+// receipt holds what it held, and the screen, also after parking and recalling, shows it.
+// 10 % is given first.
 struct RefusedDiscount {
     const char* name;
     const wchar_t* failing;     // the receipt's method that fails
     UINT button;                // pressed next
     double typed;               // typed before it; < 0: nothing
-    double percent, amount;     // what the receipt then holds
+    bool rollbackFails;
 };
 void PrintTo(const RefusedDiscount& c, std::ostream* out)
 {
     *out << c.name;
 }
 const RefusedDiscount kRefusedDiscounts[] = {
-    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, 10.0, 0.0 },
-    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, 10.0, 0.0 },
-    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, 0.0, 0.0 },
+    { "amountWhileThePercentageStays", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_AMOUNT, 1.0, false },
+    { "percentageNotCancelled", L"RetailReceipt::SetDiscountPercent", IDC_DISCOUNT_PERCENT, -1.0, false },
+    { "amountRefusedAfterThePercentageWent", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, false },
+    { "amountRefusedAndTheRollbackFails", L"RetailReceipt::SetDiscountAmount", IDC_DISCOUNT_AMOUNT, 2.0, true },
 };
 
 class RefusedDiscountTest : public ReceiptScreenFixture, public ::testing::WithParamInterface<RefusedDiscount> {
@@ -891,8 +920,8 @@ protected:
     void ExpectScreenAgreesWithTheReceipt(const char* when)
     {
         const double percent = m_dlg.m_receipt->GetDiscountPercent(), amount = m_dlg.m_receipt->GetDiscountAmount();
-        EXPECT_DOUBLE_EQ(GetParam().percent, percent) << when;
-        EXPECT_DOUBLE_EQ(GetParam().amount, amount) << when;
+        EXPECT_DOUBLE_EQ(10.0, percent) << when;
+        EXPECT_DOUBLE_EQ(0.0, amount) << when;
         EXPECT_DOUBLE_EQ(percent, m_dlg.m_discountPercent) << when;
         EXPECT_DOUBLE_EQ(amount, m_dlg.m_discountAmount) << when;
         EXPECT_EQ(amount != 0.0 ? 1 : 0, m_dlg.m_amountButton.GetCheckState()) << when;
@@ -906,7 +935,7 @@ protected:
 
 }   // namespace
 
-TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
+TEST_P(RefusedDiscountTest, NothingOfTheKeyIsKept)
 {
     const RefusedDiscount& c = GetParam();
     ShowEmbedded();
@@ -915,14 +944,21 @@ TEST_P(RefusedDiscountTest, ScreenAndReceiptAgree)
     TypeNumber(m_dlg.m_hWnd, 10.0);
     Click(IDC_DISCOUNT_PERCENT);
     ASSERT_DOUBLE_EQ(10.0, m_dlg.m_receipt->GetDiscountPercent());
+    const StoredRows before;
     AfxMessageBoxRecorder boxes;
     {
         ShopSwitch failure(c.failing, 0x80041234);
+        AdoTestSwitches database;
+        if (c.rollbackFails) {
+            ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+        }
         if (c.typed >= 0.0)
             TypeNumber(m_dlg.m_hWnd, c.typed);
         Click(c.button);
+        database.Reset();
     }
     EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(StoredRows().ChangedTables(before).empty());
     ExpectScreenAgreesWithTheReceipt("refused");
     Click(IDC_PARK);
     Click(IDC_PARK);

@@ -6,8 +6,12 @@
 #include "HostDatabase.h"
 #include "TaxDocPrinting1.h"
 #include "TilloraTestSupport.h"
+#include <AdoTestSwitches.h>
+#include <ChildProcess.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +100,70 @@ std::vector<std::wstring> FileNamesIn(const std::string& folder, const char* sub
     return ::testing::AssertionSuccess();
 }
 
+_IReceiptLineObjectPtr Line(const wchar_t* name, double quantity, double price, double vatRate)
+{
+    auto line = New<_IReceiptLineObjectPtr>(CLSID_ReceiptLine);
+    line->SetName(name);
+    line->SetQuantity(quantity);
+    line->SetPrice(price);
+    line->SetVatRate(vatRate);
+    line->SetUnitText(L"τεμ.");
+    return line;
+}
+
+// A completed document of the retail kind with two lines, as the receipt screen closes one;
+// its writes wait for its issue or its release.
+_ISalesDocumentPtr CompletedDocument()
+{
+    auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
+    d->SetKind(1);
+    d->SetForSale(1);
+    d->Save();
+    d->AddLine(UnknownHolder(Line(L"Ελληνικός καφές", 2, 2.42, 24).GetInterfacePtr()));
+    d->AddLine(UnknownHolder(Line(L"Τυρόπιτα", 1, 1.77, 13).GetInterfacePtr()));
+    d->SetDate(_variant_t(46007.5));
+    d->Prepare();
+    d->Complete();
+    d->Save();
+    return d;
+}
+
+// The same, stored: released once (which commits it) and read again.
+_ISalesDocumentPtr StoredDocument()
+{
+    const long id = CompletedDocument()->GetIntOID();
+    _IObjectCollectionPtr found =
+        New<_IObjectContainerPtr>(CLSID_SalesDocumentStore)->Select((L"WHERE IntOID = " + std::to_wstring(id)).c_str());
+    if (found->GetCount() != 1)
+        throw _com_error(E_UNEXPECTED);
+    return _ISalesDocumentPtr::QueryFrom(found->Item(1));
+}
+
+// The document type of retail sales.
+_IDocumentTypePtr RetailSalesType()
+{
+    _IObjectCollectionPtr types = New<_IObjectContainerPtr>(CLSID_DocumentTypeStore)->GetAll();
+    for (long i = 1; i <= types->GetCount(); ++i) {
+        _IDocumentTypePtr type = _IDocumentTypePtr::QueryFrom(types->Item(i));
+        if (type->GetForSale() == 1)
+            return type;
+    }
+    throw _com_error(E_UNEXPECTED);
+}
+
+_IDocumentSeriesPtr RetailSalesSeries()
+{
+    return _IDocumentSeriesPtr::QueryFrom(RetailSalesType()->GetSeries()->Item(1));
+}
+
+// The series' counter as stored, read on a connection of its own.
+long StoredCounter(_IDocumentSeriesPtr& series)
+{
+    auto rows = host::HostDatabase(L"Quelbrook")
+                    .Query(L"SELECT Counter FROM DocumentSeries WHERE IntOID = " + std::to_wstring(series->GetIntOID()));
+    return rows.empty() ? -1 : _variant_t(*rows.front().Find(L"Counter")).operator long();
+}
+
 class TaxDocPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,44 +174,8 @@ protected:
         ASSERT_TRUE(demoshop::Seed());
     }
 
-    // A completed document of the retail kind with two lines, as the receipt screen closes one.
-    _ISalesDocumentPtr Document()
-    {
-        auto d = New<_ISalesDocumentPtr>(CLSID_SalesDocument);
-        d->SetKind(1);
-        d->SetForSale(1);
-        d->Save();
-        d->AddLine(UnknownHolder(Line(L"Ελληνικός καφές", 2, 2.42, 24).GetInterfacePtr()));
-        d->AddLine(UnknownHolder(Line(L"Τυρόπιτα", 1, 1.77, 13).GetInterfacePtr()));
-        d->SetDate(_variant_t(46007.5));
-        d->Prepare();
-        d->Complete();
-        d->Save();
-        return d;
-    }
-
-    _IReceiptLineObjectPtr Line(const wchar_t* name, double quantity, double price, double vatRate)
-    {
-        auto line = New<_IReceiptLineObjectPtr>(CLSID_ReceiptLine);
-        line->SetName(name);
-        line->SetQuantity(quantity);
-        line->SetPrice(price);
-        line->SetVatRate(vatRate);
-        line->SetUnitText(L"τεμ.");
-        return line;
-    }
-
-    // The document type of retail sales.
-    _IDocumentTypePtr SalesType()
-    {
-        _IObjectCollectionPtr types = New<_IObjectContainerPtr>(CLSID_DocumentTypeStore)->GetAll();
-        for (long i = 1; i <= types->GetCount(); ++i) {
-            _IDocumentTypePtr type = _IDocumentTypePtr::QueryFrom(types->Item(i));
-            if (type->GetForSale() == 1)
-                return type;
-        }
-        throw _com_error(E_UNEXPECTED);
-    }
+    _ISalesDocumentPtr Document() { return CompletedDocument(); }
+    _IDocumentTypePtr SalesType() { return RetailSalesType(); }
 
     void PrintAsReport()
     {
@@ -376,6 +408,61 @@ TEST_F(TaxDocPrintingTest, ANumberAnotherTillTookIsNotTakenAgain)
     EXPECT_EQ(2u, journal.Calls("DocumentSeries::Save").size());
 }
 
+// The number is taken in the transaction that stores the document with it: a save that fails,
+// alone or with its rollback failing too, consumes no number and leaves the document and the
+// series as they were; the next try takes the first number.
+TEST_F(TaxDocPrintingTest, AFailedSaveConsumesNoNumber)
+{
+    _IDocumentSeriesPtr series = RetailSalesSeries();
+    _ISalesDocumentPtr d = StoredDocument();
+    for (bool rollbackFails : {false, true}) {
+        SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the save failing");
+        {
+            ShopSwitch failure(L"SalesDocument::Save", 0x80041234);
+            AdoTestSwitches database;
+            if (rollbackFails) {
+                ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+            }
+            EXPECT_EQ(static_cast<HRESULT>(0x80041234), FailureOf([&] { m_printing.AssignNumber(d, series); }));
+            database.Reset();
+        }
+        EXPECT_EQ(0, StoredCounter(series));
+        EXPECT_EQ(0, series->GetCounter());
+        EXPECT_EQ(0, d->GetNumber());
+        EXPECT_EQ(0, StoredNumber(d));
+    }
+    EXPECT_EQ(CString("ΑΛΠ"), m_printing.AssignNumber(d, series));
+    EXPECT_EQ(1, StoredNumber(d));
+    EXPECT_EQ(1, StoredCounter(series));
+}
+
+// Two processes numbering documents of one series at once never give one number twice, and
+// the series' counter ends at the last number given.
+TEST_F(TaxDocPrintingTest, TwoProcessesNeverGiveOneNumberTwice)
+{
+    const int each = 15;
+    std::vector<std::unique_ptr<testsupport::RunningChild>> children;
+    for (int i = 0; i < 2; ++i)
+        children.emplace_back(new testsupport::RunningChild(
+            L"\"" + testsupport::BesideThisProgram(L"tillora_printing_tests.exe") + L"\" --gtest_filter=TaxDocNumberingChild.*",
+            {{L"TAXDOC_NUMBERING_CHILD", std::to_wstring(each)}}));
+    for (auto& child : children) {
+        const testsupport::ChildResult done = child->Wait();
+        EXPECT_EQ(0u, done.exitCode) << done.output;
+        EXPECT_NE(std::string::npos, done.output.find("[  PASSED  ] 1 test")) << done.output;
+    }
+    std::vector<long> numbers;
+    for (const host::FieldValues& row : host::HostDatabase(L"Quelbrook").Query(L"SELECT Number FROM SalesDocument"))
+        numbers.push_back(_variant_t(*row.Find(L"Number")));
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<long> expected;
+    for (long n = 1; n <= 2 * each; ++n)
+        expected.push_back(n);
+    EXPECT_EQ(expected, numbers);
+    _IDocumentSeriesPtr series = RetailSalesSeries();
+    EXPECT_EQ(2 * each, StoredCounter(series));
+}
+
 TEST_F(TaxDocPrintingTest, NumberingAndTheCurrencyUnit)
 {
     _IDocumentSeriesPtr series =
@@ -400,3 +487,19 @@ TEST_F(TaxDocPrintingTest, NumberingAndTheCurrencyUnit)
 }
 
 } // namespace
+
+// Runs only when TwoProcessesNeverGiveOneNumberTwice starts this program again: numbers that
+// many stored documents in the shop the parent made.
+TEST(TaxDocNumberingChild, NumbersDocuments)
+{
+    const char* count = std::getenv("TAXDOC_NUMBERING_CHILD");
+    if (!count)
+        GTEST_SKIP() << "run by TaxDocPrintingTest.TwoProcessesNeverGiveOneNumberTwice";
+    TaxDocPrinting1 printing;
+    for (int i = 0, n = std::atoi(count); i < n; ++i) {
+        _ISalesDocumentPtr d = StoredDocument();
+        _IDocumentSeriesPtr series = RetailSalesSeries();
+        printing.AssignNumber(d, series);
+        ASSERT_NE(0, d->GetNumber());
+    }
+}

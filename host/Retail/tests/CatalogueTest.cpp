@@ -1,7 +1,15 @@
 // The catalogue, settings, label decoders and session as the receipt screen reaches them,
 // on the demo shop the host's set-up makes.
+#include "ChildProcess.h"
 #include "DemoShop.h"
+#include "HostDatabase.h"
 #include "SalesTestSupport.h"
+#include "SchemaCatalog.h"
+#include <AdoTestSwitches.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 using namespace salestest;
 
@@ -185,7 +193,183 @@ TEST_P(EmptyShopTest, AnEmptySettingsStoreIsAnsweredWithNothing)
     EXPECT_DOUBLE_EQ(0.0, MakeLine(L"x", 1, 1, 0)->GetSecondAmount(0));
 }
 
+// The demo shop is seeded whole or not at all, once, also when several processes seed it at
+// once or one is killed in the middle; the tellers' tables are registered with the table
+// store only with it.
+class SeedingTest : public ShopTest {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The registrations are the user's, whatever shop made them: none to begin with.
+        for (const GUID& c : TellerClasses())
+            host::SchemaCatalog::Remove(c);
+    }
+    static std::vector<GUID> TellerClasses()
+    {
+        std::vector<GUID> classes;
+        for (const wchar_t* key : {L"{C72A13D0-F6C5-47C4-AA60-0B8A18F5B4E9}", L"{00492BF6-CB63-473C-B7FD-12104F6DB6F2}"}) {
+            GUID c;
+            CLSIDFromString(key, &c);
+            classes.push_back(c);
+        }
+        return classes;
+    }
+    static size_t Registered()
+    {
+        size_t count = 0;
+        host::TableSchema schema;
+        for (const GUID& c : TellerClasses())
+            count += host::SchemaCatalog::Load(c, schema) ? 1 : 0;
+        return count;
+    }
+    // Nothing of a seed is stored: no catalogue, no tellers' table.
+    static void ExpectNoHalfShop()
+    {
+        for (const CLSID* store : {&CLSID_ItemStore, &CLSID_VatCategoryStore, &CLSID_UnitStore, &CLSID_DocumentTypeStore})
+            EXPECT_EQ(0, New<_IObjectContainerPtr>(*store)->GetCount());
+        host::HostDatabase db(L"Quelbrook");
+        EXPECT_FALSE(db.TableExists(L"Teller"));
+        EXPECT_FALSE(db.TableExists(L"TellersOrdersList"));
+    }
+    static void ExpectSeededOnce()
+    {
+        EXPECT_EQ(10, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
+        EXPECT_EQ(3, New<_IObjectContainerPtr>(CLSID_VatCategoryStore)->GetCount());
+        EXPECT_EQ(2, New<_IObjectContainerPtr>(CLSID_DocumentTypeStore)->GetCount());
+        host::HostDatabase db(L"Quelbrook");
+        EXPECT_EQ(3u, db.Query(L"SELECT * FROM Teller").size());
+        EXPECT_EQ(2u, Registered());
+    }
+    void KilledSeedThenRerun(const wchar_t* statement, bool registrationGone);
+    // A process seeding the shop, with DEMOSHOP_SEED_CHILD as DemoShopSeedChild reads it.
+    static testsupport::RunningChild* StartSeeding(const std::wstring& how)
+    {
+        return new testsupport::RunningChild(L"\"" + testsupport::BesideThisProgram(L"host_sales_tests.exe") +
+                                                 L"\" --gtest_filter=DemoShopSeedChild.*",
+                                             {{L"DEMOSHOP_SEED_CHILD", how}});
+    }
+};
+
+// A seeding process killed right before the first statement holding `statement`.
+void SeedingTest::KilledSeedThenRerun(const wchar_t* statement, bool registrationGone)
+{
+    std::unique_ptr<testsupport::RunningChild> child(StartSeeding(std::wstring(L"kill:") + statement));
+    const testsupport::ChildResult killed = child->Wait();
+    ASSERT_EQ(7u, killed.exitCode) << killed.output;
+    ExpectNoHalfShop();
+    if (registrationGone) {
+        EXPECT_EQ(0u, Registered());
+    }
+    EXPECT_TRUE(demoshop::Seed());
+    ExpectSeededOnce();
+}
+
+// Killed after the first tellers' table was made and filled, before the second's rows.
+TEST_P(SeedingTest, AKilledSeedBetweenTwoRowsLeavesNoHalfShopAndARerunSeeds)
+{
+    KilledSeedThenRerun(L"INSERT INTO TellersOrdersList", true);
+}
+
+// The registration comes last before the commit: a seed killed there leaves it naming tables
+// that do not exist yet, and the rerun makes them.
+TEST_P(SeedingTest, ASeedKilledAtItsCommitLeavesNoHalfShopAndARerunSeeds)
+{
+    KilledSeedThenRerun(L"COMMIT", false);
+}
+
+TEST_P(SeedingTest, AFailedCommitTakesTheRegistrationBack)
+{
+    for (bool rollbackFails : {false, true}) {
+        SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the commit failing");
+        {
+            AdoTestSwitches database;
+            ASSERT_EQ(S_OK, database.FailNext(L"COMMIT", E_FAIL));
+            if (rollbackFails) {
+                ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
+            }
+            EXPECT_EQ(E_FAIL, FailureOf([] { demoshop::Seed(); }).hr);
+            database.Reset();
+        }
+        ExpectNoHalfShop();
+        EXPECT_EQ(0u, Registered());
+    }
+    EXPECT_TRUE(demoshop::Seed());
+    ExpectSeededOnce();
+}
+
+// The second seeding process begins while the first is in the middle of its writes: it waits
+// for them, then finds the catalogue and adds nothing.
+TEST_P(SeedingTest, TwoProcessesSeedingAtOnceSeedOnce)
+{
+    // The product table exists already, so that asking it needs no write.
+    ASSERT_EQ(0, New<_IObjectContainerPtr>(CLSID_ItemStore)->GetCount());
+    const std::wstring events = L"Local\\DemoShopSeed" + std::to_wstring(GetCurrentProcessId());
+    std::unique_ptr<testsupport::RunningChild> first(StartSeeding(L"hold:" + events)),
+        second(StartSeeding(L"follow:" + events));
+    const testsupport::ChildResult a = first->Wait(), b = second->Wait();
+    ASSERT_EQ(0u, a.exitCode) << a.output;
+    ASSERT_EQ(0u, b.exitCode) << b.output;
+    EXPECT_NE(std::string::npos, a.output.find("[seeded]")) << a.output;
+    EXPECT_NE(std::string::npos, b.output.find("[found]")) << b.output;
+    ExpectSeededOnce();
+}
+
 INSTANTIATE_ON_BOTH_PROVIDERS(CatalogueTest);
 INSTANTIATE_ON_BOTH_PROVIDERS(EmptyShopTest);
+INSTANTIATE_ON_BOTH_PROVIDERS(SeedingTest);
 
+namespace {
+
+struct SeedEvents {
+    HANDLE inside;      // the holding process is in the middle of its seeding
+    HANDLE beginning;   // the following process is about to begin its transaction
+};
+
+// Called by the provider right before a statement: tells the other process and waits for it
+// (a minute at most, so that a fault ends the test rather than hanging it).
+void WINAPI HoldInside(void* context)
+{
+    SeedEvents* e = static_cast<SeedEvents*>(context);
+    SetEvent(e->inside);
+    WaitForSingleObject(e->beginning, 60000);
+}
+void WINAPI TellBeginning(void* context)
+{
+    SetEvent(static_cast<SeedEvents*>(context)->beginning);
+}
+
+} // namespace
+
+// Runs only when SeedingTest starts this program again: seeds the shop the parent registered.
+// DEMOSHOP_SEED_CHILD: "kill:<text>" killed right before the first statement holding the text;
+// "hold:<events>" stops before its first row until the "follow:<events>" process begins its
+// transaction, which the follower does once the holder stopped.
+TEST(DemoShopSeedChild, Seeds)
+{
+    const char* how = std::getenv("DEMOSHOP_SEED_CHILD");
+    if (!how)
+        GTEST_SKIP() << "run by SeedingTest";
+    const std::string role(how, std::strchr(how, ':') ? std::strchr(how, ':') : how + std::strlen(how));
+    const char* rest = std::strchr(how, ':') ? std::strchr(how, ':') + 1 : "";
+    const std::wstring argument(rest, rest + std::strlen(rest));
+    AdoTestSwitches database;
+    ASSERT_TRUE(database.Loaded());
+    SeedEvents events{CreateEventW(nullptr, TRUE, FALSE, (argument + L"Inside").c_str()),
+                      CreateEventW(nullptr, TRUE, FALSE, (argument + L"Beginning").c_str())};
+    if (role == "kill") {
+        ASSERT_EQ(S_OK, database.KillAt(argument.c_str(), 1, false, 7));
+    } else if (role == "hold") {
+        ASSERT_EQ(S_OK, database.CallAt(L"INSERT INTO VatCategory", 1, false, HoldInside, &events));
+    } else if (role == "follow") {
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(events.inside, 60000));
+        ASSERT_EQ(S_OK, database.CallAt(L"BEGIN", 1, false, TellBeginning, &events));
+    }
+    std::printf(demoshop::Seed() ? "[seeded]\n" : "[found]\n");
+    database.Reset();
+    CloseHandle(events.inside);
+    CloseHandle(events.beginning);
+}
 } // namespace

@@ -1,6 +1,7 @@
 // Receipts and their lines as the receipt screen uses them: totals with VAT and the receipt's
 // discount, to the cent; lines kept in the order they were added, stored at once, and read
 // back by another process.
+#include "HostDatabase.h"
 #include "SalesTestSupport.h"
 #include <AdoTestSwitches.h>
 
@@ -213,6 +214,85 @@ TEST_P(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
         expected.usedIds += 1;
         EXPECT_EQ(expected, StoredShop::Read());
     }
+}
+
+// A stored number of the receipt's row, read on a connection of its own.
+double StoredReal(long receipt, const wchar_t* column)
+{
+    host::HostDatabase db(L"Quelbrook");
+    auto rows = db.Query(std::wstring(L"SELECT ") + column + L" AS Value FROM RetailReceipt WHERE IntOID = " +
+                         std::to_wstring(receipt));
+    if (rows.empty())
+        return -1.0;
+    const VARIANT* v = rows.front().Find(L"Value");
+    if (V_VT(v) == VT_BSTR)
+        return wcstod(V_BSTR(v), nullptr);
+    _variant_t n;
+    return SUCCEEDED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)) ? n.dblVal : -1.0;
+}
+
+// The receipt refuses a discount that leaves the customer less than nothing to pay, whoever
+// gives it: a percentage above 100, or with the other discount more than the lines' total.
+// A refused discount changes nothing, in the object or stored.
+TEST_P(ReceiptTest, ADiscountAboveWhatIsPaidIsRefusedByTheReceipt)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    receipt->AddLine(UnknownHolder(MakeLine(L"x", 1, 10, 0).GetInterfacePtr()));   // 10.00 to pay
+    const long id = _IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID();
+    const struct {
+        bool percent;       // which discount is given
+        double value;
+        bool refused;
+        double percentAfter, amountAfter;
+    } cases[] = {
+        {true, 10.0, false, 10.0, 0.0},
+        {false, 9.01, true, 10.0, 0.0},     // 1.00 + 9.01 > 10.00
+        {false, 9.0, false, 10.0, 9.0},     // nothing left to pay
+        {true, 11.0, true, 10.0, 9.0},
+        {true, 0.0, false, 0.0, 9.0},
+        {false, 10.0, false, 0.0, 10.0},
+        {false, 10.01, true, 0.0, 10.0},
+        {false, 0.0, false, 0.0, 0.0},
+        {true, 100.5, true, 0.0, 0.0},
+        {true, 100.0, false, 100.0, 0.0},
+        {false, 0.01, true, 100.0, 0.0},
+        {true, -5.0, false, -5.0, 0.0},     // a surcharge leaves more to pay
+    };
+    for (const auto& c : cases) {
+        const std::string name = (c.percent ? "percent " : "amount ") + std::to_string(c.value);
+        Failure f = FailureOf([&] {
+            if (c.percent)
+                receipt->SetDiscountPercent(c.value);
+            else
+                receipt->SetDiscountAmount(c.value);
+        });
+        EXPECT_EQ(c.refused ? E_INVALIDARG : S_OK, f.hr) << name;
+        if (c.refused) {
+            EXPECT_NE(std::wstring::npos, f.text.find(L"discount")) << name;
+        }
+        EXPECT_DOUBLE_EQ(c.percentAfter, receipt->GetDiscountPercent()) << name;
+        EXPECT_DOUBLE_EQ(c.amountAfter, receipt->GetDiscountAmount()) << name;
+        EXPECT_DOUBLE_EQ(c.percentAfter, StoredReal(id, L"DiscountPercent")) << name;
+        EXPECT_DOUBLE_EQ(c.amountAfter, StoredReal(id, L"DiscountAmount")) << name;
+        EXPECT_GE(receipt->GetTotal(1), 0.0) << name;
+    }
+}
+
+// A write-through change whose write fails is not kept in the object either: the receipt
+// answers what its row holds.
+TEST_P(ReceiptTest, AFailedWriteOfADiscountLeavesTheReceiptAsStored)
+{
+    auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+    receipt->AddLine(UnknownHolder(MakeLine(L"x", 1, 10, 0).GetInterfacePtr()));
+    receipt->SetDiscountPercent(10.0);
+    const long id = _IPersistentObjectPtr::QueryFrom(receipt)->GetIntOID();
+    AdoTestSwitches ado;
+    ASSERT_EQ(S_OK, ado.FailNext(L"UPDATE RetailReceipt", E_FAIL));
+    EXPECT_EQ(E_FAIL, FailureOf([&] { receipt->SetDiscountPercent(20.0); }).hr);
+    ado.Reset();
+    EXPECT_DOUBLE_EQ(10.0, receipt->GetDiscountPercent());
+    EXPECT_DOUBLE_EQ(10.0, StoredReal(id, L"DiscountPercent"));
+    EXPECT_DOUBLE_EQ(9.0, receipt->GetTotal(1));
 }
 
 INSTANTIATE_ON_BOTH_PROVIDERS(ReceiptTest);

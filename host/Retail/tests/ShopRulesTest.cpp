@@ -1,7 +1,12 @@
 // The rules the sales floor's objects share: rounding to the cent, the store filters that
-// callers may send (and what they become).
+// callers may send (and what they become), and the columns older shops get on first use.
+#include "HostDatabase.h"
 #include "Money.h"
+#include "SalesTestSupport.h"
 #include "ShopFilter.h"
+#include "ShopTable.h"
+#include <AdoTestSwitches.h>
+#include <memory>
 #include <comdef.h>
 #include <gtest/gtest.h>
 
@@ -72,5 +77,62 @@ TEST(ShopFilter, EverythingElseIsRefusedWithTheAcceptedForm)
         EXPECT_NE(std::wstring::npos, text.find(L"WHERE (Column = 'value')")) << filter;
     }
 }
+
+} // namespace
+
+namespace {
+
+using namespace salestest;
+
+// Tables of this test's own, made as an older shop made them: without the column added later.
+const shop::ShopTable& LaterTable(const wchar_t* name)
+{
+    static std::vector<std::unique_ptr<shop::ShopTable>> tables;
+    tables.emplace_back(new shop::ShopTable{
+        name, &CLSID_ItemStore, {{L"Kept", shop::ColumnKind::Number}, {L"Added", shop::ColumnKind::Number, false, true}}});
+    return *tables.back();
+}
+
+class LaterColumnTest : public ShopTest {};
+
+// Only the database's "no such column" means that an older table lacks a later column: any
+// other answer to the probe (a busy database) is an error, and the table is left as it is.
+TEST_P(LaterColumnTest, OnlyNoSuchColumnMeansTheColumnIsMissing)
+{
+    const struct {
+        const wchar_t* table;
+        bool hasColumn;
+    } cases[] = {{L"LaterProbeOld", false}, {L"LaterProbeNew", true}};
+    host::HostDatabase db(L"Quelbrook");
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table, c.table + wcslen(c.table)));
+        db.Execute(std::wstring(L"CREATE TABLE ") + c.table +
+                   L" (OID INTEGER, SourceID INTEGER, IntOID INTEGER, Name VARCHAR(255), PRefCount INTEGER, Kept INTEGER" +
+                   (c.hasColumn ? L", Added INTEGER)" : L")"));
+        const shop::ShopTable& table = LaterTable(c.table);
+        const std::wstring probe = std::wstring(L"SELECT Added FROM ") + c.table;
+        const auto altered = [&] {
+            size_t count = 0;
+            for (const std::wstring& statement : ado.JournalEntries())
+                count += statement.find(std::wstring(L"ALTER TABLE ") + c.table) != std::wstring::npos ? 1 : 0;
+            return count;
+        };
+
+        ASSERT_EQ(S_OK, ado.Journal(true));
+        ASSERT_EQ(S_OK, ado.FailNext(probe.c_str(), E_FAIL, 1, L"database is locked"));
+        EXPECT_EQ(E_FAIL, FailureOf([&] { shop::ShopTables::Ensure(db, table); }).hr);
+        EXPECT_EQ(0u, altered());
+
+        // Asked again: the older table gets the column, the newer one is left alone.
+        shop::ShopTables::Ensure(db, table);
+        EXPECT_EQ(c.hasColumn ? 0u : 1u, altered());
+        EXPECT_NO_THROW(db.Query(probe));
+        ASSERT_EQ(S_OK, ado.Reset());
+    }
+}
+
+INSTANTIATE_ON_BOTH_PROVIDERS(LaterColumnTest);
 
 } // namespace

@@ -15,8 +15,9 @@ namespace host {
 extern const CLSID CLSID_AdoConnection;
 extern const CLSID CLSID_AdoRecordset;
 
-// ADO's provider code for a missing table.
+// ADO's provider codes for a missing table and for a name the statement's tables lack.
 constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
+constexpr HRESULT kNoSuchColumn = static_cast<HRESULT>(0x80040E10);
 
 // An ADO connection opened on a data connection's string (DataConnection::ConnectionString).
 _ConnectionPtr OpenConnection(const std::wstring& connectionString);
@@ -49,5 +50,6 @@ private:
 
 // The error code a caught _com_error carries.
 inline bool IsNoSuchTable(const _com_error& e) { return e.Error() == kNoSuchTable; }
+inline bool IsNoSuchColumn(const _com_error& e) { return e.Error() == kNoSuchColumn; }
 
 } // namespace host
