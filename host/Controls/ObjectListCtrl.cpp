@@ -363,7 +363,13 @@ STDMETHODIMP ObjectListCtrl::AddRow(VARIANT value, long position, long style, _I
         CComPtr<Row> made = ListRow::Make(value, style);
         m_rows.insert(m_rows.begin() + at, made);
         made->Attach(this);
-        ChangeItems(at, [&] { InsertItem(at); });
+        // A row added below a list that shows its end comes into view.
+        const bool follow = at == count && m_scroller.ShowsEnd();
+        ChangeItems([&] {
+            InsertItem(at);
+            if (follow)
+                SendMessageW(m_list, LVM_ENSUREVISIBLE, at, FALSE);
+        });
         *row = static_cast<_IObjectListEvent*>(made.p);
         (*row)->AddRef();
     });
@@ -403,7 +409,7 @@ void ObjectListCtrl::Removed(size_t index)
 {
     m_rows[index]->Detach();
     m_rows.erase(m_rows.begin() + index);
-    ChangeItems(static_cast<long>(index), [&] { SendMessageW(m_list, LVM_DELETEITEM, index, 0); });
+    ChangeItems([&] { SendMessageW(m_list, LVM_DELETEITEM, index, 0); });
 }
 
 STDMETHODIMP ObjectListCtrl::Clear()
@@ -413,7 +419,7 @@ STDMETHODIMP ObjectListCtrl::Clear()
         gone.swap(m_rows);
         for (auto& row : gone)
             row->Detach();
-        ChangeItems(0, [&] { SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0); });
+        ChangeItems([&] { SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0); });
         CallSink([&](HideEvent* sink) { sink->OnListEvent5(HideEventRow()); });
     });
 }
@@ -513,5 +519,7 @@ HRESULT ObjectListCtrl::OnDraw(ATL_DRAWINFO& di)
 {
     RECT rc = {di.prcBounds->left, di.prcBounds->top, di.prcBounds->right, di.prcBounds->bottom};
     FillRect(di.hdcDraw, &rc, GetSysColorBrush(COLOR_WINDOW));
+    if (m_list && di.prcBounds->left == 0 && di.prcBounds->top == 0)
+        m_scroller.Draw(di.hdcDraw);
     return S_OK;
 }
