@@ -418,6 +418,7 @@ TEST_F(ObjectList, ScrollsWithABarOfItsOwn)
     EXPECT_EQ(0, row.left);
     const int below = (narrower.bottom + area.bottom) / 2;
     EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), PixelAt(control, 5, below)) << "the thumb at the left";
+    WriteWindowPng(s_window->hwnd(), "object_list_scrolling.png", Capture::Screen);
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(narrower.right - 2, below));
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(narrower.right - 2, below));
     ListView_GetItemRect(view, 0, &row, LVIR_BOUNDS);
