@@ -64,11 +64,15 @@ LRESULT CALLBACK ListScroller::ListProc(HWND list, UINT message, WPARAM wParam, 
             result = CallWindowProcW(listProc, list, message, wParam, lParam);
             return;
         }
+        if (message == WM_PAINT)
+            ++self->m_generation;
         const int top = GetScrollPos(list, SB_VERT), left = GetScrollPos(list, SB_HORZ);
         result = CallWindowProcW(listProc, list, message, wParam, lParam);
         // Keys, clicks and ensure-visible move the list view by themselves.
-        if (self->m_list == list && (top != GetScrollPos(list, SB_VERT) || left != GetScrollPos(list, SB_HORZ)))
+        if (self->m_list == list && (top != GetScrollPos(list, SB_VERT) || left != GetScrollPos(list, SB_HORZ))) {
+            ++self->m_generation;
             self->Follow();
+        }
     });
     return result;
 }

@@ -26,6 +26,10 @@ public:
     bool ShowsEnd() const;
     void ScrollToRow(long top);
 
+    // Counts the list view's paints and moves: a rectangle marked for painting stays marked
+    // while this answers the same.
+    unsigned long Generation() const { return m_generation; }
+
     // Draws the bars into the control's paint.
     void Draw(HDC dc) const;
 
@@ -59,4 +63,5 @@ private:
     const ListScrollBar* m_dragging = nullptr;
     int m_grab = 0;   // where the thumb was taken, from its start
     int m_wheel = 0;  // wheel turns not yet scrolled
+    unsigned long m_generation = 0;
 };

@@ -101,18 +101,22 @@ void ObjectListCtrl::RowsChanged()
 }
 
 // Only the row's own rectangle is painted again: filling a row costs the same in a long list
-// as in a short one.
+// as in a short one. Filling sets its cells one by one; the rectangle is marked once (each mark
+// is a call to Wine's server) until the list view paints or moves its rows.
 void ObjectListCtrl::RowChanged(const ListRow* row)
 {
     if (!m_list)
         return;
     const long index = IndexOfRow(row);
-    if (index < 0)
+    if (index < 0 || (index == m_markedRow && m_markedIn == m_scroller.Generation()))
         return;
     RECT rc = {};
     rc.left = LVIR_BOUNDS;
-    if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc)))
+    if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc))) {
         InvalidateRect(m_list, &rc, FALSE);
+        m_markedRow = index;
+        m_markedIn = m_scroller.Generation();
+    }
 }
 
 // Stored properties: extent, data class and table name.

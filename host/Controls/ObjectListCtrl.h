@@ -154,6 +154,8 @@ private:
     HideEvent* m_sink = nullptr;
     HWND m_list = NULL;
     ListScroller m_scroller;
+    long m_markedRow = -1;           // the row whose rectangle is marked for the next paint
+    unsigned long m_markedIn = 0;    // in the scroller's generation
     // What the list view's header shows, so that an unchanged column is not set again (which
     // would redraw the whole list).
     struct ShownColumn {

@@ -61,6 +61,7 @@ LRESULT ObjectListCtrl::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
     bHandled = FALSE;
     m_scroller.Detach();
     m_list = NULL;
+    m_markedRow = -1;
     m_shown.clear();
     m_selectionPosted = false;
     return 0;
@@ -203,6 +204,7 @@ void ObjectListCtrl::ChangeItems(const std::function<void()>& change)
     if (!m_list)
         return;
     ++m_syncing;
+    m_markedRow = -1;  // the rows move
     change();
     --m_syncing;
     m_scroller.LayOut();

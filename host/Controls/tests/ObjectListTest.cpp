@@ -253,6 +253,17 @@ TEST_F(ObjectList, PaintsOnlyTheRowThatChanged)
     UpdateWindow(view);
     EXPECT_EQ(L"TOA", Cell(2, 1));
 
+    // Changed again after that paint, the row is painted again, once for all its cells.
+    third->GetCell(1)->SetValue(_variant_t(L"TOE"));
+    third->GetCell(2)->SetValue(_variant_t(6.0));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "changed after a paint";
+    EXPECT_EQ(row.top, update.top);
+    EXPECT_EQ(row.bottom, update.bottom);
+    UpdateWindow(view);
+    third->GetCell(1)->SetValue(_variant_t(L"TOA"));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "and after the next";
+    UpdateWindow(view);
+
     AddLine(2, L"CAFE", 5, nullptr);
     list->Refresh();
     ListView_GetItemRect(view, 5, &row, LVIR_BOUNDS);
