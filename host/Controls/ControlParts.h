@@ -2,8 +2,9 @@
 // an event source, stored properties and class information, whose one child window (a list
 // view, a tree view) fills it and takes its focus. Each control lists its own interface and
 // the parts' entries (CONTROL_PARTS_COM_ENTRIES) in its COM map, and chains its message map
-// to ControlParts; it makes the child with CreateChild and gives it as `HWND ChildWindow() const`
-// (NULL while it has none).
+// to ControlParts; it makes the child with CreateChild, gives it as `HWND ChildWindow() const`
+// (NULL while it has none), and may place it otherwise than filling the window
+// (`void PlaceChild(int width, int height)`).
 #pragma once
 
 #include <atlbase.h>
@@ -29,6 +30,13 @@ class ATL_NO_VTABLE ControlParts : public CComObjectRootEx<CComSingleThreadModel
                                    public IConnectionPointImpl<T, pdiid>,
                                    public ISupportErrorInfoImpl<piid> {
 public:
+    // The child fills the control's window.
+    void PlaceChild(int width, int height)
+    {
+        if (HWND child = static_cast<T*>(this)->ChildWindow())
+            ::MoveWindow(child, 0, 0, width, height, TRUE);
+    }
+
     BEGIN_MSG_MAP(ControlParts)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
@@ -54,8 +62,8 @@ private:
     LRESULT OnSize(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
     {
         bHandled = FALSE;
-        if (HWND child = static_cast<T*>(this)->ChildWindow())  // the new size, signed as lParam holds it
-            ::MoveWindow(child, 0, 0, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), TRUE);
+        // The new size, signed as lParam holds it.
+        static_cast<T*>(this)->PlaceChild(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return 0;
     }
 

@@ -101,18 +101,22 @@ void ObjectListCtrl::RowsChanged()
 }
 
 // Only the row's own rectangle is painted again: filling a row costs the same in a long list
-// as in a short one.
+// as in a short one. Filling sets its cells one by one; the rectangle is marked once (each mark
+// is a call to Wine's server) until the list view paints or moves its rows.
 void ObjectListCtrl::RowChanged(const ListRow* row)
 {
     if (!m_list)
         return;
     const long index = IndexOfRow(row);
-    if (index < 0)
+    if (index < 0 || (index == m_markedRow && m_markedIn == m_scroller.Generation()))
         return;
     RECT rc = {};
     rc.left = LVIR_BOUNDS;
-    if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc)))
+    if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc))) {
         InvalidateRect(m_list, &rc, FALSE);
+        m_markedRow = index;
+        m_markedIn = m_scroller.Generation();
+    }
 }
 
 // Stored properties: extent, data class and table name.
@@ -363,7 +367,13 @@ STDMETHODIMP ObjectListCtrl::AddRow(VARIANT value, long position, long style, _I
         CComPtr<Row> made = ListRow::Make(value, style);
         m_rows.insert(m_rows.begin() + at, made);
         made->Attach(this);
-        ChangeItems(at, [&] { InsertItem(at); });
+        // A row added below a list that shows its end comes into view.
+        const bool follow = at == count && m_scroller.ShowsEnd();
+        ChangeItems([&] {
+            InsertItem(at);
+            if (follow)
+                SendMessageW(m_list, LVM_ENSUREVISIBLE, at, FALSE);
+        });
         *row = static_cast<_IObjectListEvent*>(made.p);
         (*row)->AddRef();
     });
@@ -403,7 +413,7 @@ void ObjectListCtrl::Removed(size_t index)
 {
     m_rows[index]->Detach();
     m_rows.erase(m_rows.begin() + index);
-    ChangeItems(static_cast<long>(index), [&] { SendMessageW(m_list, LVM_DELETEITEM, index, 0); });
+    ChangeItems([&] { SendMessageW(m_list, LVM_DELETEITEM, index, 0); });
 }
 
 STDMETHODIMP ObjectListCtrl::Clear()
@@ -413,7 +423,7 @@ STDMETHODIMP ObjectListCtrl::Clear()
         gone.swap(m_rows);
         for (auto& row : gone)
             row->Detach();
-        ChangeItems(0, [&] { SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0); });
+        ChangeItems([&] { SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0); });
         CallSink([&](HideEvent* sink) { sink->OnListEvent5(HideEventRow()); });
     });
 }
@@ -513,5 +523,7 @@ HRESULT ObjectListCtrl::OnDraw(ATL_DRAWINFO& di)
 {
     RECT rc = {di.prcBounds->left, di.prcBounds->top, di.prcBounds->right, di.prcBounds->bottom};
     FillRect(di.hdcDraw, &rc, GetSysColorBrush(COLOR_WINDOW));
+    if (m_list && di.prcBounds->left == 0 && di.prcBounds->top == 0)
+        m_scroller.Draw(di.hdcDraw);
     return S_OK;
 }

@@ -11,6 +11,7 @@
 #include "ListColumn.h"
 #include "ListOwner.h"
 #include "ListRow.h"
+#include "ListScroller.h"
 
 #include <BestEffort.h>
 #include <commctrl.h>
@@ -44,6 +45,10 @@ public:
         MESSAGE_HANDLER(WM_MEASUREITEM, OnMeasureItem)
         MESSAGE_HANDLER(WM_DRAWITEM, OnDrawItem)
         MESSAGE_HANDLER(SelectionMessage, OnSelectionMessage)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnButtonUp)
+        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         CHAIN_MSG_MAP(ControlParts)
     END_MSG_MAP()
@@ -97,8 +102,9 @@ public:
     void ColumnsChanged() override;
     void RowChanged(const ListRow* row) override;
 
-    // The list view inside the control's window (NULL while it has none).
+    // The list view inside the control's window (NULL while it has none), beside its bars.
     HWND ChildWindow() const { return m_list; }
+    void PlaceChild(int width, int height);
 
 private:
     typedef CComObject<ListRow> Row;
@@ -111,6 +117,11 @@ private:
     LRESULT OnDrawItem(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnSelectionMessage(UINT, WPARAM, LPARAM, BOOL& bHandled);
     LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    // The mouse on the bars.
+    LRESULT OnButtonDown(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnButtonUp(UINT, WPARAM, LPARAM, BOOL& bHandled);
+    LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL& bHandled);
 
     // The rows of the shop's table that the stored definition of the data class names.
     void ShowStoredRows();
@@ -118,10 +129,9 @@ private:
     void ShowColumns();
     void ShowRows();
     void ShowSelection();
-    // Inserts or deletes list view items (`change`) without the list view drawing anything at
-    // once; what shows differently is painted with the next paint: the rows from `firstMoved`
-    // down (-1: none), and a scroll bar whose thumb moved.
-    void ChangeItems(long firstMoved, const std::function<void()>& change);
+    // Inserts or deletes list view items (`change`); the list view and its bars then share
+    // the control anew.
+    void ChangeItems(const std::function<void()>& change);
     void InsertItem(long index);
     int FittedWidth(long column, HDC& dc) const;
     void RowsChanged();
@@ -143,6 +153,9 @@ private:
     long m_flags = 0;
     HideEvent* m_sink = nullptr;
     HWND m_list = NULL;
+    ListScroller m_scroller;
+    long m_markedRow = -1;           // the row whose rectangle is marked for the next paint
+    unsigned long m_markedIn = 0;    // in the scroller's generation
     // What the list view's header shows, so that an unchanged column is not set again (which
     // would redraw the whole list).
     struct ShownColumn {

@@ -4,8 +4,7 @@
 #include "ObjectListCtrl.h"
 
 #include <windowsx.h>
-
-#include <algorithm>
+#include <uxtheme.h>
 
 namespace {
 
@@ -32,9 +31,15 @@ int HeaderFormat(long alignment)
 LRESULT ObjectListCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;
-    m_list = CreateChild(ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, ListId);
+    m_list = CreateChild(ICC_LISTVIEW_CLASSES, WC_LISTVIEWW,
+                         WS_CLIPCHILDREN | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS | LVS_NOSCROLL,
+                         ListId);
     if (!m_list)
         return 0;
+    m_scroller.Attach(m_hWnd, m_list);
+    // A header of no theme's class is drawn plainly: Wine draws the themed one piece by piece,
+    // as slowly as a scroll bar, each time a fitted column widens.
+    SetWindowTheme(reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0)), NULL, L" ");
     SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(ListFont()), FALSE);
     SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     m_shown.clear();
@@ -47,7 +52,9 @@ LRESULT ObjectListCtrl::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 LRESULT ObjectListCtrl::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
     bHandled = FALSE;
+    m_scroller.Detach();
     m_list = NULL;
+    m_markedRow = -1;
     m_shown.clear();
     m_selectionPosted = false;
     return 0;
@@ -160,13 +167,15 @@ void ObjectListCtrl::ShowColumns()
         SendMessageW(m_list, LVM_SETCOLUMNW, 0, reinterpret_cast<LPARAM>(&lvc));
         m_shown.clear();
     }
-    if (changed)
+    if (changed) {
         InvalidateRect(m_list, NULL, FALSE);
+        m_scroller.LayOut();
+    }
 }
 
 void ObjectListCtrl::ShowRows()
 {
-    ChangeItems(0, [&] {
+    ChangeItems([&] {
         SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
         for (size_t i = 0; i < m_rows.size(); ++i)
             InsertItem(static_cast<long>(i));
@@ -183,117 +192,20 @@ void ObjectListCtrl::InsertItem(long index)
     SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-namespace {
-
-struct ScrollBars {
-    SCROLLBARINFO bar[2];
-};
-
-ScrollBars ScrollBarsOf(HWND window)
-{
-    ScrollBars bars = {};
-    const LONG ids[2] = {OBJID_VSCROLL, OBJID_HSCROLL};
-    for (int i = 0; i < 2; ++i) {
-        bars.bar[i].cbSize = sizeof(SCROLLBARINFO);
-        GetScrollBarInfo(window, ids[i], &bars.bar[i]);
-    }
-    return bars;
-}
-
-bool Shown(const SCROLLBARINFO& bar)
-{
-    return !(bar.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
-}
-
-// What a scroll bar shows: where it is, its thumb and the state of its parts.
-bool LooksAlike(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
-{
-    return EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.xyThumbTop == b.xyThumbTop &&
-           a.xyThumbBottom == b.xyThumbBottom && std::equal(a.rgstate, a.rgstate + CCHILDREN_SCROLLBAR + 1, b.rgstate);
-}
-
-// The part of a window that needs painting, to be given back after the window was out of sight.
-struct PendingPaint {
-    explicit PendingPaint(HWND w) : window(w), region(CreateRectRgn(0, 0, 0, 0))
-    {
-        if (window && region && GetUpdateRgn(window, region, FALSE) == NULLREGION) {
-            DeleteObject(region);
-            region = NULL;
-        }
-    }
-    ~PendingPaint()
-    {
-        if (region) {
-            InvalidateRgn(window, region, FALSE);
-            DeleteObject(region);
-        }
-    }
-    HWND window;
-    HRGN region;
-};
-
-}  // namespace
-
-// Wine's list view draws its scroll bars at once on every insert and delete, which costs as
-// much as painting the whole list, even for a row that lands out of view. While the list scrolls,
-// the items change with the list view out of sight (its visible bit cleared the way
-// WM_SETREDRAW clears it, without the list view hearing of it); the rows that moved and a scroll
-// bar that looks different are then marked for the next paint.
-void ObjectListCtrl::ChangeItems(long firstMoved, const std::function<void()>& change)
+void ObjectListCtrl::ChangeItems(const std::function<void()>& change)
 {
     if (!m_list)
         return;
     ++m_syncing;
-    const bool scrolls = (GetWindowLongPtrW(m_list, GWL_STYLE) & WS_VSCROLL) ||
-                         static_cast<long>(m_rows.size()) > SendMessageW(m_list, LVM_GETCOUNTPERPAGE, 0, 0);
-    if (!scrolls || !IsWindowVisible(m_list)) {
-        change();
-        --m_syncing;
-        return;
-    }
-    const ScrollBars before = ScrollBarsOf(m_list);
-    const int top = GetScrollPos(m_list, SB_VERT), left = GetScrollPos(m_list, SB_HORZ);
-    {
-        // Hiding validates the window and its header: what was still to be painted is kept.
-        PendingPaint list(m_list);
-        PendingPaint header(reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0)));
-        DefWindowProcW(m_list, WM_SETREDRAW, FALSE, 0);
-        change();
-        DefWindowProcW(m_list, WM_SETREDRAW, TRUE, 0);
-    }
+    m_markedRow = -1;  // the rows move
+    change();
     --m_syncing;
-    const ScrollBars after = ScrollBarsOf(m_list);
-    bool everything = top != GetScrollPos(m_list, SB_VERT) || left != GetScrollPos(m_list, SB_HORZ);
-    for (int i = 0; i < 2; ++i)
-        everything = everything || Shown(before.bar[i]) != Shown(after.bar[i]);
-    if (everything) {
-        // The list scrolled (rows went from its end) or a scroll bar came or went (the client
-        // area changed): everything moved.
-        RedrawWindow(m_list, NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (Shown(after.bar[i]) && !LooksAlike(before.bar[i], after.bar[i])) {
-            // The bar lies outside the client area: its rectangle in client coordinates marks
-            // that part of the frame.
-            RECT bar = after.bar[i].rcScrollBar;
-            MapWindowPoints(NULL, m_list, reinterpret_cast<POINT*>(&bar), 2);
-            RedrawWindow(m_list, &bar, NULL, RDW_INVALIDATE | RDW_FRAME);
-        }
-    }
-    if (firstMoved < 0)
-        return;
-    RECT moved = {}, client = {};
-    GetClientRect(m_list, &client);
-    moved = client;
-    if (firstMoved > 0) {
-        RECT row = {};
-        row.left = LVIR_BOUNDS;
-        if (SendMessageW(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(firstMoved - 1), reinterpret_cast<LPARAM>(&row)))
-            moved.top = row.bottom;
-    }
-    if (moved.top < moved.bottom)
-        InvalidateRect(m_list, &moved, FALSE);
+    m_scroller.LayOut();
+}
+
+void ObjectListCtrl::PlaceChild(int, int)
+{
+    m_scroller.LayOut();
 }
 
 void ObjectListCtrl::ShowSelection()
@@ -457,5 +369,32 @@ LRESULT ObjectListCtrl::OnSelectionMessage(UINT, WPARAM, LPARAM, BOOL&)
 {
     m_selectionPosted = false;
     SelectionChanged();
+    return 0;
+}
+
+LRESULT ObjectListCtrl::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    bHandled = m_scroller.ButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+}
+
+LRESULT ObjectListCtrl::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    bHandled = FALSE;
+    m_scroller.MouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+}
+
+LRESULT ObjectListCtrl::OnButtonUp(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    bHandled = FALSE;
+    m_scroller.ButtonUp();
+    return 0;
+}
+
+LRESULT ObjectListCtrl::OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    bHandled = FALSE;
+    m_scroller.CaptureLost();
     return 0;
 }

@@ -253,6 +253,17 @@ TEST_F(ObjectList, PaintsOnlyTheRowThatChanged)
     UpdateWindow(view);
     EXPECT_EQ(L"TOA", Cell(2, 1));
 
+    // Changed again after that paint, the row is painted again, once for all its cells.
+    third->GetCell(1)->SetValue(_variant_t(L"TOE"));
+    third->GetCell(2)->SetValue(_variant_t(6.0));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "changed after a paint";
+    EXPECT_EQ(row.top, update.top);
+    EXPECT_EQ(row.bottom, update.bottom);
+    UpdateWindow(view);
+    third->GetCell(1)->SetValue(_variant_t(L"TOA"));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "and after the next";
+    UpdateWindow(view);
+
     AddLine(2, L"CAFE", 5, nullptr);
     list->Refresh();
     ListView_GetItemRect(view, 5, &row, LVIR_BOUNDS);
@@ -272,53 +283,212 @@ TEST_F(ObjectList, PaintsOnlyTheRowThatChanged)
     EXPECT_LE(update.top, first.top) << "every row moves its later cells";
 }
 
-// A scan adds a row below the end of a long receipt: nothing that shows is drawn again, the
-// scroll bar only when its thumb moves. A mark painted into the bar's track tells whether it
-// was drawn again.
-TEST_F(ObjectList, AddsRowsOutOfViewWithoutDrawingTheScrollBarAgain)
+// The thumb of the list's own bar, found by its colour down the middle of the strip beside the
+// list view, in the control's client coordinates; top -1 when no thumb shows.
+struct Span {
+    int top = -1, bottom = -1;
+    bool operator==(const Span& o) const { return top == o.top && bottom == o.bottom; }
+};
+
+RECT ListViewPlace(HWND control, HWND view)
+{
+    RECT place;
+    GetWindowRect(view, &place);
+    MapWindowPoints(NULL, control, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+Span ThumbOf(HWND control, HWND view)
+{
+    RECT client;
+    GetClientRect(control, &client);
+    const RECT list = ListViewPlace(control, view);
+    Span span;
+    if (list.right >= client.right)
+        return span;
+    UpdateWindow(control);
+    const int x = (list.right + client.right) / 2;
+    HDC dc = GetDC(control);
+    for (int y = 0; y < list.bottom; ++y) {
+        if (GetPixel(dc, x, y) == GetSysColor(COLOR_BTNSHADOW)) {
+            if (span.top < 0)
+                span.top = y;
+            span.bottom = y + 1;
+        }
+    }
+    ReleaseDC(control, dc);
+    return span;
+}
+
+// The last row shows whole and, when the rows fill the view, nothing shows past it.
+void ExpectEndInView(HWND view, long rows, const char* when)
+{
+    RECT last, client;
+    ListView_GetItemRect(view, rows - 1, &last, LVIR_BOUNDS);
+    GetClientRect(view, &client);
+    EXPECT_LE(last.bottom, client.bottom) << when << ": the last row shows whole";
+    if (rows > ListView_GetCountPerPage(view)) {
+        EXPECT_GT(last.bottom + last.bottom - last.top, client.bottom) << when << ": no empty row below the last";
+    }
+}
+
+// A list longer than its view scrolls with a bar of its own beside the list view (no system
+// bar, whose drawing under Wine costs as much as the whole list): its thumb shows where the
+// view is, and the wheel, the keys, a drag of the thumb and a press on the track reach every
+// row and no further.
+TEST_F(ObjectList, ScrollsWithABarOfItsOwn)
 {
     Embed();
     ReceiptColumns();
-    HWND view = ListView();
+    HWND view = ListView(), control = container.hwnd;
+    RECT area;
+    GetClientRect(control, &area);
+    for (int i = 0; i < 3; ++i)
+        AddLine(1, L"TEA", 5, nullptr);
+    EXPECT_EQ(area.right, ListViewPlace(control, view).right) << "a list that shows every row has no bar";
+    EXPECT_EQ(-1, ThumbOf(control, view).top);
+
+    // A row added below a list that shows its end comes into view, row after row.
+    const int perPage = ListView_GetCountPerPage(view);
+    const long rows = 3 * perPage;
+    for (long i = 3; i < rows; ++i) {
+        AddLine(2, L"CAFE", 5, nullptr);
+        ExpectEndInView(view, i + 1, "adding");
+    }
+    list->Refresh();
+    EXPECT_FALSE(GetWindowLongPtrW(view, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << "no system bar";
+    const RECT place = ListViewPlace(control, view);
+    EXPECT_EQ(area.right - GetSystemMetrics(SM_CXVSCROLL), place.right) << "the bar's strip beside the list view";
+    const int strip = (place.right + area.right) / 2;
+    Span thumb = ThumbOf(control, view);
+    ASSERT_GE(thumb.top, 0) << "a thumb shows";
+    EXPECT_EQ(place.bottom, thumb.bottom) << "at the end of the track: the list shows its end";
+    EXPECT_NEAR((place.bottom - place.top) / 3, thumb.bottom - thumb.top, 2) << "a third of the rows in view";
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(control, strip, 2)) << "the track above it";
+
+    // The wheel turns by the system's lines a notch, and stops at either end.
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const long lastTop = rows - perPage;
+    const struct {
+        int notches;
+        long top;
+    } turns[] = {{1, lastTop - static_cast<long>(lines)}, {-1, lastTop}, {-100, lastTop}, {100, 0}, {1, 0}};
+    for (const auto& turn : turns) {
+        SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, turn.notches * WHEEL_DELTA), MAKELPARAM(50, 50));
+        EXPECT_EQ(turn.top, ListView_GetTopIndex(view)) << turn.notches << " notches";
+    }
+    thumb = ThumbOf(control, view);
+    EXPECT_EQ(place.top, thumb.top) << "the thumb followed the wheel to the top";
+
+    // A press on the track below the thumb goes a page down; a drag of the thumb to the end
+    // of the track shows the last row, and one beyond it no more.
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(strip, place.bottom - 2));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(strip, place.bottom - 2));
+    EXPECT_EQ(perPage, ListView_GetTopIndex(view));
+    thumb = ThumbOf(control, view);
+    const int grab = (thumb.top + thumb.bottom) / 2;
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(strip, grab));
+    EXPECT_EQ(control, GetCapture()) << "the drag holds the mouse";
+    SendMessageW(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(strip, grab + place.bottom));
+    EXPECT_EQ(lastTop, ListView_GetTopIndex(view));
+    ExpectEndInView(view, rows, "dragged to the end");
+    SendMessageW(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(strip, grab - 2 * place.bottom));
+    EXPECT_EQ(0, ListView_GetTopIndex(view)) << "dragged back to the top";
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(strip, 0));
+    EXPECT_NE(control, GetCapture());
+    EXPECT_EQ(place.top, ThumbOf(control, view).top);
+
+    // Keys move the list view by themselves: the thumb follows.
+    SetFocus(view);
+    PostMessageW(view, WM_KEYDOWN, VK_END, 0);
+    PumpMessages();
+    ExpectEndInView(view, rows, "End");
+    EXPECT_EQ(place.bottom, ThumbOf(control, view).bottom);
+
+    // Rows taken from the end scroll the list back; once every row fits, the bar goes.
+    for (long left = rows; left > 2; --left) {
+        CComPtr<IUnknown> last = NewObject(L"last");
+        RowHolder::QueryFrom(list->GetRow(left - 1))->SetObject(last.p);
+        ASSERT_EQ(S_OK, list->RemoveRow(last.p));
+        if (left - 1 >= perPage)
+            ExpectEndInView(view, left - 1, "removing");
+    }
+    EXPECT_EQ(0, ListView_GetTopIndex(view));
+    EXPECT_EQ(area.right, ListViewPlace(control, view).right) << "the bar went";
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), PixelAt(view, strip - place.left, place.bottom - 4))
+        << "the list view took the strip's place";
+
+    // Columns wider than the view: a bar below it, and a press on its track beside the thumb
+    // moves the columns to the left.
+    list->AddColumn(L"Wide", L"Wide", 2 * area.right, VT_BSTR, 0, 1, -1);
+    const RECT narrower = ListViewPlace(control, view);
+    EXPECT_EQ(area.bottom - GetSystemMetrics(SM_CYHSCROLL), narrower.bottom);
+    RECT row;
+    ListView_GetItemRect(view, 0, &row, LVIR_BOUNDS);
+    EXPECT_EQ(0, row.left);
+    const int below = (narrower.bottom + area.bottom) / 2;
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), PixelAt(control, 5, below)) << "the thumb at the left";
+    WriteWindowPng(s_window->hwnd(), "object_list_scrolling.png", Capture::Screen);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(narrower.right - 2, below));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(narrower.right - 2, below));
+    ListView_GetItemRect(view, 0, &row, LVIR_BOUNDS);
+    EXPECT_LT(row.left, 0) << "scrolled to the right";
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(control, 5, below)) << "the thumb left the left end";
+}
+
+// A scan adds a row to a long receipt that shows its end: the rows above move up one row by a
+// copy of their pixels, only the new row is drawn, and the bar only when its thumb moves. Marks
+// painted into the last row and into the bar's track tell what was copied and what drawn again.
+TEST_F(ObjectList, AddsARowAtTheCostOfOneRow)
+{
+    Embed();
+    ReceiptColumns();
+    HWND view = ListView(), control = container.hwnd;
     const int perPage = ListView_GetCountPerPage(view);
     for (int i = 0; i <= perPage; ++i)
         AddLine(1, L"TEA", 5, nullptr);
     list->Refresh();
     UpdateWindow(view);
-    ASSERT_TRUE(GetWindowLongPtrW(view, GWL_STYLE) & WS_VSCROLL) << "the list scrolls";
+    const RECT place = ListViewPlace(control, view);
+    RECT area;
+    GetClientRect(control, &area);
+    const int strip = (place.right + area.right) / 2;
 
     const COLORREF mark = RGB(1, 2, 3);
     int kept = 0, redrawn = 0;
     for (int i = 0; i < 300 && (kept < 3 || redrawn < 3); ++i) {
-        SCROLLBARINFO before = {sizeof before}, after = {sizeof after};
-        ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &before));
-        RECT window;
-        GetWindowRect(view, &window);
-        // In the track just above the lower arrow, below the thumb.
-        const int x = (before.rcScrollBar.left + before.rcScrollBar.right) / 2 - window.left;
-        const int y = before.rcScrollBar.bottom - GetSystemMetrics(SM_CYVSCROLL) - 2 - window.top;
-        ASSERT_GT(y + window.top, before.rcScrollBar.top + before.xyThumbBottom);
-        HDC dc = GetWindowDC(view);
+        const long rows = list->GetRowCount();
+        RECT last;
+        ListView_GetItemRect(view, rows - 1, &last, LVIR_BOUNDS);
+        const int height = last.bottom - last.top, x = last.right - 3, y = last.bottom - 3;
+        const Span before = ThumbOf(control, view);
+        ASSERT_GT(before.top, place.top + 4) << "track above the thumb";
+        HDC dc = GetDC(view);
         SetPixel(dc, x, y, mark);
         ASSERT_EQ(mark, GetPixel(dc, x, y));
         ReleaseDC(view, dc);
+        dc = GetDC(control);
+        SetPixel(dc, strip, place.top + 2, mark);
+        ReleaseDC(control, dc);
 
         AddLine(2, L"CAFE", 5, nullptr);
         list->Refresh();
-        RECT update = {}, client, shown;
-        GetUpdateRect(view, &update, FALSE);
-        GetClientRect(view, &client);
-        EXPECT_FALSE(IntersectRect(&shown, &update, &client)) << "the new row is out of view";
         UpdateWindow(view);
-        ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &after));
-        dc = GetWindowDC(view);
-        const bool marked = GetPixel(dc, x, y) == mark;
+        ExpectEndInView(view, rows + 1, "the new row");
+        dc = GetDC(view);
+        EXPECT_EQ(mark, GetPixel(dc, x, y - height)) << "row " << rows << " moved up by a copy";
+        EXPECT_NE(mark, GetPixel(dc, x, y)) << "the new row was drawn";
         ReleaseDC(view, dc);
-        if (before.xyThumbTop == after.xyThumbTop && before.xyThumbBottom == after.xyThumbBottom) {
-            EXPECT_TRUE(marked) << "row " << list->GetRowCount() << ": the scroll bar looks the same and was drawn again";
+        const Span after = ThumbOf(control, view);
+        dc = GetDC(control);
+        const bool marked = GetPixel(dc, strip, place.top + 2) == mark;
+        ReleaseDC(control, dc);
+        if (before == after) {
+            EXPECT_TRUE(marked) << "row " << rows + 1 << ": the bar looks the same and was drawn again";
             ++kept;
         } else {
-            EXPECT_FALSE(marked) << "row " << list->GetRowCount() << ": the thumb moved and was not drawn";
+            EXPECT_FALSE(marked) << "row " << rows + 1 << ": the thumb moved and the bar was not drawn";
             ++redrawn;
         }
     }
@@ -326,43 +496,25 @@ TEST_F(ObjectList, AddsRowsOutOfViewWithoutDrawingTheScrollBarAgain)
     EXPECT_GE(redrawn, 3);
     const long rows = list->GetRowCount();
     EXPECT_EQ(rows, ListView_GetItemCount(view));
-    SCROLLINFO range = {sizeof range};
-    range.fMask = SIF_RANGE;
-    GetScrollInfo(view, SB_VERT, &range);
-    EXPECT_EQ(rows - 1, range.nMax) << "the scroll bar knows every row";
 
-    // A row put in front or taken out moves the rows below it: those are painted again.
+    // A row put in front moves the rows in view down by one: the row that comes in at the top
+    // is drawn; taking it out moves them back.
     CComPtr<IUnknown> first = NewObject(L"first");
     RowHolder front = RowHolder::QueryFrom(list->AddRow(_variant_t(7.0), 0, -1));
     front->SetObject(first.p);
-    RECT top, update, client;
-    ListView_GetItemRect(view, 0, &top, LVIR_BOUNDS);
-    GetClientRect(view, &client);
-    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
-    EXPECT_LE(update.top, top.top);
-    EXPECT_GE(update.bottom, client.bottom);
-    UpdateWindow(view);
-    EXPECT_EQ(L"7", Cell(0, 0));
-    EXPECT_EQ(S_OK, list->RemoveRow(first.p));
-    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
-    EXPECT_LE(update.top, top.top);
-    EXPECT_GE(update.bottom, client.bottom);
-    UpdateWindow(view);
-    EXPECT_EQ(rows, ListView_GetItemCount(view));
-
-    // Rows taken from the end of a list scrolled to its end scroll it back: every row moves.
-    ASSERT_EQ(S_OK, list->SelectRow(rows - 1));
-    UpdateWindow(view);
-    const int topBefore = ListView_GetTopIndex(view);
-    CComPtr<IUnknown> last = NewObject(L"last");
-    RowHolder::QueryFrom(list->GetRow(rows - 1))->SetObject(last.p);
-    UpdateWindow(view);
-    EXPECT_EQ(S_OK, list->RemoveRow(last.p));
-    ASSERT_EQ(topBefore - 1, ListView_GetTopIndex(view)) << "the list view scrolled back one row";
+    RECT top, update;
     ListView_GetItemRect(view, ListView_GetTopIndex(view), &top, LVIR_BOUNDS);
     ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
     EXPECT_LE(update.top, top.top);
-    EXPECT_GE(update.bottom, client.bottom);
+    UpdateWindow(view);
+    EXPECT_EQ(L"7", Cell(0, 0));
+    EXPECT_EQ(rows + 1, ListView_GetItemCount(view));
+    EXPECT_EQ(S_OK, list->RemoveRow(first.p));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, top.bottom);
+    UpdateWindow(view);
+    EXPECT_EQ(rows, ListView_GetItemCount(view));
+    ExpectEndInView(view, rows, "after the front row went");
 }
 
 TEST_F(ObjectList, ColumnsFollowTheirSettings)
