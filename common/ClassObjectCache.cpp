@@ -10,6 +10,7 @@ ClassObjectCache::~ClassObjectCache()
 
 void ClassObjectCache::Clear()
 {
+    LetTransientGo();
     while (m_count > 0) {
         IClassFactory* classObject = m_held[--m_count].classObject;
         classObject->Release();
@@ -34,6 +35,30 @@ IClassFactory* ClassObjectCache::ClassObject(const CLSID& clsid, DWORD context)
     if (FAILED(::CoGetClassObject(served, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&classObject))) ||
         !classObject)
         return nullptr;
+    if (InThisProgram(classObject)) {
+        // Not held: see the header. Handed to this one creation and let go after it.
+        m_transient = classObject;
+        return classObject;
+    }
     m_held[m_count++] = {clsid, context, classObject};
     return classObject;
+}
+
+void ClassObjectCache::LetTransientGo()
+{
+    if (IClassFactory* classObject = m_transient) {
+        m_transient = nullptr;
+        classObject->Release();
+    }
+}
+
+bool ClassObjectCache::InThisProgram(IClassFactory* classObject)
+{
+    // The module that holds the object's code (its first method).
+    const void* code = (*reinterpret_cast<void* const* const*>(classObject))[0];
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<LPCWSTR>(code), &module))
+        return true;
+    return module == ::GetModuleHandleW(nullptr);
 }

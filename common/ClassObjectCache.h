@@ -6,8 +6,11 @@
 // A holder of class objects serves the apartment (thread) it was made on, and takes a class's
 // object from COM the first time it is asked for that class after it was made or cleared: a
 // class object registered with CoRegisterClassObject in between wins from then on, as it wins
-// over the class's server in CoCreateInstance. Asked on another thread, it holds nothing and
-// creates as CoCreateInstance does. What it holds goes on Clear and with it.
+// over the class's server in CoCreateInstance. It holds only class objects of in-process
+// servers (code in a DLL): one of the program itself, such as a test's double registered for
+// a while, serves the one creation it was asked for, so it is never used after it was revoked.
+// Asked on another thread, it holds nothing and creates as CoCreateInstance does. What it holds
+// goes on Clear and with it.
 #pragma once
 
 #include "IntrfPtr.h"
@@ -34,8 +37,10 @@ public:
         if (context & (CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER)) {
             IUnknown* unknown = nullptr;
             hr = classObject->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&unknown));
-            if (FAILED(hr))
+            if (FAILED(hr)) {
+                LetTransientGo();
                 return hr;
+            }
             hr = OleRun(unknown);
             if (SUCCEEDED(hr))
                 hr = unknown->QueryInterface(__uuidof(Top), &top);
@@ -43,6 +48,7 @@ public:
         } else {
             hr = classObject->CreateInstance(nullptr, __uuidof(Top), &top);
         }
+        LetTransientGo();
         if (SUCCEEDED(hr))
             holder = Holder(static_cast<Top*>(top), false);
         return hr;
@@ -63,7 +69,12 @@ private:
     // places are taken (a caller makes a few classes over and over; the rest are made as usual).
     IClassFactory* ClassObject(const CLSID& clsid, DWORD context);
 
+    // A class object of this program, taken for one creation only.
+    void LetTransientGo();
+    static bool InThisProgram(IClassFactory* classObject);
+
     static const size_t kPlaces = 8;
+    IClassFactory* m_transient = nullptr;
     DWORD m_thread;
     size_t m_count = 0;
     Held m_held[kPlaces];

@@ -1,6 +1,6 @@
-// Class objects held per apartment: taken from COM once per class, made with as a holder's
-// creation would, never used on another thread, a class object registered later taken after a
-// Clear, and nothing held once the cache is cleared or gone.
+// Class objects held per apartment: an in-process server's taken once and held until cleared,
+// the program's own (a test's double) used for one creation only, objects made as a holder's
+// creation makes them, and nothing held used on another thread.
 #include <gtest/gtest.h>
 
 #include "ClassObjectCache.h"
@@ -9,6 +9,9 @@
 
 namespace {
 
+typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
+// The system's imaging factory: a class of an in-process server that every prefix registers.
+const CLSID CLSID_SystemImaging = {0xcacaf262, 0x9370, 0x4615, {0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a}};
 // The top interface with another interface of the object queried below it.
 typedef _Intrf_Ptr<_CountDerivedPTR<Queried<_ICountOtherPtr>>, _ICountDerived> TwoLevels;
 
@@ -72,33 +75,57 @@ std::wstring TextOf(_ICountDerivedPtr& object)
     return object != 0 ? static_cast<const wchar_t*>(object->GetText()) : L"(none)";
 }
 
-TEST(ClassObjectCache, TakesTheClassObjectOnceAndMakesWithItAsTheHolderWould)
+// A class object of the program itself (a test's double) serves one creation and is let go.
+TEST(ClassObjectCache, AClassObjectOfTheProgramServesOneCreationAndIsNotHeld)
 {
     const DWORD contexts[] = {CLSCTX_ALL, CLSCTX_INPROC_SERVER};
     for (DWORD context : contexts) {
         SCOPED_TRACE(context);
-        TrackedClass tracked(CLSID_Cached, L"tracked");
         const LONG live = CountingObject::live;
+        ClassObjectCache cache;
         {
-            ClassObjectCache cache;
+            TrackedClass tracked(CLSID_Cached, L"tracked");
             TwoLevels first;
-            _ICountDerivedPtr second, third;
+            _ICountDerivedPtr second;
             EXPECT_EQ(S_OK, cache.CreateInstance(first, CLSID_Cached, context));
+            EXPECT_EQ(tracked.registered, tracked.refs) << "not held";
             EXPECT_EQ(S_OK, cache.CreateInstance(second, CLSID_Cached, context));
-            EXPECT_EQ(S_OK, cache.CreateInstance(third, CLSID_Cached, context));
-            EXPECT_EQ(1, tracked.asked) << "one lookup for three objects";
-            ASSERT_TRUE(first != 0 && second != 0 && third != 0);
+            EXPECT_EQ(2, tracked.asked);
+            ASSERT_TRUE(first != 0 && second != 0);
             EXPECT_NE(static_cast<IUnknown*>(first.GetInterfacePtr()), static_cast<IUnknown*>(second.GetInterfacePtr()));
-            EXPECT_EQ(L"tracked", TextOf(third));
+            EXPECT_EQ(L"tracked", TextOf(second));
             // The lower level is filled as by the holder's own creation.
             EXPECT_EQ(L"other", std::wstring(static_cast<const wchar_t*>(
                                     static_cast<_ICountOtherPtr&>(first)->GetText())));
-            EXPECT_EQ(live + 3, CountingObject::live);
-            EXPECT_GT(tracked.refs, tracked.registered) << "the cache holds the class object";
+            EXPECT_EQ(live + 2, CountingObject::live);
         }
+        // Revoked and gone: the cache never reaches it again.
+        _ICountDerivedPtr after;
+        EXPECT_EQ(REGDB_E_CLASSNOTREG, cache.CreateInstance(after, CLSID_Cached, context));
         EXPECT_EQ(live, CountingObject::live);
-        EXPECT_EQ(tracked.registered, tracked.refs) << "nothing held once the cache is gone";
     }
+}
+
+// An in-process server's class object (the system's imaging factory) is held: a class object
+// registered afterwards is used only once the cache was cleared.
+TEST(ClassObjectCache, AnInProcessServersClassObjectIsHeldUntilCleared)
+{
+    ClassObjectCache cache;
+    UnknownHolder object;
+    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL));
+    {
+        TrackedClass later(CLSID_SystemImaging, L"later");
+        ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL));
+        EXPECT_EQ(0, later.asked) << "the held class object made it";
+        cache.Clear();
+        const LONG live = CountingObject::live;
+        ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL));
+        EXPECT_EQ(1, later.asked);
+        EXPECT_EQ(live + 1, CountingObject::live);
+        object.Release();
+        EXPECT_EQ(later.registered, later.refs) << "a class object of the program is not held";
+    }
+    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL)) << "the server's again";
 }
 
 TEST(ClassObjectCache, FailsAsTheHolderWould)
@@ -112,59 +139,43 @@ TEST(ClassObjectCache, FailsAsTheHolderWould)
     EXPECT_EQ(L"late", TextOf(object));
 }
 
-TEST(ClassObjectCache, AClassObjectRegisteredLaterWinsAfterAClear)
-{
-    ClassObjectCache cache;
-    _ICountDerivedPtr object;
-    TrackedClass first(CLSID_Cached, L"first");
-    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_Cached, CLSCTX_ALL));
-    first.Revoke();
-    TrackedClass second(CLSID_Cached, L"second");
-    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_Cached, CLSCTX_ALL));
-    EXPECT_EQ(L"first", TextOf(object)) << "held until cleared";
-    cache.Clear();
-    EXPECT_EQ(0, first.refs) << "revoked and cleared: nobody holds it";
-    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_Cached, CLSCTX_ALL));
-    EXPECT_EQ(L"second", TextOf(object));
-}
-
 struct OtherApartment {
     ClassObjectCache* cache;
     HRESULT hr = E_UNEXPECTED;
-    bool made = false;
+    int asked = -1;
 };
 
+// Registers a double of the system class in this apartment only, then creates through the
+// cache that holds the main apartment's class object.
 DWORD WINAPI CreateInOtherApartment(void* parameter)
 {
     OtherApartment& run = *static_cast<OtherApartment*>(parameter);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
     {
-        _ICountDerivedPtr object;
-        run.hr = run.cache->CreateInstance(object, CLSID_Cached, CLSCTX_ALL);
-        run.made = object != 0;
+        TrackedClass here(CLSID_SystemImaging, L"other apartment");
+        UnknownHolder object;
+        run.hr = run.cache->CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL);
+        run.asked = here.asked;
     }
     CoUninitialize();
     return 0;
 }
 
-// The class object is registered in this apartment only: on another thread the cache must not
-// hand out the one it holds, and COM there knows no such class.
+// On another thread the cache hands out nothing it holds: COM of that apartment answers.
 TEST(ClassObjectCache, HoldsNothingForAnotherApartment)
 {
-    TrackedClass tracked(CLSID_Cached, L"here");
     ClassObjectCache cache;
-    _ICountDerivedPtr object;
-    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_Cached, CLSCTX_ALL));
+    UnknownHolder object;
+    ASSERT_EQ(S_OK, cache.CreateInstance(object, CLSID_SystemImaging, CLSCTX_ALL));
     OtherApartment run{&cache};
     HANDLE thread = CreateThread(nullptr, 0, CreateInOtherApartment, &run, 0, nullptr);
     ASSERT_NE(nullptr, thread);
     // The other thread makes no window and sends nothing to this one: waiting is safe.
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    EXPECT_EQ(REGDB_E_CLASSNOTREG, run.hr);
-    EXPECT_FALSE(run.made);
-    EXPECT_EQ(1, tracked.asked) << "the other thread did not use this apartment's class object";
+    EXPECT_EQ(S_OK, run.hr);
+    EXPECT_EQ(1, run.asked) << "that apartment's registered class object made it";
 }
 
 } // namespace
