@@ -6,6 +6,7 @@
 
 #include "CComposTreeView.h"
 #include "CObjectListCtrlExt.h"
+#include "ShopOperationScope.h"
 
 #include <ButtonArea.h>
 #include <ButtonAreaHost.h>
@@ -147,6 +148,9 @@ public:
     int m_pricing;                      // price pads open (each runs a modal loop inside a sale)
     std::vector<_bstr_t> m_pendingScans;  // scanned while a price pad was open, in order
     IUnknown* m_destroyHold;            // the owner, held from WM_DESTROY to the window's end
+    // The class objects of what every sold line makes (the line, the pole display, the shop
+    // operation), taken again for each receipt.
+    ClassObjectCache m_classObjects;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -175,7 +179,11 @@ private:
     // The priced line goes into the receipt (opened for it when none is), its row into the
     // list and the new total onto the display, as one transaction of the shop: a failure
     // leaves nothing of it stored and the screen as it was, and is raised.
-    void AddSoldLine(ReceiptLineHolder& line);
+    void AddSoldLine(ReceiptLineHolder& line, ShopOperationScope& writes);
+    // A new receipt line; E_NOINTERFACE leaves it empty, other failures are raised.
+    ReceiptLineHolder NewLine();
+    // A sale that finds no receipt open starts one: the class objects are taken anew.
+    void StartSale();
     // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are
     // kept for later. false when the screen's window went while it was open.
     bool AskPrice(CString* entry);

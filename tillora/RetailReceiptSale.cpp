@@ -15,6 +15,7 @@
 #include <SqlLiteral.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -150,7 +151,7 @@ void RetailReceiptDlg::OpenReceipt()
         return;
     m_list->Clear();
     UpdateTotal();
-    m_receipt.CreateInstance(CLSID_RetailReceipt, nullptr, CLSCTX_ALL);
+    m_classObjects.CreateInstance(m_receipt, CLSID_RetailReceipt, CLSCTX_ALL);
     if (!m_receipt)
         _com_issue_error(E_FAIL);
     m_totalButton.EnableWindow(TRUE);
@@ -158,10 +159,24 @@ void RetailReceiptDlg::OpenReceipt()
     m_receipt->Save();
 }
 
-// Begun after the price pad, so that no transaction waits on the cashier.
-void RetailReceiptDlg::AddSoldLine(ReceiptLineHolder& line)
+ReceiptLineHolder RetailReceiptDlg::NewLine()
 {
-    ShopOperationScope writes;
+    ReceiptLineHolder line;
+    const HRESULT hr = m_classObjects.CreateInstance(line, CLSID_ReceiptLine, CLSCTX_ALL);
+    if (FAILED(hr) && hr != E_NOINTERFACE)
+        _com_issue_error(hr);
+    return line;
+}
+
+void RetailReceiptDlg::StartSale()
+{
+    if (!m_receipt)
+        m_classObjects.Clear();   // a class object registered since the last receipt is taken
+}
+
+// The writes are begun after the price pad, so that no transaction waits on the cashier.
+void RetailReceiptDlg::AddSoldLine(ReceiptLineHolder& line, ShopOperationScope& writes)
+{
     const bool receiptWasOpen = m_receipt ? true : false;
     const long rowsBefore = m_list->GetRowCount();
     const CString displayBefore = m_displayText;
@@ -221,11 +236,12 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         _IInventoryItemPtr product = _IInventoryItemPtr::QueryFrom(object.GetInterfacePtr());
         if (!product || !object || TypedZero())
             return false;
+        StartSale();
         m_parkButton.SetWindowText("CL");
         m_changeShown = 0.0;
         SetCancelIcons(true);
 
-        ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+        ReceiptLineHolder line = NewLine();
         line->SetName(object->GetName());
         line->SetQuantity(m_displayText.IsEmpty() || !m_typing ? 1.0 : ParseLocaleNumber(m_displayText));
         _IItemUnitPtr unit = _IItemUnitPtr::QueryFrom(product->GetUnit().GetInterfacePtr());
@@ -245,7 +261,8 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
         if (!PriceLine(line, price))
             return false;
-        AddSoldLine(line);
+        ShopOperationScope writes(m_classObjects);
+        AddSoldLine(line, writes);
         ShowOnPole(line, object);
         return true;
     });
@@ -272,7 +289,10 @@ CString RetailReceiptDlg::PoleText(double quantity, LPCSTR productName, double p
 void RetailReceiptDlg::ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product)
 {
     BestEffort<_com_error>(Dropped::Optional, [&] {
-        _ICustomerDisplayPtr pole(CLSID_CustomerDisplay, nullptr, CLSCTX_ALL);
+        _ICustomerDisplayPtr pole;
+        const HRESULT hr = m_classObjects.CreateInstance(pole, CLSID_CustomerDisplay, CLSCTX_ALL);
+        if (FAILED(hr) && hr != E_NOINTERFACE)
+            _com_issue_error(hr);
         const CString text = PoleText(line->GetQuantity(), Narrow(product->GetName()), line->GetPoleAmount(2));
         pole->ShowText(_bstr_t(static_cast<LPCSTR>(text)));
     });
@@ -364,6 +384,12 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     // The code reaches the SQL only as a quoted literal.
     if (!m_itemSource)
         return;
+    // The lookup, the line and what is stored with it share one transaction of the shop: one
+    // connection and one commit. A parked receipt's document is an operation of its own, and no
+    // transaction waits on the price pad: there it ends, and the writes begin anew after.
+    StartSale();
+    std::optional<ShopOperationScope> writes;
+    writes.emplace(m_classObjects);
     const std::string literal = QuoteSqlText(Narrow(code));
     const std::string filter = "WHERE (Code = " + literal + ") OR (BarCode = " + literal + ")";
     auto rows = m_itemSource->Select(_bstr_t(filter.c_str()));
@@ -379,7 +405,7 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     m_changeShown = 0.0;
     SetCancelIcons(true);
 
-    ReceiptLineHolder line(CLSID_ReceiptLine, nullptr, CLSCTX_ALL);
+    ReceiptLineHolder line = NewLine();
     line->SetName(object->GetName());
     if (m_displayText.IsEmpty() || !m_typing)
         line->SetQuantity(claimed && quantity != 0.0 ? quantity : 1.0);
@@ -399,9 +425,13 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
     ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
     // The price first, as for a key; codes read while the pad is open come after this line.
+    if (price == 0.0)
+        writes.reset();
     if (!PriceLine(line, price))
         return;
-    AddSoldLine(line);
+    if (!writes)
+        writes.emplace(m_classObjects);
+    AddSoldLine(line, *writes);
     ShowOnPole(line, object);
     ScanPhaseClock::Mark(ScanPhaseClock::PoleDisplay);
 }

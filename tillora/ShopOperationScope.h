@@ -3,13 +3,14 @@
 // stored together, with one flush, or not at all. A host without the class stores each write
 // on its own.
 #pragma once
+#include <ClassObjectCache.h>
 #include <Retail_ptr.h>
 
 class ShopOperationScope {
 public:
-    ShopOperationScope()
+    explicit ShopOperationScope(ClassObjectCache& classObjects)
     {
-        const HRESULT hr = m_operation.CreateInstance(CLSID_ShopOperation, nullptr, CLSCTX_INPROC_SERVER);
+        const HRESULT hr = classObjects.CreateInstance(m_operation, CLSID_ShopOperation, CLSCTX_INPROC_SERVER);
         if (FAILED(hr) && hr != REGDB_E_CLASSNOTREG && hr != CLASS_E_CLASSNOTAVAILABLE)
             _com_issue_error(hr);   // the transaction could not begin (another till held on)
     }

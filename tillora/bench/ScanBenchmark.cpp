@@ -25,6 +25,8 @@
 #include "ShopTransaction.h"
 
 #include <AfxObjectCounts.h>
+#include <HostDatabase.h>
+#include <SqliteConnection.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -312,6 +314,54 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
         till.Click(IDCANCEL);
 }
 
+// What a scan's commit costs with the shop's file settings (write-ahead log, full syncs): one
+// single-row INSERT committed between BeginTrans and CommitTrans, as the sale's transaction
+// commits, through the provider and through the raw API with the same settings, in turns.
+void PrintCommitCost(const std::string& folder)
+{
+    const int kCommits = 100, kRounds = 5;
+    const std::string rawFile = folder + "\\commit-raw.sqlite";
+    const std::string adoFile = folder + "\\commit-ado.sqlite";
+    const char kCreate[] = "CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(50), amount REAL)";
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(Utf8(std::wstring(rawFile.begin(), rawFile.end())).c_str(), &raw,
+                        adosqlite::SqliteConnection::kOpenFlags, nullptr) != SQLITE_OK)
+        Quit("cannot open a file for the raw commits");
+    adosqlite::SqliteConnection::ApplyFileSettings(raw);
+    sqlite3_exec(raw, kCreate, nullptr, nullptr, nullptr);
+    _ConnectionPtr ado = host::OpenConnection(L"Data Source=" + std::wstring(adoFile.begin(), adoFile.end()));
+    ado->Execute(_bstr_t(kCreate), nullptr, 1);
+    std::vector<double> rawMs, adoMs;
+    long id = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = Now();
+        for (int i = 0; i < kCommits; ++i) {
+            const std::string sql = "INSERT INTO t VALUES (" + std::to_string(++id) + ", 'x', 1.5)";
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        rawMs.push_back((Now() - start) * 1e3 / kCommits);
+        start = Now();
+        for (int i = 0; i < kCommits; ++i) {
+            const _bstr_t sql(("INSERT INTO t VALUES (" + std::to_string(id - kCommits + 1 + i) + ", 'x', 1.5)").c_str());
+            ado->BeginTrans();
+            ado->Execute(sql, nullptr, 1);
+            ado->CommitTrans();
+        }
+        adoMs.push_back((Now() - start) * 1e3 / kCommits);
+    }
+    ado->Close();
+    sqlite3_close(raw);
+    std::sort(rawMs.begin(), rawMs.end());
+    std::sort(adoMs.begin(), adoMs.end());
+    const double r = rawMs[kRounds / 2], a = adoMs[kRounds / 2];
+    std::printf("Commit of a single-row INSERT with the shop's settings (WAL, synchronous=FULL), median of %d rounds "
+                "of %d: provider %.3f ms, raw SQLite %.3f ms (%.2fx)\n",
+                kRounds, kCommits, a, r, a / r);
+    std::fflush(stdout);
+}
+
 // What is alive now, by the framework's, the module's and the system's counts.
 struct Census {
     size_t gdiObjects, frameworkWindows, threadWindows;
@@ -559,6 +609,7 @@ int Run(size_t scans, long sales)
             std::fflush(stdout);
             MeasureLengths(till, raw, products, scans);
         }
+        PrintCommitCost(folder);
         std::printf("Memory: %ld sales of 3 lines each, closed through OK (VmRSS from %s)\n", sales,
                     StatusFile().empty() ? "nowhere: this process was not found under Z:\\proc" : StatusFile().c_str());
         ok = MeasureSales(till, 10000, sales);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -518,6 +519,28 @@ TEST_F(RetailReceiptTest, ScannedBarcodeSellsTheProduct)
     m_dlg.OnBarcode(_bstr_t("5201234001015"), ToolkitUnknownPtr());
     ASSERT_EQ(2, m_dlg.m_list->GetRowCount());
     EXPECT_EQ(3.0, LineOfRow(m_dlg, 1)->GetQuantity());
+}
+
+// The screen takes the class objects of what a line makes once per receipt: a pole display
+// registered while a receipt is open serves from the next receipt on (the sale goes on while it
+// fails), and once it is revoked the host's own serves again.
+TEST_F(RetailReceiptTest, AClassRegisteredDuringAReceiptServesFromTheNextReceiptOn)
+{
+    ShowEmbedded();
+    const _bstr_t coffee("5201234001015");
+    const size_t poleShown[] = {1, 1, 0, 1};   // per scan: the host's pole display showed the line
+    for (size_t scan = 0; scan < 4; ++scan) {
+        SCOPED_TRACE(scan);
+        std::unique_ptr<FailingClass> failingPole;
+        if (scan == 1 || scan == 2)
+            failingPole.reset(new FailingClass(CLSID_CustomerDisplay, E_ACCESSDENIED));
+        if (scan >= 2)
+            Click(IDCANCEL);   // a new receipt for this scan
+        Journal journal;
+        m_dlg.OnBarcode(coffee, ToolkitUnknownPtr());
+        EXPECT_EQ(poleShown[scan], journal.Calls("CustomerDisplay::ShowText").size());
+        EXPECT_EQ(scan < 2 ? static_cast<long>(scan) + 1 : 1, m_dlg.m_list->GetRowCount()) << "the sale goes on";
+    }
 }
 
 // Shop labels go through the decoders: a weighed label sells its weight, a priced label the

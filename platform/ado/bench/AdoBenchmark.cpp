@@ -187,6 +187,31 @@ double RawCommitMs(const char* journalMode, const char* synchronous, int rows)
     return ms;
 }
 
+// Milliseconds per committed single-row INSERT through the provider (its own settings), each a
+// statement of its own or, as the shop commits a sale, between BeginTrans and CommitTrans.
+double AdoCommitMs(int rows, bool inTransaction)
+{
+    _ConnectionPtr c = NewConnection();
+    c->Open(_bstr_t((L"Data Source=" + TempFile(inTransaction ? L"ado_bench_commit_tx.db" : L"ado_bench_commit.db")).c_str()),
+            _bstr_t(L""), _bstr_t(L""), -1);
+    c->Execute(_bstr_t(L"DROP TABLE IF EXISTS bench"), nullptr, 1);
+    c->Execute(_bstr_t(kCreate), nullptr, 1);
+    std::vector<_bstr_t> texts;
+    for (int i = 1; i <= rows; ++i)
+        texts.emplace_back((L"INSERT INTO bench (id, name, qty, price) VALUES (" + std::to_wstring(i) + L", 'x', 1, 1.5)").c_str());
+    Stopwatch insert;
+    for (const _bstr_t& sql : texts) {
+        if (inTransaction)
+            c->BeginTrans();
+        c->Execute(sql, nullptr, 1);
+        if (inTransaction)
+            c->CommitTrans();
+    }
+    const double ms = insert.Ms() / rows;
+    c->Close();
+    return ms;
+}
+
 // Milliseconds per Open, one-row SELECT and Close of a Connection, as the host works (a
 // connection per call): the pool keeps the file open between them.
 double AdoOpenQueryCloseMs(int times)
@@ -298,6 +323,19 @@ int main()
             std::printf("  journal_mode=%-6s synchronous=%-6s %7.3f ms a commit%s\n", mode.journal, mode.sync,
                         ms[ms.size() / 2], std::string(mode.journal) == "WAL" && std::string(mode.sync) == "FULL" ? "  (the provider's settings)" : "");
         }
+        // The provider's own commit beside raw SQLite with the same settings, measured in turns.
+        std::vector<double> rawCommit, adoCommit, adoTxCommit;
+        for (int round = 0; round < kRounds; ++round) {
+            rawCommit.push_back(RawCommitMs("WAL", "FULL", 200));
+            adoCommit.push_back(AdoCommitMs(200, false));
+            adoTxCommit.push_back(AdoCommitMs(200, true));
+        }
+        for (auto* v : {&rawCommit, &adoCommit, &adoTxCommit})
+            std::sort(v->begin(), v->end());
+        const double rc1 = rawCommit[kRounds / 2], ac = adoCommit[kRounds / 2], tc = adoTxCommit[kRounds / 2];
+        std::printf("  the provider (WAL, synchronous=FULL): %.3f ms a commit on its own (%.2fx raw %.3f ms), "
+                    "%.3f ms between BeginTrans and CommitTrans (%.2fx)\n",
+                    ac, ac / rc1, rc1, tc, tc / rc1);
 
         std::printf("\nOpen, one-row SELECT, Close, as the host does per call (median of %d rounds of 500)\n", kRounds);
         std::vector<double> ado, rawKept, rawOpened;
