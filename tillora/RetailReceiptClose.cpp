@@ -124,7 +124,7 @@ void RetailReceiptDlg::OnOK()
         if (m_noDocument == 0) {
             // The document and its number are one operation: a failure keeps neither, and the
             // host prints once they are committed.
-            ShopOperationScope writes;
+            ShopOperationScope writes(m_classObjects);
             const bool inOperation = writes.Active();
             _ISalesDocumentPtr document = MakeDocument(m_receipt);
             try {
@@ -260,7 +260,7 @@ void RetailReceiptDlg::FlushParkedReceipt()
     if (!m_parkedReceipt)
         return;
     try {
-        ShopOperationScope writes;
+        ShopOperationScope writes(m_classObjects);
         WriteParkedReceipt();
         writes.Commit();
     } catch (const _com_error&) {

@@ -268,7 +268,7 @@ void RetailReceiptDlg::OnDiscount(bool percent)
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        ShopOperationScope writes;
+        ShopOperationScope writes(m_classObjects);
         if (key.GetCheckState() == 0)
             CancelDiscount(key, sign, percent);
         else

@@ -10,10 +10,10 @@ class ShopOperationScope {
 public:
     explicit ShopOperationScope(ClassObjectCache& classObjects)
     {
-        const HRESULT hr = classObjects.CreateInstance(m_operation, CLSID_ShopOperation, CLSCTX_INPROC_SERVER);
-        if (FAILED(hr) && hr != REGDB_E_CLASSNOTREG && hr != CLASS_E_CLASSNOTAVAILABLE)
-            _com_issue_error(hr);   // the transaction could not begin (another till held on)
+        Begun(classObjects.CreateInstance(m_operation, CLSID_ShopOperation, CLSCTX_INPROC_SERVER));
     }
+    // For a caller that holds no class objects.
+    ShopOperationScope() { Begun(m_operation.CreateInstance(CLSID_ShopOperation, nullptr, CLSCTX_INPROC_SERVER)); }
     ShopOperationScope(const ShopOperationScope&) = delete;
     ShopOperationScope& operator=(const ShopOperationScope&) = delete;
 
@@ -32,5 +32,11 @@ public:
     bool Active() const { return m_operation ? true : false; }
 
 private:
+    static void Begun(HRESULT hr)
+    {
+        if (FAILED(hr) && hr != REGDB_E_CLASSNOTREG && hr != CLASS_E_CLASSNOTAVAILABLE)
+            _com_issue_error(hr);   // the transaction could not begin (another till held on)
+    }
+
     _IShopOperationPtr m_operation;
 };
