@@ -4,6 +4,9 @@
 #pragma once
 #include <windows.h>
 #include <comdef.h>
+#include <ModuleTestSupport.h>
+#include <TextConversion.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,18 +39,18 @@ private:
     Saved* m_saved;
 };
 
-// Points the host's data folder (where connections without a folder of their own live)
-// into a temporary folder for the test's span.
+// Points the host's data folder (where connections without a folder of their own live) into a
+// temporary folder of its own, or into folder, for the test's span.
 class DataFolderOverride {
 public:
     DataFolderOverride();
-    ~DataFolderOverride();
-    const std::wstring& Path() const { return m_folder.Path(); }
+    explicit DataFolderOverride(const std::wstring& folder);
+    const std::wstring& Path() const { return m_path; }
 
 private:
-    TempFolder m_folder;
-    bool m_had = false;
-    std::wstring m_previous;
+    std::unique_ptr<TempFolder> m_own;
+    std::wstring m_path;
+    testsupport::TextValue m_setting;
 };
 
 // Sets the id service's Enabled and Accept settings for the test's span.
@@ -87,8 +90,7 @@ Failure FailureOf(F&& call)
 // ending in LF.
 std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr,
                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
-// UTF-8 text (a program's output, a file) as lines ending in LF.
-std::wstring LinesFromUtf8(const std::string& bytes);
+using testsupport::LinesFromUtf8;
 
 std::wstring Text(const _bstr_t& b);
 

@@ -44,6 +44,40 @@ private:
     size_t m_start;
 };
 
+// What the tests of one module DLL reach it by, written once for both modules. Names gives
+// the DLL (kDll) and the prefixes of the process's shop folder (kShop) and journal file
+// (kJournal). The module's test library instantiates it explicitly, so the journal is on from
+// the program's start: the host components read its switch once, at their first call.
+template <class Names>
+class ModuleUnderTest {
+public:
+    // The DLL as COM loaded it (loaded here when COM has not yet).
+    static HMODULE Module() { return LoadedModule(Names::kDll); }
+    static FARPROC Export(const char* name) { return ModuleExport(Names::kDll, name); }
+    static int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
+    {
+        return CallCreateDatabase(Names::kDll, mainPath, localPath, databaseType);
+    }
+    // The process's shop, made on first use: every data connection in a new folder, set up by
+    // the module's own DllCreateDatabase.
+    static const std::string& ShopFolder()
+    {
+        static const std::string folder = NewShop(Names::kDll, Names::kShop);
+        return folder;
+    }
+    // What the host's call journal of this process records while the object lives.
+    class Journal : public HostJournal {
+    public:
+        Journal() : HostJournal(s_journalFile) {}
+    };
+
+private:
+    static const std::string s_journalFile;
+};
+
+template <class Names>
+const std::string ModuleUnderTest<Names>::s_journalFile = StartHostJournal(Names::kJournal);
+
 // Whether the key exists under HKEY_CLASSES_ROOT.
 bool KeyExists(const std::wstring& key);
 

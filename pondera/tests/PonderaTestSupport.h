@@ -4,6 +4,7 @@
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
+#include "TextConversion.h"
 #include "GuidVariant.h"
 #include "Pondera_ptr.h"
 #include "Tessery_ptr.h"
@@ -16,22 +17,21 @@ namespace pondera_test {
 using testsupport::CreateDatabaseFn;
 using testsupport::FailingClass;
 using testsupport::NewFolder;
+using testsupport::Wide;
 
-// Pondera.dll as COM loaded it (loaded here when COM has not yet).
-HMODULE Module();
-FARPROC Export(const char* name);
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// The process's shop, made on first use: every data connection in a new folder, Pondera's
-// tables set up. A factory keeps the connection it opened first for the rest of the process,
-// so one process works in one shop.
-const std::string& ShopFolder();
-
-// What the host's call journal of this process records while the object lives.
-class Journal : public testsupport::HostJournal {
-public:
-    Journal();
+struct PonderaNames {
+    static constexpr const char* kDll = "Pondera.dll";
+    static constexpr const char* kShop = "PonderaShop";
+    static constexpr const char* kJournal = "pondera_host_journal_";
 };
+// Pondera.dll's exports, its shop and the host's journal. A factory keeps the connection it
+// opened first for the rest of the process, so one process works in one shop.
+using Pondera = testsupport::ModuleUnderTest<PonderaNames>;
+inline constexpr auto& Module = Pondera::Module;
+inline constexpr auto& Export = Pondera::Export;
+inline constexpr auto& CreateDatabase = Pondera::CreateDatabase;
+inline constexpr auto& ShopFolder = Pondera::ShopFolder;
+using Journal = Pondera::Journal;
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
 class ScaleFailure : public testsupport::SwitchValue {

@@ -29,11 +29,6 @@ const Command kCommands[] = {
     {L"Tellers", {0x985959DA, 0xD7EC, 0x4c6b, {0xA5, 0x81, 0x9E, 0xD5, 0x5E, 0x00, 0xB6, 0x06}}, &CLSID__TellersListDlg},
 };
 
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring LocationOf(const wchar_t* connection)
 {
     return host::DataConnections::Find(connection).location;

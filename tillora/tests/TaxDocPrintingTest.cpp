@@ -53,11 +53,7 @@ std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
         std::ifstream in(dir + found.cFileName, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        const std::string utf8 = bytes.str();
-        std::wstring text(utf8.size(), L'\0');
-        text.resize(static_cast<size_t>(
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &text[0], static_cast<int>(text.size()))));
-        texts.push_back(text);
+        texts.push_back(Wide(bytes.str(), CP_UTF8));
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return texts;

@@ -5,6 +5,7 @@
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
+#include "TextConversion.h"
 #include <windows.h>
 #include <comdef.h>
 #include <string>
@@ -16,20 +17,21 @@ namespace tillora_test {
 using testsupport::CreateDatabaseFn;
 using testsupport::FailingClass;
 using testsupport::NewFolder;
+using testsupport::LinesFromUtf8;
+using testsupport::Wide;
 
-// Tillora.dll as COM loaded it (loaded here when COM has not yet).
-HMODULE Module();
-FARPROC Export(const char* name);
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// The process's shop, made on first use by the module's set-up in a new folder.
-const std::string& ShopFolder();
-
-// What the host's call journal of this process records while the object lives.
-class Journal : public testsupport::HostJournal {
-public:
-    Journal();
+struct TilloraNames {
+    static constexpr const char* kDll = "Tillora.dll";
+    static constexpr const char* kShop = "TilloraShop";
+    static constexpr const char* kJournal = "tillora_host_journal_";
 };
+// Tillora.dll's exports, its shop and the host's journal.
+using Tillora = testsupport::ModuleUnderTest<TilloraNames>;
+inline constexpr auto& Module = Tillora::Module;
+inline constexpr auto& Export = Tillora::Export;
+inline constexpr auto& CreateDatabase = Tillora::CreateDatabase;
+inline constexpr auto& ShopFolder = Tillora::ShopFolder;
+using Journal = Tillora::Journal;
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
 class ShopSwitch : public testsupport::SwitchValue {

@@ -1,23 +1,15 @@
-// What the control tests share: a 32-bit memory DC to paint into, an empty dialog made from a
-// template in memory, objects of the host's object model with a name, and message pumps.
+// What the control tests share: an empty dialog made from a template in memory, objects of the
+// host's object model with a name, message pumps, and the memory DC they paint into.
 #pragma once
 
 #include <afxwin.h>
+#include <AfxMemoryDC.h>
 #include <ComDouble.h>
 #include <Durvance_ptr.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-// A white 32-bit memory DC of the given size.
-class MemoryDC : public CDC {
-public:
-    MemoryDC(int cx, int cy);
-    ~MemoryDC() override;
-    CBitmap m_bitmap;
-    HGDIOBJ m_old;
-};
 
 // The top-level window the test dialogs live in, made on first use.
 HWND TestTopWindow();
@@ -27,9 +19,8 @@ HWND TestTopWindow();
 class EmptyDialog : public CDialog {
 public:
     BOOL Make(int cx, int cy, CWnd* parent = nullptr);
-    void OnOK() override { ++okCount; }       // a sale is never closed by a test
+    void OnOK() override {}       // a sale is never closed by a test
     void OnCancel() override {}
-    int okCount = 0;
 };
 
 // A persistent object of the host's object model with a name; GetName fails when told to.

@@ -37,8 +37,7 @@ private:
     std::unique_ptr<testsupport::ServerDatabase> m_server;
     bool m_hadConnection = false;
     std::wstring m_location, m_type;
-    bool m_hadDataFolder = false;
-    std::wstring m_dataFolder;
+    std::unique_ptr<hosttest::DataFolderOverride> m_dataFolder;
 };
 
 template <class Holder>

@@ -1,6 +1,7 @@
 // The windowed control base, through the registered test control: created by CLSID, given a
 // site in a real window, activated in place, loaded from a stream, clicked, deactivated and
 // released. Also the vtable firing of its dual source to a sink that merges two duals.
+#include "MemoryBitmap.h"
 #include "WindowPng.h"
 #include "TestContainer.h"
 
@@ -58,23 +59,10 @@ HRESULT ControlDllCanUnloadNow()
 // The colour at (x, y) of what Draw paints into bounds of a memory DC.
 COLORREF DrawnPixel(IViewObject2* view, const RECT& bounds, int x, int y)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bounds.right;
-    bi.bmiHeader.biHeight = -bounds.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = NULL;
-    HDC dc = CreateCompatibleDC(NULL);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
+    testsupport::MemoryBitmap dc(bounds.right, bounds.bottom);
     RECTL rcl = {bounds.left, bounds.top, bounds.right, bounds.bottom};
-    EXPECT_EQ(S_OK, view->Draw(DVASPECT_CONTENT, -1, NULL, NULL, NULL, dc, &rcl, NULL, NULL, 0));
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    return c;
+    EXPECT_EQ(S_OK, view->Draw(DVASPECT_CONTENT, -1, NULL, NULL, NULL, dc.Dc(), &rcl, NULL, NULL, 0));
+    return dc.Pixel(x, y);
 }
 
 class TestControl : public ::testing::Test {
