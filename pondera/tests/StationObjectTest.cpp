@@ -298,21 +298,15 @@ namespace {
 
 // An outer object that aggregates a station or collection: it answers IUnknown itself, asks
 // the inner object for the rest and never destroys itself.
-class Outer : public IUnknown {
+class Outer : public testsupport::WatchedDouble<IUnknown> {
 public:
     STDMETHODIMP QueryInterface(REFIID iid, void** p) override
     {
-        if (IsEqualIID(iid, IID_IUnknown)) {
-            *p = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
+        if (IsEqualIID(iid, IID_IUnknown))
+            return WatchedDouble::QueryInterface(iid, p);
         return inner ? inner->QueryInterface(iid, p) : E_NOINTERFACE;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
 
-    long refs = 1;
     IUnknown* inner = nullptr;
 };
 
@@ -359,7 +353,7 @@ TEST(StationAggregation, TheLastReleaseSavesAndLeavesTheCache)
         EXPECT_EQ(_bstr_t("Aggregated"), reloaded->GetName());
         EXPECT_EQ(0, _IPersistentStatePtr::QueryFrom(reloaded.GetInterfacePtr())->IsUnreferenced())
             << "the pending reference was saved";
-        EXPECT_EQ(1, outer.refs);
+        EXPECT_EQ(1u, outer.RefCount());
     }
 }
 
