@@ -20,10 +20,13 @@ TempFolder::TempFolder()
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     static int counter = 0;
-    wchar_t name[64];
-    swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
-    m_path = std::wstring(temp) + name;
-    CreateDirectoryW(m_path.c_str(), nullptr);
+    // Process ids come back, and a folder whose files were still open when its process
+    // removed it stays: only a folder made here is fresh.
+    do {
+        wchar_t name[64];
+        swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
+        m_path = std::wstring(temp) + name;
+    } while (!CreateDirectoryW(m_path.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 TempFolder::~TempFolder()
