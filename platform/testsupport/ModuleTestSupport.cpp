@@ -1,9 +1,11 @@
 // The module tests' shared helpers: calls into the loaded module and its exports, new shop
-// folders, the host's journal read back, registry switches put back, and a class made to fail.
+// folders, the host's journal read back, the module under test, registry switches put back,
+// and a class made to fail.
 #include "ModuleTestSupport.h"
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -95,6 +97,48 @@ std::vector<std::string> HostJournal::Calls(const std::string& prefix) const
     }
     return calls;
 }
+
+namespace {
+
+const ModuleUnderTest* g_underTest = nullptr;
+
+const ModuleUnderTest& UnderTest()
+{
+    if (!g_underTest)
+        throw std::logic_error("no module under test: the program includes no module's test support");
+    return *g_underTest;
+}
+
+} // namespace
+
+ModuleUnderTest::ModuleUnderTest(const char* dll, const char* shopPrefix, const char* journalPrefix)
+    : dll(dll), shopPrefix(shopPrefix), journalFile(StartHostJournal(journalPrefix))
+{
+    g_underTest = this;
+}
+
+HMODULE Module()
+{
+    return LoadedModule(UnderTest().dll);
+}
+
+FARPROC Export(const char* name)
+{
+    return ModuleExport(UnderTest().dll, name);
+}
+
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
+{
+    return CallCreateDatabase(UnderTest().dll, mainPath, localPath, databaseType);
+}
+
+const std::string& ShopFolder()
+{
+    static const std::string folder = NewShop(UnderTest().dll, UnderTest().shopPrefix);
+    return folder;
+}
+
+Journal::Journal() : HostJournal(UnderTest().journalFile) {}
 
 bool KeyExists(const std::wstring& key)
 {

@@ -44,39 +44,35 @@ private:
     size_t m_start;
 };
 
-// What the tests of one module DLL reach it by, written once for both modules. Names gives
-// the DLL (kDll) and the prefixes of the process's shop folder (kShop) and journal file
-// (kJournal). The module's test library instantiates it explicitly, so the journal is on from
-// the program's start: the host components read its switch once, at their first call.
-template <class Names>
+// The module DLL a test program tests (each program tests one), named once by the header of
+// the module's test library with the prefixes of the process's shop folder and journal file.
+// Made as the program starts, it turns the host's call journal on before any host call: the
+// host components read the journal's switch once, at their first call.
 class ModuleUnderTest {
 public:
-    // The DLL as COM loaded it (loaded here when COM has not yet).
-    static HMODULE Module() { return LoadedModule(Names::kDll); }
-    static FARPROC Export(const char* name) { return ModuleExport(Names::kDll, name); }
-    static int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
-    {
-        return CallCreateDatabase(Names::kDll, mainPath, localPath, databaseType);
-    }
-    // The process's shop, made on first use: every data connection in a new folder, set up by
-    // the module's own DllCreateDatabase.
-    static const std::string& ShopFolder()
-    {
-        static const std::string folder = NewShop(Names::kDll, Names::kShop);
-        return folder;
-    }
-    // What the host's call journal of this process records while the object lives.
-    class Journal : public HostJournal {
-    public:
-        Journal() : HostJournal(s_journalFile) {}
-    };
+    ModuleUnderTest(const char* dll, const char* shopPrefix, const char* journalPrefix);
+    ModuleUnderTest(const ModuleUnderTest&) = delete;
+    ModuleUnderTest& operator=(const ModuleUnderTest&) = delete;
 
-private:
-    static const std::string s_journalFile;
+    const char* const dll;
+    const char* const shopPrefix;
+    const std::string journalFile;
 };
 
-template <class Names>
-const std::string ModuleUnderTest<Names>::s_journalFile = StartHostJournal(Names::kJournal);
+// The module under test as COM loaded it (loaded here when COM has not yet), its exports and
+// its set-up export.
+HMODULE Module();
+FARPROC Export(const char* name);
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
+// The process's shop, made on first use: every data connection in a new folder, set up by the
+// module's own DllCreateDatabase.
+const std::string& ShopFolder();
+
+// What the host's call journal of this process records while the object lives.
+class Journal : public HostJournal {
+public:
+    Journal();
+};
 
 // Whether the key exists under HKEY_CLASSES_ROOT.
 bool KeyExists(const std::wstring& key);

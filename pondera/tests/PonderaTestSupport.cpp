@@ -4,8 +4,6 @@
 #include "ScaleSwitches.h"
 #include <gtest/gtest.h>
 
-template class testsupport::ModuleUnderTest<pondera_test::PonderaNames>;
-
 namespace pondera_test {
 
 ScaleFailure::ScaleFailure(HRESULT hr)

@@ -14,24 +14,11 @@
 
 namespace pondera_test {
 
-using testsupport::CreateDatabaseFn;
-using testsupport::FailingClass;
-using testsupport::NewFolder;
-using testsupport::Wide;
+using namespace testsupport;
 
-struct PonderaNames {
-    static constexpr const char* kDll = "Pondera.dll";
-    static constexpr const char* kShop = "PonderaShop";
-    static constexpr const char* kJournal = "pondera_host_journal_";
-};
-// Pondera.dll's exports, its shop and the host's journal. A factory keeps the connection it
-// opened first for the rest of the process, so one process works in one shop.
-using Pondera = testsupport::ModuleUnderTest<PonderaNames>;
-inline constexpr auto& Module = Pondera::Module;
-inline constexpr auto& Export = Pondera::Export;
-inline constexpr auto& CreateDatabase = Pondera::CreateDatabase;
-inline constexpr auto& ShopFolder = Pondera::ShopFolder;
-using Journal = Pondera::Journal;
+// Pondera.dll is the module under test. A factory keeps the connection it opened first for the
+// rest of the process, so one process works in one shop (ShopFolder).
+inline const ModuleUnderTest kPondera("Pondera.dll", "PonderaShop", "pondera_host_journal_");
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
 class ScaleFailure : public testsupport::SwitchValue {
@@ -39,8 +26,6 @@ public:
     explicit ScaleFailure(HRESULT hr);
 };
 
-using testsupport::ChildResult;
-using testsupport::RunProgram;
 // PonderaTool.exe of the build.
 std::string ToolPath();
 

@@ -6,8 +6,6 @@
 #include "TextConversion.h"
 #include <gtest/gtest.h>
 
-template class testsupport::ModuleUnderTest<tillora_test::TilloraNames>;
-
 namespace tillora_test {
 
 namespace {

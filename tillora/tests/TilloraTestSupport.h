@@ -14,24 +14,10 @@
 
 namespace tillora_test {
 
-using testsupport::CreateDatabaseFn;
-using testsupport::FailingClass;
-using testsupport::NewFolder;
-using testsupport::LinesFromUtf8;
-using testsupport::Wide;
+using namespace testsupport;
 
-struct TilloraNames {
-    static constexpr const char* kDll = "Tillora.dll";
-    static constexpr const char* kShop = "TilloraShop";
-    static constexpr const char* kJournal = "tillora_host_journal_";
-};
-// Tillora.dll's exports, its shop and the host's journal.
-using Tillora = testsupport::ModuleUnderTest<TilloraNames>;
-inline constexpr auto& Module = Tillora::Module;
-inline constexpr auto& Export = Tillora::Export;
-inline constexpr auto& CreateDatabase = Tillora::CreateDatabase;
-inline constexpr auto& ShopFolder = Tillora::ShopFolder;
-using Journal = Tillora::Journal;
+// Tillora.dll is the module under test.
+inline const ModuleUnderTest kTillora("Tillora.dll", "TilloraShop", "tillora_host_journal_");
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
 class ShopSwitch : public testsupport::SwitchValue {
