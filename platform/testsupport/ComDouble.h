@@ -92,6 +92,20 @@ private:
     ULONG m_refs = 1;
 };
 
+// An outer object of an aggregation, owned by the test: it answers IUnknown itself, counted as
+// WatchedDouble counts, and asks the inner object it aggregates for anything else.
+class OuterDouble : public WatchedDouble<IUnknown> {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IUnknown)
+            return WatchedDouble::QueryInterface(iid, out);
+        return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
+    }
+
+    IUnknown* inner = nullptr;
+};
+
 // A double made with new and handed out: counted from 1, deleted at its last Release.
 template <class... Is>
 class CountedDouble : public DoubleParts<Is...> {
