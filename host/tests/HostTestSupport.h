@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <comdef.h>
+#include <ComCalls.h>
 #include <ModuleTestSupport.h>
 #include <TextConversion.h>
 #include <memory>
@@ -65,26 +66,8 @@ private:
     bool m_hadEnabled = false, m_hadAccept = false;
 };
 
-// The HRESULT of a failing call, with the description its error info carried.
-struct Failure {
-    HRESULT hr = S_OK;
-    std::wstring text;
-};
-
-template <class F>
-Failure FailureOf(F&& call)
-{
-    Failure f;
-    try {
-        call();
-    } catch (const _com_error& e) {
-        f.hr = e.Error();
-        _bstr_t d = e.Description();
-        if (d.length())
-            f.text = static_cast<const wchar_t*>(d);
-    }
-    return f;
-}
+using testsupport::Failure;
+using testsupport::FailureOf;
 
 // Runs a program and returns its standard output and error, decoded from UTF-8, lines
 // ending in LF.

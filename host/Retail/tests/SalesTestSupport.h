@@ -40,15 +40,7 @@ private:
     std::unique_ptr<hosttest::DataFolderOverride> m_dataFolder;
 };
 
-template <class Holder>
-Holder New(const CLSID& clsid)
-{
-    Holder h(clsid, nullptr, CLSCTX_ALL);
-    if (h == 0)
-        throw _com_error(REGDB_E_CLASSNOTREG);
-    return h;
-}
-
+using testsupport::New;
 using hosttest::Failure;
 using hosttest::FailureOf;
 using hosttest::Text;

@@ -74,7 +74,7 @@ TEST(AdoValues, FieldsAreFoundByOrdinalOrByNameInAnyLetterCase)
     for (const _variant_t& missing : {_variant_t(L"nothere"), _variant_t(L""), _variant_t(3L), _variant_t(-1L)}) {
         const Outcome out = Try([&] { fields->get_Item(missing); });
         EXPECT_EQ(Code(0x800A0CC1), out.hr);
-        EXPECT_FALSE(out.description.empty());
+        EXPECT_FALSE(out.text.empty());
     }
     EXPECT_EQ(0, ErrorCount(c));
 }
