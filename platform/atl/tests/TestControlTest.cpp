@@ -33,12 +33,7 @@ CComPtr<IStream> PropertyStream(WORD version, const std::string& caption, COLORR
         bytes.append(reinterpret_cast<const char*>(&fore), sizeof(fore));
     if (truncate)
         bytes.resize(bytes.size() - 2);
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(NULL, TRUE, &stream);
-    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
-    LARGE_INTEGER zero = {};
-    stream->Seek(zero, STREAM_SEEK_SET, NULL);
-    return stream;
+    return StreamOf(bytes);
 }
 
 std::wstring Caption(ITestControl* control)
@@ -65,17 +60,8 @@ COLORREF DrawnPixel(IViewObject2* view, const RECT& bounds, int x, int y)
     return dc.Pixel(x, y);
 }
 
-class TestControl : public ::testing::Test {
+class TestControl : public SharedWindowTest {
 protected:
-    // One container window for all: destroying a shown top-level window waits for a window
-    // manager that the test display lacks.
-    static void SetUpTestSuite() { s_window = new TestWindow; }
-    static void TearDownTestSuite()
-    {
-        delete s_window;
-        s_window = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_EQ(NULL, GetWindow(window.hwnd(), GW_CHILD)) << "a control window left behind";
@@ -112,7 +98,6 @@ protected:
         object->SetClientSite(NULL);
     }
 
-    static TestWindow* s_window;
     TestWindow& window = *s_window;
     CComObject<CTestSite>* site = nullptr;
     CComPtr<IUnknown> holdSite;
@@ -123,7 +108,6 @@ protected:
     HWND hwnd = NULL;
 };
 
-TestWindow* TestControl::s_window = nullptr;
 
 TEST_F(TestControl, IsRegisteredAsAControlWithItsTypeInformation)
 {
