@@ -6,6 +6,7 @@
 
 #include <CBasicDlg.h>
 #include <ComDouble.h>
+#include "PersistentObjectDouble.h"
 #include <Callisk.h>
 #include <Vistrel.h>
 #include <Retail.h>
@@ -289,20 +290,14 @@ private:
     static inline int s_live = 0;
 };
 
-class FakeUser final : public testsupport::CountedDouble<_IUser> {
+class FakeUser final : public PersistentObjectDouble<_IUser> {
 public:
     explicit FakeUser(const wchar_t* name) : m_name(name) {}
     // Also as the persistent object it is.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        return CountedDouble::QueryInterface(riid == IID__IPersistentObject ? IID__IUser : riid, ppv);
+        return PersistentObjectDouble::QueryInterface(riid == IID__IPersistentObject ? IID__IUser : riid, ppv);
     }
-    STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetClassID(VARIANT*) override { return E_NOTIMPL; }
-    STDMETHODIMP Delete(long, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reload() override { return E_NOTIMPL; }
     STDMETHODIMP GetName(BSTR* name) override
     {
         *name = ::SysAllocString(m_name.c_str());

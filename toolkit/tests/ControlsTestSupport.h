@@ -4,7 +4,7 @@
 
 #include <afxwin.h>
 #include <AfxMemoryDC.h>
-#include <ComDouble.h>
+#include "PersistentObjectDouble.h"
 #include <Durvance_ptr.h>
 #include <gtest/gtest.h>
 
@@ -24,16 +24,10 @@ public:
 };
 
 // A persistent object of the host's object model with a name; GetName fails when told to.
-class TestObject : public testsupport::CountedDouble<_IPersistentObject> {
+class TestObject : public PersistentObjectDouble<_IPersistentObject> {
 public:
     static _IPersistentObjectPtr Make(const char* name);
 
-    STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetClassID(VARIANT*) override { return E_NOTIMPL; }
-    STDMETHODIMP Delete(long, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reload() override { return E_NOTIMPL; }
     STDMETHODIMP GetName(BSTR* name) override;
     STDMETHODIMP SetName(BSTR name) override;
     STDMETHODIMP GetIntOID(long* oid) override { *oid = 0; return S_OK; }
