@@ -19,9 +19,9 @@ TempFolder::TempFolder()
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
+    // Wine gives process ids again from one run to the next, and a folder whose database the
+    // provider's pool still held was not removed: a name already taken is passed over.
     static int counter = 0;
-    // Process ids come back, and a folder whose files were still open when its process
-    // removed it stays: only a folder made here is fresh.
     do {
         wchar_t name[64];
         swprintf(name, 64, L"hosttest-%lu-%d", GetCurrentProcessId(), ++counter);
