@@ -6,7 +6,6 @@
 #include "HostDatabase.h"
 #include "TaxDocPrinting1.h"
 #include "TilloraTestSupport.h"
-#include <ComCalls.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
