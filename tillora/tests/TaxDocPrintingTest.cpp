@@ -19,6 +19,27 @@ typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
 
 const GUID kDocumentPartyLink = {0x04A5863E, 0x6E76, 0x4FF6, {0xAB, 0x4F, 0x61, 0x2B, 0xE6, 0x54, 0x96, 0x27}};
 
+template <class Holder>
+Holder New(const CLSID& clsid)
+{
+    Holder h(clsid, nullptr, CLSCTX_ALL);
+    if (h == 0)
+        throw _com_error(REGDB_E_CLASSNOTREG);
+    return h;
+}
+
+HRESULT FailureOf(const std::function<void()>& call, std::wstring* text = nullptr)
+{
+    try {
+        call();
+    } catch (const _com_error& e) {
+        if (text)
+            *text = Text(e.Description());
+        return e.Error();
+    }
+    return S_OK;
+}
+
 // Texts of the files in folder\sub, from UTF-8.
 std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
 {
@@ -176,7 +197,7 @@ TEST_F(TaxDocPrintingTest, AFailingPrinterRaisesItsErrorAndNumbersNothing)
         _ISalesDocumentPtr d = Document();
         {
             ShopSwitch failing(f.method, static_cast<DWORD>(f.hr));
-            EXPECT_EQ(f.hr, FailureOf([&] { m_printing.Print(d, true); }).hr);
+            EXPECT_EQ(f.hr, FailureOf([&] { m_printing.Print(d, true); }));
         }
         EXPECT_EQ(0, StoredNumber(d));
         EXPECT_TRUE(Printed().empty());
@@ -317,9 +338,9 @@ TEST_F(TaxDocPrintingTest, AnUnconfirmedCounterFailsAndNumbersNothing)
     {
         ShopSwitch unconfirmed(L"UnconfirmedCounter", 1);
         Journal journal;
-        const Failure failed = FailureOf([&] { m_printing.Print(d, true); });
-        EXPECT_EQ(E_FAIL, failed.hr);
-        EXPECT_NE(std::wstring::npos, failed.text.find(L"confirm")) << failed.text;
+        std::wstring text;
+        EXPECT_EQ(E_FAIL, FailureOf([&] { m_printing.Print(d, true); }, &text));
+        EXPECT_NE(std::wstring::npos, text.find(L"confirm")) << text;
         EXPECT_EQ(5u, journal.Calls("DocumentSeries::SetCounter").size());
         EXPECT_TRUE(journal.Calls("SalesDocument::SetNumber").empty());
         EXPECT_TRUE(journal.Calls("ReportEngine::Print").empty());

@@ -1,10 +1,9 @@
 // What Tillora's tests share: the module's exports, a shop of their own (every data
 // connection in a new folder, set up by the module's own DllCreateDatabase), the host's call
-// journal, the sales floor's test switches, classes made to fail, objects made by CLSID and
-// failing calls read back, and the output of the programs beside the test program.
+// journal, the sales floor's test switches, classes made to fail, and the output of the
+// programs beside the test program.
 #pragma once
 #include "ChildProcess.h"
-#include "ComCalls.h"
 #include "ModuleTestSupport.h"
 #include "TextConversion.h"
 #include <windows.h>
