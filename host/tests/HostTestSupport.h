@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <comdef.h>
-#include <ComCalls.h>
+#include <ComFailure.h>
 #include <ModuleTestSupport.h>
 #include <TextConversion.h>
 #include <memory>

@@ -19,15 +19,6 @@ typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
 
 const GUID kDocumentPartyLink = {0x04A5863E, 0x6E76, 0x4FF6, {0xAB, 0x4F, 0x61, 0x2B, 0xE6, 0x54, 0x96, 0x27}};
 
-template <class Holder>
-Holder New(const CLSID& clsid)
-{
-    Holder h(clsid, nullptr, CLSCTX_ALL);
-    if (h == 0)
-        throw _com_error(REGDB_E_CLASSNOTREG);
-    return h;
-}
-
 HRESULT FailureOf(const std::function<void()>& call, std::wstring* text = nullptr)
 {
     try {

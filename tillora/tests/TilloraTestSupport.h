@@ -5,6 +5,7 @@
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
+#include "NewObject.h"
 #include "TextConversion.h"
 #include <windows.h>
 #include <comdef.h>

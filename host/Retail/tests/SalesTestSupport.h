@@ -6,6 +6,7 @@
 // tools.
 #pragma once
 #include "HostTestSupport.h"
+#include "NewObject.h"
 #include "ServerDatabase.h"
 #include <windows.h>
 #include <comdef.h>

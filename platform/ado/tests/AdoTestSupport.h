@@ -3,7 +3,7 @@
 #pragma once
 #include "AdoTestSwitches.h"
 #include "AdoInterfaces_ptr.h"
-#include <ComCalls.h>
+#include <ComFailure.h>
 #include <gtest/gtest.h>
 #include <string>
 

@@ -1,22 +1,11 @@
-// COM calls in tests through the holders: a new object by CLSID, and a failing call read back
-// as its HRESULT and the description its error information carried.
+// A failing COM call read back in a test, from the _com_error the holders raise: its HRESULT
+// and the description its error information carried.
 #pragma once
 #include <windows.h>
 #include <comdef.h>
 #include <string>
 
 namespace testsupport {
-
-// A new object of the class in a holder; raises REGDB_E_CLASSNOTREG as a _com_error when the
-// class cannot be made.
-template <class Holder>
-Holder New(const CLSID& clsid)
-{
-    Holder h(clsid, nullptr, CLSCTX_ALL);
-    if (h == 0)
-        throw _com_error(REGDB_E_CLASSNOTREG);
-    return h;
-}
 
 // The HRESULT of a failing call (S_OK when it did not fail), with the description its error
 // information carried.
