@@ -47,18 +47,6 @@ STDMETHODIMP_(ULONG) CountingObject::Release()
     return left;
 }
 
-STDMETHODIMP CountingObject::GetTypeInfoCount(UINT* count)
-{
-    *count = 0;
-    return S_OK;
-}
-STDMETHODIMP CountingObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-STDMETHODIMP CountingObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-STDMETHODIMP CountingObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return E_NOTIMPL;
-}
-
 STDMETHODIMP CountingObject::InterfaceSupportsErrorInfo(REFIID riid)
 {
     return riid == errorInfoIid ? S_OK : S_FALSE;
@@ -162,18 +150,6 @@ STDMETHODIMP_(ULONG) CountingOtherPart::Release()
     return m_owner->Release();
 }
 
-STDMETHODIMP CountingOtherPart::GetTypeInfoCount(UINT* count)
-{
-    *count = 0;
-    return S_OK;
-}
-STDMETHODIMP CountingOtherPart::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-STDMETHODIMP CountingOtherPart::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
-STDMETHODIMP CountingOtherPart::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
-{
-    return E_NOTIMPL;
-}
-
 STDMETHODIMP CountingOtherPart::Ping(LONG* pings)
 {
     *pings = ++m_owner->pings;
@@ -196,16 +172,6 @@ CountingClass::~CountingClass()
 {
     if (m_cookie)
         CoRevokeClassObject(m_cookie);
-}
-
-STDMETHODIMP CountingClass::QueryInterface(REFIID riid, void** ppv)
-{
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-        *ppv = static_cast<IClassFactory*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
 }
 
 STDMETHODIMP CountingClass::CreateInstance(IUnknown* outer, REFIID riid, void** ppv)

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "CountingTest.h"
+#include <ComDouble.h>
 
 class CountingObject;
 
-class CountingOtherPart : public _ICountOther {
+class CountingOtherPart : public testsupport::NoDispatch<_ICountOther> {
 public:
     explicit CountingOtherPart(CountingObject* owner) : m_owner(owner) {}
     CountingObject* Owner() const { return m_owner; }
@@ -20,10 +21,6 @@ public:
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
     STDMETHODIMP Ping(LONG* pings) override;
     STDMETHODIMP GetText(BSTR* text) override;
 
@@ -31,7 +28,7 @@ private:
     CountingObject* m_owner;
 };
 
-class CountingObject final : public _ICountDerived, public ISupportErrorInfo {
+class CountingObject final : public testsupport::NoDispatch<_ICountDerived>, public ISupportErrorInfo {
 public:
     explicit CountingObject(bool withOther = true);
 
@@ -51,10 +48,6 @@ public:
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override;
     STDMETHODIMP InterfaceSupportsErrorInfo(REFIID riid) override;
 
     STDMETHODIMP SetText(BSTR value) override;
@@ -77,18 +70,14 @@ private:
 };
 
 // A class object for CountingObject, registered in the process for the span of the object.
-class CountingClass : public IClassFactory {
+class CountingClass : public testsupport::ClassObjectDouble {
 public:
     CountingClass(REFCLSID clsid, bool withOther);
     ~CountingClass();
 
     CountingObject* last = nullptr; // the object made last (not counted)
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
     bool m_withOther;

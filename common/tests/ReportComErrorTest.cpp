@@ -4,6 +4,7 @@
 
 #include <comdef.h>
 
+#include "ComDouble.h"
 #include "Handler.h"
 #include "ReportComError.h"
 
@@ -13,24 +14,8 @@ const IID IID_Method = {0x0b5aec62, 0xc1d5, 0x11d3, {0x97, 0xd5, 0x00, 0x00, 0xe
 const GUID GUID_Own = {0x6b27f389, 0xc797, 0x4707, {0xa0, 0x73, 0x37, 0x5c, 0xd8, 0xca, 0x6e, 0x87}};
 
 // An error object that offers no ICreateErrorInfo, so its GUID cannot be set.
-class FixedErrorInfo final : public IErrorInfo {
+class FixedErrorInfo final : public testsupport::CountedDouble<IErrorInfo> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        *ppv = (riid == IID_IUnknown || riid == IID_IErrorInfo) ? this : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG left = --m_refs;
-        if (!left)
-            delete this;
-        return left;
-    }
     STDMETHODIMP GetGUID(GUID* guid) override
     {
         *guid = GUID_NULL;
@@ -40,9 +25,6 @@ public:
     STDMETHODIMP GetDescription(BSTR* s) override { return GetSource(s); }
     STDMETHODIMP GetHelpFile(BSTR* s) override { return (*s = nullptr), S_OK; }
     STDMETHODIMP GetHelpContext(DWORD* c) override { return (*c = 0), S_OK; }
-
-private:
-    ULONG m_refs = 1;
 };
 
 enum Kind { None, NullGuid, OwnGuid, Fixed };
@@ -169,12 +151,8 @@ TEST(ReportComError, ComErrorWithASuccessCodeIsAFailure)
     }
 }
 
-class Owner : public IUnknown, public Handler {
+class Owner : public testsupport::WatchedDouble<IUnknown>, public Handler {
 public:
-    ULONG refs = 1;
-    STDMETHODIMP QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
     IUnknown* GetUnknown() override { return this; }
     CLSID GetObjectCLSID() override { return GUID_Own; }
 };
@@ -186,7 +164,7 @@ TEST(HandledObject, ReachesItsOwnerWithoutCountingIt)
     part.m_handler = &owner;
     EXPECT_EQ(static_cast<IUnknown*>(&owner), part.GetOwnerUnknown());
     EXPECT_EQ(part.GetOwnerUnknown(), part.GetOwnerUnknown());
-    EXPECT_EQ(1u, owner.refs);
+    EXPECT_EQ(1u, owner.RefCount());
     EXPECT_TRUE(IsEqualGUID(GUID_Own, part.m_handler->GetObjectCLSID()));
     EXPECT_EQ(0, part.m_handler->Handle(1, 2, 3, 4));
 }

@@ -1,44 +1,22 @@
-// Copying a window's client area under a caption strip of our own, and encoding it as PNG.
+// Copying a window's client area under a caption strip of our own, written as PNG.
 #include "Screenshot.h"
 #include "ShellError.h"
-#include <wincodec.h>
+#include <PngFile.h>
 
 namespace shell {
 
 namespace {
 
-template <class T>
-struct Ref {
-    T* p = nullptr;
-    ~Ref()
-    {
-        if (p)
-            p->Release();
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-};
-
-void Check(HRESULT hr, const wchar_t* what)
-{
-    if (FAILED(hr)) {
-        wchar_t code[16];
-        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-        Fail(std::wstring(L"The screenshot failed: ") + what + L" (" + code + L")");
-    }
-}
-
 // The window's client area with its children, copied from the screen, under a caption strip
 // of our own: the window's frame is left to the window manager (and reads back black without
 // one), but the caption says what the picture shows.
-HBITMAP Capture(HWND window, int& width, int& height)
+HBITMAP Capture(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT client;
     GetClientRect(window, &client);
     const int strip = GetSystemMetrics(SM_CYCAPTION);
-    width = client.right;
-    height = client.bottom + strip;
+    const int width = client.right, height = client.bottom + strip;
     if (client.right <= 0 || client.bottom <= 0)
         Fail(L"The screenshot failed: the window has no size");
     HDC source = GetDC(window);
@@ -72,34 +50,14 @@ HBITMAP Capture(HWND window, int& width, int& height)
 
 void SaveWindowPng(HWND window, const std::wstring& path)
 {
-    int width = 0, height = 0;
-    HBITMAP bitmap = Capture(window, width, height);
-    struct Drop {
-        HBITMAP b;
-        ~Drop() { DeleteObject(b); }
-    } drop{bitmap};
-
-    Ref<IWICImagingFactory> factory;
-    Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(&factory)),
-          L"no imaging factory");
-    Ref<IWICBitmap> source;
-    Check(factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapIgnoreAlpha, &source), L"bitmap");
-    Ref<IWICStream> stream;
-    Check(factory->CreateStream(&stream), L"stream");
-    Check(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE), L"the file cannot be written");
-    Ref<IWICBitmapEncoder> encoder;
-    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder), L"no PNG encoder");
-    Check(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), L"encoder");
-    Ref<IWICBitmapFrameEncode> frame;
-    Check(encoder->CreateNewFrame(&frame, nullptr), L"frame");
-    Check(frame->Initialize(nullptr), L"frame");
-    Check(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height)), L"size");
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    Check(frame->SetPixelFormat(&format), L"pixel format");
-    Check(frame->WriteSource(source.p, nullptr), L"pixels");
-    Check(frame->Commit(), L"frame");
-    Check(encoder->Commit(), L"file");
+    HBITMAP bitmap = Capture(window);
+    const PngResult written = WritePngFile(bitmap, path);
+    DeleteObject(bitmap);
+    if (FAILED(written.hr)) {
+        wchar_t code[16];
+        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(written.hr));
+        Fail(std::wstring(L"The screenshot failed: ") + written.step + L" (" + code + L")");
+    }
 }
 
 } // namespace shell

@@ -69,26 +69,13 @@ ShopDatabases::~ShopDatabases()
 }
 
 DataFolderOverride::DataFolderOverride()
+    : m_own(new TempFolder), m_path(m_own->Path()), m_setting(host::kHostKey, L"DataFolder", m_path)
 {
-    host::RegKey key;
-    if (key.Open(HKEY_CURRENT_USER, host::kHostKey))
-        m_had = key.ReadString(L"DataFolder", m_previous);
-    key.Create(HKEY_CURRENT_USER, host::kHostKey);
-    key.WriteString(L"DataFolder", m_folder.Path());
 }
 
-DataFolderOverride::~DataFolderOverride()
+DataFolderOverride::DataFolderOverride(const std::wstring& folder)
+    : m_path(folder), m_setting(host::kHostKey, L"DataFolder", m_path)
 {
-    try {
-        host::RegKey key;
-        if (!key.Open(HKEY_CURRENT_USER, host::kHostKey, true))
-            return;
-        if (m_had)
-            key.WriteString(L"DataFolder", m_previous);
-        else
-            key.WriteString(L"DataFolder", L"");
-    } catch (...) {
-    }
 }
 
 IdServiceSettings::IdServiceSettings(bool enabled, bool accept)
@@ -129,20 +116,6 @@ std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode,
     if (exitCode)
         *exitCode = child.exitCode;
     return LinesFromUtf8(child.output);
-}
-
-std::wstring LinesFromUtf8(const std::string& bytes)
-{
-    int len = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(len), L'\0');
-    if (len)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], len);
-    // Console programs end their lines with CR LF; the tests compare lines by LF.
-    std::wstring lines;
-    for (wchar_t c : text)
-        if (c != L'\r')
-            lines += c;
-    return lines;
 }
 
 } // namespace hosttest

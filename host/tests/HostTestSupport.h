@@ -4,6 +4,10 @@
 #pragma once
 #include <windows.h>
 #include <comdef.h>
+#include <ComFailure.h>
+#include <ModuleTestSupport.h>
+#include <TextConversion.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,18 +40,18 @@ private:
     Saved* m_saved;
 };
 
-// Points the host's data folder (where connections without a folder of their own live)
-// into a temporary folder for the test's span.
+// Points the host's data folder (where connections without a folder of their own live) into a
+// temporary folder of its own, or into folder, for the test's span.
 class DataFolderOverride {
 public:
     DataFolderOverride();
-    ~DataFolderOverride();
-    const std::wstring& Path() const { return m_folder.Path(); }
+    explicit DataFolderOverride(const std::wstring& folder);
+    const std::wstring& Path() const { return m_path; }
 
 private:
-    TempFolder m_folder;
-    bool m_had = false;
-    std::wstring m_previous;
+    std::unique_ptr<TempFolder> m_own;
+    std::wstring m_path;
+    testsupport::TextValue m_setting;
 };
 
 // Sets the id service's Enabled and Accept settings for the test's span.
@@ -62,33 +66,14 @@ private:
     bool m_hadEnabled = false, m_hadAccept = false;
 };
 
-// The HRESULT of a failing call, with the description its error info carried.
-struct Failure {
-    HRESULT hr = S_OK;
-    std::wstring text;
-};
-
-template <class F>
-Failure FailureOf(F&& call)
-{
-    Failure f;
-    try {
-        call();
-    } catch (const _com_error& e) {
-        f.hr = e.Error();
-        _bstr_t d = e.Description();
-        if (d.length())
-            f.text = static_cast<const wchar_t*>(d);
-    }
-    return f;
-}
+using testsupport::Failure;
+using testsupport::FailureOf;
 
 // Runs a program and returns its standard output and error, decoded from UTF-8, lines
 // ending in LF.
 std::wstring RunProgram(const std::wstring& commandLine, DWORD* exitCode = nullptr,
                         const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
-// UTF-8 text (a program's output, a file) as lines ending in LF.
-std::wstring LinesFromUtf8(const std::string& bytes);
+using testsupport::LinesFromUtf8;
 
 std::wstring Text(const _bstr_t& b);
 

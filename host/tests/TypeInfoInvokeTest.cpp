@@ -4,6 +4,7 @@
 // their GUID members are restricted and refused without reaching the object.
 #include "TypeLibTestSupport.h"
 
+#include <ComDouble.h>
 #include <Vistrel.h>
 #include <gtest/gtest.h>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 const wchar_t kVistrel[] = L"{B54FA4E0-097A-11D4-A481-0000E847A92C}";
 
 // A menu command and a popup menu that record what reaches them.
-class MenuNode : public _IMenuCommand, public _IPopUpMenu {
+class MenuNode : public testsupport::OwnedDouble<_IMenuCommand, _IPopUpMenu> {
 public:
     long commandType = 0, commandPosition = 0, menuPosition = 0, resourceID = 0;
     VARIANT menuType;
@@ -22,25 +23,7 @@ public:
     MenuNode() { VariantInit(&menuType); }
     ~MenuNode() { VariantClear(&menuType); }
 
-    // IUnknown and IDispatch of both parts; the object lives on the test's stack.
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID__IMenuCommand))
-            *ppv = static_cast<_IMenuCommand*>(this);
-        else if (IsEqualIID(riid, IID__IPopUpMenu))
-            *ppv = static_cast<_IPopUpMenu*>(this);
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
+    // The object lives on the test's stack.
 
     // _IMenuCommand
     STDMETHODIMP GetCommandType(LONG* v) override { return *v = commandType, S_OK; }

@@ -35,7 +35,7 @@ CoThingFactory* StoreTest::MakeStore(const char* table, bool extraColumns)
         manager->AddColumn(_bstr_t("Note"), _bstr_t("VARCHAR(50)"), 50);
     }
     m_factory = new CoThingFactory(manager);
-    m_keep = _IObjectContainerPtr(static_cast<_IObjectContainer*>(m_factory), true);
+    m_keep = _IObjectContainerPtr(static_cast<_IObjectContainer*>(m_factory), false);
     SetCurrentFactory(m_factory);
     return m_factory;
 }

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "DbRegistry_ptr.h"
 #include "HostClasses.h"
+#include "TextConversion.h"
 #include <sqlite3.h>
 #include <stdexcept>
 #include <windows.h>
@@ -76,23 +77,10 @@ std::wstring TestDatabase::File() const
     return m_folder + L"\\" + lower + L".sqlite";
 }
 
-namespace {
-
-std::wstring Wide(const char* utf8)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
-    out.resize(out.size() - 1);
-    return out;
-}
-
-} // namespace
-
 std::vector<std::vector<std::string>> TestDatabase::Rows(const char* sql) const
 {
     if (m_server)
-        return m_server->Query(Wide(sql));
+        return m_server->Query(testsupport::Wide(sql, CP_UTF8));
     Handle handle(File());
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle.db, sql, -1, &statement, nullptr) != SQLITE_OK)
@@ -143,7 +131,7 @@ std::vector<std::string> TestDatabase::Columns(const char* table) const
 void TestDatabase::Exec(const char* sql) const
 {
     if (m_server)
-        return m_server->Exec(Wide(sql));
+        return m_server->Exec(testsupport::Wide(sql, CP_UTF8));
     Handle handle(File());
     char* error = nullptr;
     if (sqlite3_exec(handle.db, sql, nullptr, nullptr, &error) != SQLITE_OK) {

@@ -52,7 +52,6 @@ public:
         if (m_factory)
             return g_currentFactory ? g_currentFactory->QueryInterface(iid, out) : E_UNEXPECTED;
         CoThing* thing = new CoThing;
-        thing->AddRef();
         HRESULT hr = thing->QueryInterface(iid, out);
         thing->Release();
         return hr;
@@ -90,7 +89,7 @@ long PersistentThing::WriteFields(_IFieldBagPtr bag)
 
 long CoThing::s_alive = 0;
 
-CoThing::CoThing() : m_refs(0)
+CoThing::CoThing()
 {
     m_impl.m_handler = this;
     m_impl.m_factoryCLSID = &CLSID_TestThingFactory;
@@ -99,33 +98,12 @@ CoThing::CoThing() : m_refs(0)
 
 CoThing::~CoThing() { --s_alive; }
 
-HRESULT CoThing::QueryInterface(REFIID iid, void** out)
-{
-    if (iid == IID_IUnknown || iid == IID_ISupportErrorInfo)
-        *out = static_cast<ISupportErrorInfo*>(this);
-    else if (iid == IID_IDispatch || iid == __uuidof(_IPersistentObject))
-        *out = static_cast<_IPersistentObject*>(this);
-    else if (iid == __uuidof(_IPersistentState))
-        *out = static_cast<_IPersistentState*>(this);
-    else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CoThing::AddRef() { return ++m_refs; }
-
 ULONG CoThing::Release()
 {
     // The last release saves a pending change and leaves the store's cache while whole.
-    if (m_refs == 1)
+    if (RefCount() == 1)
         m_impl.FinalRelease();
-    const long left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
+    return CountedDouble::Release();
 }
 
 HRESULT CoThing::Reserved1(long* result)
@@ -229,36 +207,12 @@ HRESULT CoThing::GetObjectID(VARIANT* objectID)
     return Shell(__uuidof(_IPersistentState), [&] { *objectID = m_impl.GetObjectID().Detach(); });
 }
 
-CoThingFactory::CoThingFactory(AdoPersistentObj* manager) : m_manager(manager), m_refs(0)
+CoThingFactory::CoThingFactory(AdoPersistentObj* manager) : m_manager(manager)
 {
     m_manager->SetOwner(reinterpret_cast<LONG_PTR>(static_cast<_IObjectContainer*>(this)));
 }
 
 CoThingFactory::~CoThingFactory() { delete m_manager; }
-
-HRESULT CoThingFactory::QueryInterface(REFIID iid, void** out)
-{
-    if (iid == IID_IUnknown || iid == __uuidof(_IObjectContainer))
-        *out = static_cast<_IObjectContainer*>(this);
-    else if (iid == __uuidof(_IPersistentFactory))
-        *out = static_cast<_IPersistentFactory*>(this);
-    else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG CoThingFactory::AddRef() { return ++m_refs; }
-
-ULONG CoThingFactory::Release()
-{
-    const long left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 HRESULT CoThingFactory::Add(_IPersistentObject* object, long* result)
 {

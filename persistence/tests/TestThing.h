@@ -3,6 +3,7 @@
 // forwards to a persistence manager. Both classes are registered in this process only.
 #pragma once
 #include "AdoPersistentObj.h"
+#include <ComDouble.h>
 #include <utility>
 #include <vector>
 
@@ -24,42 +25,18 @@ public:
     std::vector<std::pair<_bstr_t, _variant_t>> m_moreFields;
 };
 
-// Holds the methods of IDispatch that no test calls.
-#define TEST_NO_DISPATCH                                                                         \
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override                           \
-    {                                                                                            \
-        *count = 0;                                                                              \
-        return S_OK;                                                                             \
-    }                                                                                            \
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; } \
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override     \
-    {                                                                                            \
-        return E_NOTIMPL;                                                                        \
-    }                                                                                            \
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,          \
-                                     EXCEPINFO*, UINT*) override                                 \
-    {                                                                                            \
-        return E_NOTIMPL;                                                                        \
-    }
-
-class CoThing final : public ISupportErrorInfo,
-                public _IPersistentObject,
-                public _IPersistentState,
-                public Handler {
+class CoThing final : public testsupport::CountedDouble<ISupportErrorInfo, _IPersistentObject, _IPersistentState>,
+                      public Handler {
 public:
     CoThing();
-    ~CoThing();
+    ~CoThing() override;
 
     // Objects alive in the process, to see who keeps them.
     static long s_alive;
 
     PersistentThing m_impl;
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
-    TEST_NO_DISPATCH
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
 
     // _IPersistentObject
@@ -88,23 +65,16 @@ public:
     // Handler
     IUnknown* GetUnknown() override { return static_cast<ISupportErrorInfo*>(this); }
     CLSID GetObjectCLSID() override { return CLSID_TestThing; }
-
-private:
-    long m_refs;
 };
 
-class CoThingFactory final : public _IObjectContainer, public _IPersistentFactory {
+// Made with the caller's reference.
+class CoThingFactory final : public testsupport::CountedDouble<_IObjectContainer, _IPersistentFactory> {
 public:
     // Takes ownership of the manager and makes itself its owner.
     explicit CoThingFactory(AdoPersistentObj* manager);
-    ~CoThingFactory();
+    ~CoThingFactory() override;
 
     AdoPersistentObj* m_manager;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-    TEST_NO_DISPATCH
 
     // _IObjectContainer
     HRESULT STDMETHODCALLTYPE Add(_IPersistentObject* object, long* result) override;
@@ -128,9 +98,6 @@ public:
     HRESULT STDMETHODCALLTYPE SetText(BSTR text) override;
     HRESULT STDMETHODCALLTYPE CreateFromFields(_IFieldBag* bag, _IPersistentObject** object) override;
     HRESULT STDMETHODCALLTYPE GetExtension(IUnknown** extension) override;
-
-private:
-    long m_refs;
 };
 
 // Registers the class objects of both classes in this process; the factory class object

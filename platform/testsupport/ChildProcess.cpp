@@ -1,5 +1,6 @@
 // Child processes for tests: an environment block of their own, output read through a pipe.
 #include "ChildProcess.h"
+#include "TextConversion.h"
 #include <gtest/gtest.h>
 #include <cwchar>
 #include <map>
@@ -36,15 +37,6 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
         block += variable.first + L"=" + variable.second + L'\0';
     block += L'\0';
     return block;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    if (length)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 // The module tests' shared helpers: calls into the loaded module and its exports, new shop
-// folders, the host's journal read back, registry switches put back, and a class made to fail.
+// folders, the host's journal read back, the module under test, registry switches put back,
+// and a class made to fail.
 #include "ModuleTestSupport.h"
+#include "ChildProcess.h"
+#include "TextConversion.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -96,6 +101,48 @@ std::vector<std::string> HostJournal::Calls(const std::string& prefix) const
     return calls;
 }
 
+namespace {
+
+const ModuleUnderTest* g_underTest = nullptr;
+
+const ModuleUnderTest& UnderTest()
+{
+    if (!g_underTest)
+        throw std::logic_error("no module under test: the program includes no module's test support");
+    return *g_underTest;
+}
+
+} // namespace
+
+ModuleUnderTest::ModuleUnderTest(const char* dll, const char* shopPrefix, const char* journalPrefix)
+    : dll(dll), shopPrefix(shopPrefix), journalFile(StartHostJournal(journalPrefix))
+{
+    g_underTest = this;
+}
+
+HMODULE Module()
+{
+    return LoadedModule(UnderTest().dll);
+}
+
+FARPROC Export(const char* name)
+{
+    return ModuleExport(UnderTest().dll, name);
+}
+
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
+{
+    return CallCreateDatabase(UnderTest().dll, mainPath, localPath, databaseType);
+}
+
+const std::string& ShopFolder()
+{
+    static const std::string folder = NewShop(UnderTest().dll, UnderTest().shopPrefix);
+    return folder;
+}
+
+Journal::Journal() : HostJournal(UnderTest().journalFile) {}
+
 bool KeyExists(const std::wstring& key)
 {
     HKEY h;
@@ -128,15 +175,65 @@ void ExpectClassObjectLookupErrors(const char* dll, REFCLSID knownClass)
     EXPECT_EQ(nullptr, p);
 }
 
-const MainPathCase kMainPathCases[7] = {
-    {"C:\\Data", "ACCESS", L"C:\\Data\\"},
-    {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
-    {"C:\\Data", "MSSQL", L"C:\\Data"},
-    {"SERVER1", "MSSQL", L"SERVER1"},
-    {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
-    {"", "ACCESS", L"\\"},
-    {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
-};
+namespace {
+
+const char kSetUpFolder[] = "MODULE_SETUP_FOLDER";
+
+} // namespace
+
+void ExpectSetUpRerunsFindTheSameRows(const char* childTest, const std::function<void()>& expect)
+{
+    const std::string& shop = ShopFolder();  // the first run
+    expect();
+    EXPECT_EQ(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
+    expect();
+    // A new process, as the host's set-up runs it.
+    ExpectChildPassesOneTest(childTest, {{kSetUpFolder, shop}});
+    expect();
+}
+
+bool RunSetUpAsChild(const std::function<void()>& expect)
+{
+    const char* folder = std::getenv(kSetUpFolder);
+    if (!folder)
+        return false;
+    EXPECT_EQ(0, CreateDatabase(folder, folder, "ACCESS"));
+    expect();
+    return true;
+}
+
+void ExpectMainPathRule(const char* localPrefix, const std::function<RegisteredConnection(const wchar_t*)>& find)
+{
+    const struct {
+        const char* mainPath;
+        const char* type;
+        const wchar_t* registered;
+    } cases[] = {
+        {"C:\\Data", "ACCESS", L"C:\\Data\\"},
+        {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
+        {"C:\\Data", "MSSQL", L"C:\\Data"},
+        {"SERVER1", "MSSQL", L"SERVER1"},
+        {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
+        {"", "ACCESS", L"\\"},
+        {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
+    };
+    const std::string local = NewFolder(localPrefix);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mainPath ? c.mainPath : "(null)") + " " + c.type);
+        EXPECT_EQ(0, CreateDatabase(c.mainPath, local.c_str(), c.type));
+        EXPECT_EQ(c.registered, find(L"Quelbrook").location);
+        for (const wchar_t* name : {L"kestrune", L"menudata"}) {
+            EXPECT_EQ(Wide(local), find(name).location) << name;
+            EXPECT_EQ(L"ACCESS", find(name).type) << name;
+        }
+    }
+    const std::string slashed = local + "\\";
+    EXPECT_EQ(0, CreateDatabase("C:\\Data", slashed.c_str(), "ACCESS"));
+    for (const wchar_t* name : {L"kestrune", L"menudata"})
+        EXPECT_EQ(Wide(slashed), find(name).location) << name;
+    // Back to the process's shop for what follows.
+    EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
+}
 
 SwitchValue::SwitchValue(const wchar_t* key, const wchar_t* name, DWORD value) : m_key(key), m_name(name)
 {

@@ -5,6 +5,7 @@
 #include "ComDouble.h"
 #include <windows.h>
 #include <ole2.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,36 @@ private:
     size_t m_start;
 };
 
+// The module DLL a test program tests (each program tests one), named once by the header of
+// the module's test library with the prefixes of the process's shop folder and journal file.
+// Made as the program starts, it turns the host's call journal on before any host call: the
+// host components read the journal's switch once, at their first call.
+class ModuleUnderTest {
+public:
+    ModuleUnderTest(const char* dll, const char* shopPrefix, const char* journalPrefix);
+    ModuleUnderTest(const ModuleUnderTest&) = delete;
+    ModuleUnderTest& operator=(const ModuleUnderTest&) = delete;
+
+    const char* const dll;
+    const char* const shopPrefix;
+    const std::string journalFile;
+};
+
+// The module under test as COM loaded it (loaded here when COM has not yet), its exports and
+// its set-up export.
+HMODULE Module();
+FARPROC Export(const char* name);
+int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
+// The process's shop, made on first use: every data connection in a new folder, set up by the
+// module's own DllCreateDatabase.
+const std::string& ShopFolder();
+
+// What the host's call journal of this process records while the object lives.
+class Journal : public HostJournal {
+public:
+    Journal();
+};
+
 // Whether the key exists under HKEY_CLASSES_ROOT.
 bool KeyExists(const std::wstring& key);
 
@@ -53,14 +84,24 @@ void ExpectExportsAtOrdinals(const char* dll);
 // it does not serve.
 void ExpectClassObjectLookupErrors(const char* dll, REFCLSID knownClass);
 
-// The set-up's rule for the registered main path: a server name as given, a folder with one
-// trailing backslash.
-struct MainPathCase {
-    const char* mainPath;
-    const char* type;
-    const wchar_t* registered;
+// The set-up checks both modules pass alike, on the module under test. expect checks the rows
+// one set-up leaves.
+// The process's shop (the first run), then the set-up run again here and in a new process
+// (this program again, running childTest) each leave the rows of one run.
+void ExpectSetUpRerunsFindTheSameRows(const char* childTest, const std::function<void()>& expect);
+// The child's part, in its own test: runs the set-up on the parent's shop; false when this
+// program was not started as that child.
+bool RunSetUpAsChild(const std::function<void()>& expect);
+
+// A data connection as the host's registry holds it.
+struct RegisteredConnection {
+    std::wstring location;
+    std::wstring type;
 };
-extern const MainPathCase kMainPathCases[7];
+// The set-up's rule for the registered main path (a server name as given, a folder with one
+// trailing backslash), the local connections in the local folder as given, of the embedded
+// kind; find reads a connection back by its name.
+void ExpectMainPathRule(const char* localPrefix, const std::function<RegisteredConnection(const wchar_t*)>& find);
 
 // Sets a DWORD under HKEY_CURRENT_USER\key while it lives, as the components' test switches are.
 class SwitchValue {

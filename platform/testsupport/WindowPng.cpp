@@ -1,8 +1,11 @@
-// The tests' one PNG writer: the window's pixels taken into a DIB section, encoded by the
-// imaging component.
+// Pictures of test windows: the window's pixels taken into a memory bitmap, written by the
+// one PNG writer.
 #include "WindowPng.h"
-#include <wincodec.h>
+#include "MemoryBitmap.h"
+#include <PngFile.h>
 #include <string>
+
+using testsupport::MemoryBitmap;
 
 namespace {
 
@@ -55,37 +58,6 @@ void CopyFromScreen(HWND hWnd, HDC target, int cx, int cy)
     ::ReleaseDC(hWnd, windowDc);
 }
 
-bool Encode(BYTE* pixels, int cx, int cy, const std::wstring& path)
-{
-    bool ok = false;
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&factory))) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->SetSize(static_cast<UINT>(cx), static_cast<UINT>(cy))) &&
-        SUCCEEDED(frame->SetPixelFormat(&format))) {
-        // Opaque alpha: the window's pixels carry none.
-        for (int i = 0; i < cx * cy; ++i)
-            pixels[i * 4 + 3] = 0xFF;
-        ok = SUCCEEDED(frame->WritePixels(static_cast<UINT>(cy), static_cast<UINT>(cx) * 4,
-                                          static_cast<UINT>(cx * cy * 4), pixels)) &&
-             SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-    }
-    if (frame) frame->Release();
-    if (encoder) encoder->Release();
-    if (stream) stream->Release();
-    if (factory) factory->Release();
-    return ok;
-}
-
 } // namespace
 
 bool WriteWindowPng(HWND hWnd, LPCSTR fileName, Capture capture)
@@ -93,33 +65,19 @@ bool WriteWindowPng(HWND hWnd, LPCSTR fileName, Capture capture)
     RECT rc;
     if (!::GetWindowRect(hWnd, &rc))
         return false;
-    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP bmp = ::CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ::ReleaseDC(nullptr, screen);
-    if (!bmp) {
-        ::DeleteDC(mem);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    MemoryBitmap picture(cx, cy);
+    if (!picture.Dc())
         return false;
-    }
-    HGDIOBJ old = ::SelectObject(mem, bmp);
     if (capture == Capture::Screen) {
-        CopyFromScreen(hWnd, mem, cx, cy);
+        CopyFromScreen(hWnd, picture.Dc(), cx, cy);
     } else {
-        ::PrintWindow(hWnd, mem, 0);
-        PrintTree(hWnd, mem, rc);
+        ::PrintWindow(hWnd, picture.Dc(), 0);
+        PrintTree(hWnd, picture.Dc(), rc);
     }
     ::GdiFlush();
-    const bool ok = Encode(static_cast<BYTE*>(bits), cx, cy, ScreenshotPath(fileName));
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
+    HBITMAP bitmap = picture.TakeBitmap();
+    const bool ok = SUCCEEDED(WritePngFile(bitmap, ScreenshotPath(fileName)).hr);
+    ::DeleteObject(bitmap);
     return ok;
 }

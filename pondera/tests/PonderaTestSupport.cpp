@@ -6,37 +6,6 @@
 
 namespace pondera_test {
 
-HMODULE Module()
-{
-    return testsupport::LoadedModule("Pondera.dll");
-}
-
-FARPROC Export(const char* name)
-{
-    return testsupport::ModuleExport("Pondera.dll", name);
-}
-
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
-{
-    return testsupport::CallCreateDatabase("Pondera.dll", mainPath, localPath, databaseType);
-}
-
-const std::string& ShopFolder()
-{
-    static const std::string folder = testsupport::NewShop("Pondera.dll", "PonderaShop");
-    return folder;
-}
-
-namespace {
-
-// The host components read the journal switch once, at their first call: the program turns
-// the journal on before any, into a file of its own.
-const std::string g_journalFile = testsupport::StartHostJournal("pondera_host_journal_");
-
-} // namespace
-
-Journal::Journal() : HostJournal(g_journalFile) {}
-
 ScaleFailure::ScaleFailure(HRESULT hr)
     : SwitchValue(gravimo::kSwitchesKey, gravimo::kOpenPortResult, static_cast<DWORD>(hr))
 {

@@ -4,6 +4,7 @@
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
+#include "TextConversion.h"
 #include "GuidVariant.h"
 #include "Pondera_ptr.h"
 #include "Tessery_ptr.h"
@@ -13,25 +14,11 @@
 
 namespace pondera_test {
 
-using testsupport::CreateDatabaseFn;
-using testsupport::FailingClass;
-using testsupport::NewFolder;
+using namespace testsupport;
 
-// Pondera.dll as COM loaded it (loaded here when COM has not yet).
-HMODULE Module();
-FARPROC Export(const char* name);
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// The process's shop, made on first use: every data connection in a new folder, Pondera's
-// tables set up. A factory keeps the connection it opened first for the rest of the process,
-// so one process works in one shop.
-const std::string& ShopFolder();
-
-// What the host's call journal of this process records while the object lives.
-class Journal : public testsupport::HostJournal {
-public:
-    Journal();
-};
+// Pondera.dll is the module under test. A factory keeps the connection it opened first for the
+// rest of the process, so one process works in one shop (ShopFolder).
+inline const ModuleUnderTest kPondera("Pondera.dll", "PonderaShop", "pondera_host_journal_");
 
 // Makes the scale facade's OpenPort fail with hr while the object lives.
 class ScaleFailure : public testsupport::SwitchValue {
@@ -39,8 +26,6 @@ public:
     explicit ScaleFailure(HRESULT hr);
 };
 
-using testsupport::ChildResult;
-using testsupport::RunProgram;
 // PonderaTool.exe of the build.
 std::string ToolPath();
 

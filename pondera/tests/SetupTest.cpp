@@ -4,7 +4,6 @@
 #include "DbRegistry_ptr.h"
 #include "PonderaTestSupport.h"
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 using namespace pondera_test;
 
@@ -13,14 +12,10 @@ namespace {
 const GUID kMainItem = {0xDB6AFF71, 0xAC0F, 0x4458, {0x91, 0x9F, 0x9E, 0xC8, 0xE8, 0xC6, 0x4D, 0x45}};
 const GUID kChangePrice = {0x686CAA5A, 0x2995, 0x4998, {0xBB, 0xC3, 0x7C, 0xC2, 0x69, 0xA2, 0xBA, 0xC7}};
 
-std::wstring Wide(const std::string& text)
+RegisteredConnection Registered(const wchar_t* name)
 {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring LocationOf(const wchar_t* connection)
-{
-    return host::DataConnections::Find(connection).location;
+    const host::DataConnection c = host::DataConnections::Find(name);
+    return {c.location, c.type};
 }
 
 _bstr_t MenuTypeFilter(const GUID& menuType)
@@ -71,42 +66,19 @@ void ExpectOneNodeUnderBothMenus()
 
 TEST(PonderaSetup, FirstRunAndRerunFindTheSameRows)
 {
-    const std::string& shop = ShopFolder();  // the first run
-    ExpectOneNodeUnderBothMenus();
-    EXPECT_EQ(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
-    ExpectOneNodeUnderBothMenus();
-
-    // A new process, as the host's set-up runs it.
-    testsupport::ExpectChildPassesOneTest("PonderaSetupChild.*", {{"PONDERA_SETUP_FOLDER", shop}});
-    ExpectOneNodeUnderBothMenus();
+    ExpectSetUpRerunsFindTheSameRows("PonderaSetupChild.*", ExpectOneNodeUnderBothMenus);
 }
 
 // Runs only when the test above starts this program again.
 TEST(PonderaSetupChild, RunsTheSetUp)
 {
-    const char* folder = std::getenv("PONDERA_SETUP_FOLDER");
-    if (!folder)
+    if (!RunSetUpAsChild(ExpectOneNodeUnderBothMenus))
         GTEST_SKIP() << "run by PonderaSetup.FirstRunAndRerunFindTheSameRows";
-    EXPECT_EQ(0, CreateDatabase(folder, folder, "ACCESS"));
-    ExpectOneNodeUnderBothMenus();
 }
 
 TEST(PonderaSetup, MainPathRule)
 {
-    const std::string local = NewFolder("PonderaPaths");
-    for (const testsupport::MainPathCase& c : testsupport::kMainPathCases) {
-        SCOPED_TRACE(std::string(c.mainPath ? c.mainPath : "(null)") + " " + c.type);
-        EXPECT_EQ(0, CreateDatabase(c.mainPath, local.c_str(), c.type));
-        EXPECT_EQ(c.registered, LocationOf(L"Quelbrook"));
-        EXPECT_EQ(Wide(local), LocationOf(L"kestrune"));
-        EXPECT_EQ(Wide(local), LocationOf(L"menudata"));
-    }
-    const std::string slashed = local + "\\";
-    EXPECT_EQ(0, CreateDatabase("C:\\Data", slashed.c_str(), "ACCESS"));
-    EXPECT_EQ(Wide(slashed), LocationOf(L"menudata"));
-    EXPECT_EQ(L"ACCESS", host::DataConnections::Find(L"kestrune").type);
-    // Back to the process's shop for what follows.
-    EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
+    ExpectMainPathRule("PonderaPaths", Registered);
 }
 
 TEST(PonderaSetup, FailuresComeBackAsCodes)

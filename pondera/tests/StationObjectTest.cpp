@@ -1,6 +1,7 @@
 // The station and collection COM objects: what QueryInterface, ISupportErrorInfo and the
 // merged dispatcher answer, the method shells, and the station's scale.
 #include "PonderaTestSupport.h"
+#include <ComDouble.h>
 #include <gtest/gtest.h>
 
 using namespace pondera_test;
@@ -294,30 +295,6 @@ TEST(ScaleStationObject, LocksTheModuleWhileAlive)
     EXPECT_EQ(S_OK, canUnloadNow());
 }
 
-namespace {
-
-// An outer object that aggregates a station or collection: it answers IUnknown itself, asks
-// the inner object for the rest and never destroys itself.
-class Outer : public IUnknown {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** p) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown)) {
-            *p = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return inner ? inner->QueryInterface(iid, p) : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
-    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
-
-    long refs = 1;
-    IUnknown* inner = nullptr;
-};
-
-} // namespace
-
 // An aggregated object's last release saves what is pending and takes it out of its factory's
 // cache, as a stand-alone one's does: a later load of its IntOID gets a new object from the row.
 TEST(StationAggregation, TheLastReleaseSavesAndLeavesTheCache)
@@ -333,7 +310,7 @@ TEST(StationAggregation, TheLastReleaseSavesAndLeavesTheCache)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outer outer;
+        testsupport::OuterDouble outer;
         ASSERT_EQ(S_OK, CoCreateInstance(*c.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                          reinterpret_cast<void**>(&outer.inner)));
         _IObjectContainerPtr factory(*c.factory, nullptr, CLSCTX_ALL);
@@ -359,7 +336,7 @@ TEST(StationAggregation, TheLastReleaseSavesAndLeavesTheCache)
         EXPECT_EQ(_bstr_t("Aggregated"), reloaded->GetName());
         EXPECT_EQ(0, _IPersistentStatePtr::QueryFrom(reloaded.GetInterfacePtr())->IsUnreferenced())
             << "the pending reference was saved";
-        EXPECT_EQ(1, outer.refs);
+        EXPECT_EQ(1u, outer.RefCount());
     }
 }
 

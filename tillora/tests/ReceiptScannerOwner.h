@@ -6,6 +6,7 @@
 #include <IBarcodeClientImpl.h>
 #include <RetailReceiptDlg.h>
 #include <Handler.h>
+#include <ComDouble.h>
 
 namespace receipt_screen {
 
@@ -18,11 +19,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID iid, void** p) override
     {
-        if (!p)
-            return E_POINTER;
-        *p = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IBarcodeClient ? static_cast<_IBarcodeClient*>(this)
-                                                                                        : nullptr;
-        return *p ? S_OK : E_NOINTERFACE;
+        const bool answers = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IBarcodeClient;
+        return testsupport::HandOut(answers ? static_cast<_IBarcodeClient*>(this) : nullptr, p, false);
     }
     // The test's fixture owns it and outlives every subscription.
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }

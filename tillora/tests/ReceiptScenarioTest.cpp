@@ -26,19 +26,6 @@ namespace {
 
 typedef std::map<std::wstring, std::wstring> Values;
 
-std::wstring FromUtf8(const std::string& bytes)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    if (length)
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], length);
-    std::wstring plain;
-    for (wchar_t c : text)
-        if (c != L'\r')
-            plain += c;
-    return plain;
-}
-
 // Money as the host rounds it: to the cent, half away from zero. A binary product that stands
 // for a half cent (0,75 x 1,70 = 1,2749999...) counts as that half: it is first brought to
 // the nearest millionth of a cent.
@@ -228,9 +215,9 @@ ShellRun RunShell(const std::string& name, const std::wstring& script,
     char full[MAX_PATH];
     GetFullPathNameA(file.c_str(), MAX_PATH, full, nullptr);
     const std::wstring command = L"\"" + testsupport::BesideThisProgram(L"PosShell.exe") + L"\" --script \"" +
-                                 FromUtf8(full) + L"\"";
+                                 LinesFromUtf8(full) + L"\"";
     testsupport::ChildResult child = testsupport::RunChild(command, environment, true);
-    ShellRun run{child.exitCode, FromUtf8(child.output)};
+    ShellRun run{child.exitCode, LinesFromUtf8(child.output)};
     std::cout << "---- PosShell " << name << " (exit " << run.exitCode << ")\n" << Utf8(run.output) << std::flush;
     return run;
 }
@@ -532,7 +519,7 @@ TEST_P(CashierRunTest, ClosesIntoAnIssuedDocumentThatMatchesTheScreen)
     const double net = Cents(gross - Cents(gross * 0.10));
 
     Values v = Common();
-    v[L"run"] = FromUtf8(run.name);
+    v[L"run"] = LinesFromUtf8(run.name);
     v[L"open"] = run.open;
     v[L"ending"] = run.ending;
     v[L"amount101"] = Cell(amounts[0]);

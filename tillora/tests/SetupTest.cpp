@@ -8,7 +8,6 @@
 #include "TilloraTestSupport.h"
 #include "Vistrel_ptr.h"
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 using namespace tillora_test;
 
@@ -29,14 +28,10 @@ const Command kCommands[] = {
     {L"Tellers", {0x985959DA, 0xD7EC, 0x4c6b, {0xA5, 0x81, 0x9E, 0xD5, 0x5E, 0x00, 0xB6, 0x06}}, &CLSID__TellersListDlg},
 };
 
-std::wstring Wide(const std::string& text)
+RegisteredConnection Registered(const wchar_t* name)
 {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring LocationOf(const wchar_t* connection)
-{
-    return host::DataConnections::Find(connection).location;
+    const host::DataConnection c = host::DataConnections::Find(name);
+    return {c.location, c.type};
 }
 
 _IObjectCollectionPtr Found(const CLSID& store, const char* column, const GUID& key)
@@ -92,44 +87,19 @@ void ExpectOneMenuWithItsCommands()
 
 TEST(TilloraSetup, FirstRunAndRerunsFindTheSameRows)
 {
-    const std::string& shop = ShopFolder();  // the first run
-    ExpectOneMenuWithItsCommands();
-    EXPECT_EQ(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
-    ExpectOneMenuWithItsCommands();
-
-    // A new process, as the host's set-up runs it.
-    testsupport::ExpectChildPassesOneTest("TilloraSetupChild.*", {{"TILLORA_SETUP_FOLDER", shop}});
-    ExpectOneMenuWithItsCommands();
+    ExpectSetUpRerunsFindTheSameRows("TilloraSetupChild.*", ExpectOneMenuWithItsCommands);
 }
 
 // Runs only when the test above starts this program again.
 TEST(TilloraSetupChild, RunsTheSetUp)
 {
-    const char* folder = std::getenv("TILLORA_SETUP_FOLDER");
-    if (!folder)
+    if (!RunSetUpAsChild(ExpectOneMenuWithItsCommands))
         GTEST_SKIP() << "run by TilloraSetup.FirstRunAndRerunsFindTheSameRows";
-    EXPECT_EQ(0, CreateDatabase(folder, folder, "ACCESS"));
-    ExpectOneMenuWithItsCommands();
 }
 
 TEST(TilloraSetup, MainPathRule)
 {
-    const std::string local = NewFolder("TilloraPaths");
-    for (const testsupport::MainPathCase& c : testsupport::kMainPathCases) {
-        SCOPED_TRACE(std::string(c.mainPath ? c.mainPath : "(null)") + " " + c.type);
-        EXPECT_EQ(0, CreateDatabase(c.mainPath, local.c_str(), c.type));
-        EXPECT_EQ(c.registered, LocationOf(L"Quelbrook"));
-        EXPECT_EQ(Wide(local), LocationOf(L"kestrune"));
-        EXPECT_EQ(Wide(local), LocationOf(L"menudata"));
-        EXPECT_EQ(L"ACCESS", host::DataConnections::Find(L"kestrune").type);
-        EXPECT_EQ(L"ACCESS", host::DataConnections::Find(L"menudata").type);
-    }
-    const std::string slashed = local + "\\";
-    EXPECT_EQ(0, CreateDatabase("C:\\Data", slashed.c_str(), "ACCESS"));
-    EXPECT_EQ(Wide(slashed), LocationOf(L"kestrune"));
-    EXPECT_EQ(Wide(slashed), LocationOf(L"menudata"));
-    // Back to the process's shop for what follows.
-    EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
+    ExpectMainPathRule("TilloraPaths", Registered);
 }
 
 // A failing step ends the set-up with its own code; what earlier steps did stays, and no
@@ -167,7 +137,7 @@ TEST(TilloraSetup, FailuresComeBackAsCodes)
         Journal journal;
         EXPECT_EQ(c.hr, CreateDatabase(fresh.c_str(), fresh.c_str(), "ACCESS"));
         EXPECT_EQ(3u, journal.Calls("DatabaseRegistry::RegisterDatabase").size());
-        EXPECT_EQ(Wide(fresh) + L"\\", LocationOf(L"Quelbrook"));
+        EXPECT_EQ(Wide(fresh) + L"\\", Registered(L"Quelbrook").location);
         EXPECT_TRUE(journal.Calls(c.laterStep).empty());
     }
     // Back to the process's shop for what follows.

@@ -23,15 +23,6 @@ typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> UnknownHolder;
 
 const GUID kDocumentPartyLink = {0x04A5863E, 0x6E76, 0x4FF6, {0xAB, 0x4F, 0x61, 0x2B, 0xE6, 0x54, 0x96, 0x27}};
 
-template <class Holder>
-Holder New(const CLSID& clsid)
-{
-    Holder h(clsid, nullptr, CLSCTX_ALL);
-    if (h == 0)
-        throw _com_error(REGDB_E_CLASSNOTREG);
-    return h;
-}
-
 HRESULT FailureOf(const std::function<void()>& call, std::wstring* text = nullptr)
 {
     try {
@@ -57,11 +48,7 @@ std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
         std::ifstream in(dir + found.cFileName, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        const std::string utf8 = bytes.str();
-        std::wstring text(utf8.size(), L'\0');
-        text.resize(static_cast<size_t>(
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &text[0], static_cast<int>(text.size()))));
-        texts.push_back(text);
+        texts.push_back(Wide(bytes.str(), CP_UTF8));
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return texts;

@@ -2,6 +2,8 @@
 // switches, this program re-run as a child, and the ink a control shows.
 #include "TilloraTestSupport.h"
 #include "ChildProcess.h"
+#include "MemoryBitmap.h"
+#include "TextConversion.h"
 #include <gtest/gtest.h>
 
 namespace tillora_test {
@@ -10,43 +12,7 @@ namespace {
 
 const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
 
-// The host components read the journal switch once, at their first call: the program turns
-// the journal on before any, into a file of its own.
-const std::string g_journalFile = testsupport::StartHostJournal("tillora_host_journal_");
-
-std::wstring Wide(const std::string& text, UINT codePage)
-{
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    if (length)
-        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
 } // namespace
-
-HMODULE Module()
-{
-    return testsupport::LoadedModule("Tillora.dll");
-}
-
-FARPROC Export(const char* name)
-{
-    return testsupport::ModuleExport("Tillora.dll", name);
-}
-
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType)
-{
-    return testsupport::CallCreateDatabase("Tillora.dll", mainPath, localPath, databaseType);
-}
-
-const std::string& ShopFolder()
-{
-    static const std::string folder = testsupport::NewShop("Tillora.dll", "TilloraShop");
-    return folder;
-}
-
-Journal::Journal() : HostJournal(g_journalFile) {}
 
 ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : SwitchValue(kSwitches, name, value) {}
 
@@ -57,11 +23,7 @@ std::wstring RunTool(const std::wstring& nameAndArguments)
     const std::wstring arguments = space == std::wstring::npos ? L"" : nameAndArguments.substr(space);
     testsupport::ChildResult child =
         testsupport::RunChild(L"\"" + testsupport::BesideThisProgram(name.c_str()) + L"\"" + arguments, {}, true);
-    std::wstring text;
-    for (wchar_t c : Wide(child.output, CP_UTF8))
-        if (c != L'\r')
-            text += c;
-    return text;
+    return testsupport::LinesFromUtf8(child.output);
 }
 
 std::wstring Text(const _bstr_t& text)
@@ -73,35 +35,24 @@ int InkHeight(HWND control)
 {
     RECT client = {};
     ::GetClientRect(control, &client);
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    ::SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    const COLORREF background = ::GetPixel(dc, 0, 0);
+    testsupport::MemoryBitmap painted(client.right, client.bottom);
+    ::SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(painted.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF background = painted.Pixel(0, 0);
     int first = -1, last = -1;
     for (int y = 0; y < client.bottom; ++y)
         for (int x = 0; x < client.right; ++x)
-            if (::GetPixel(dc, x, y) != background) {
+            if (painted.Pixel(x, y) != background) {
                 if (first < 0)
                     first = y;
                 last = y;
                 break;
             }
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
     return first < 0 ? 0 : last - first + 1;
 }
 
 std::string Utf8(const std::wstring& text)
 {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (length)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr, nullptr);
-    return bytes;
+    return testsupport::Narrow(text, CP_UTF8);
 }
 
 size_t Count(const std::wstring& haystack, const std::wstring& needle)

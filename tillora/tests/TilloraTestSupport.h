@@ -5,6 +5,8 @@
 #pragma once
 #include "ChildProcess.h"
 #include "ModuleTestSupport.h"
+#include "NewObject.h"
+#include "TextConversion.h"
 #include <windows.h>
 #include <comdef.h>
 #include <string>
@@ -13,23 +15,10 @@
 
 namespace tillora_test {
 
-using testsupport::CreateDatabaseFn;
-using testsupport::FailingClass;
-using testsupport::NewFolder;
+using namespace testsupport;
 
-// Tillora.dll as COM loaded it (loaded here when COM has not yet).
-HMODULE Module();
-FARPROC Export(const char* name);
-int CreateDatabase(const char* mainPath, const char* localPath, const char* databaseType);
-
-// The process's shop, made on first use by the module's set-up in a new folder.
-const std::string& ShopFolder();
-
-// What the host's call journal of this process records while the object lives.
-class Journal : public testsupport::HostJournal {
-public:
-    Journal();
-};
+// Tillora.dll is the module under test.
+inline const ModuleUnderTest kTillora("Tillora.dll", "TilloraShop", "tillora_host_journal_");
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
 class ShopSwitch : public testsupport::SwitchValue {

@@ -23,15 +23,6 @@ using namespace tillora_test;
 constexpr wchar_t kCodes[] = L"101,402";
 constexpr long kLinesPerSale = 2;
 
-inline std::wstring Wide(const std::string& text)
-{
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    if (n)
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &wide[0], n);
-    return wide;
-}
-
 using testsupport::Provider;
 using testsupport::ServerDatabase;
 

@@ -6,32 +6,13 @@
 
 #include <CBasicDlg.h>
 #include <ComDouble.h>
+#include "PersistentObjectDouble.h"
 #include <Callisk.h>
 #include <Vistrel.h>
 #include <Retail.h>
 #include <functional>
 #include <string>
 #include <vector>
-
-#define TEST_DISPATCH_STUBS \
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; } \
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; } \
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; } \
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override \
-    { \
-        return E_NOTIMPL; \
-    }
-
-#define TEST_REFCOUNT \
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; } \
-    STDMETHODIMP_(ULONG) Release() override \
-    { \
-        ULONG n = --m_refs; \
-        if (!n) \
-            delete this; \
-        return n; \
-    } \
-    ULONG m_refs = 1;
 
 // Hands out one object for every creation.
 class SingletonFactory : public testsupport::ClassObjectDouble {
@@ -108,24 +89,8 @@ public:
     std::vector<_IDialog*> shown;   // not held: compared only
 };
 
-class FakeIsdn final : public IConnectionPointContainer, public IConnectionPoint, public _ISDNControl {
+class FakeIsdn final : public testsupport::CountedDouble<IConnectionPointContainer, IConnectionPoint, _ISDNControl> {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IConnectionPointContainer)
-            *ppv = static_cast<IConnectionPointContainer*>(this);
-        else if (riid == IID_IDispatch || riid == IID__ISDNControl)
-            *ppv = static_cast<_ISDNControl*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    TEST_REFCOUNT
-    TEST_DISPATCH_STUBS
-
     // IConnectionPointContainer
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
     STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override
@@ -231,31 +196,13 @@ private:
 
 // The COM object that owns a dialog: the call events and the host's _IDialog, its identity
 // handed to the dialog through Handler. Deleting it deletes the dialog.
-class TestOwner final : public _ISDNEvents, public _IDialog, public _IGuestView, public Handler {
+class TestOwner final : public testsupport::CountedDouble<_ISDNEvents, _IDialog, _IGuestView>, public Handler {
 public:
     explicit TestOwner(CBasicDlg* dialog) : m_dialog(dialog)
     {
         dialog->m_handler = this;
         ++s_live;
     }
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__ISDNEvents)
-            *ppv = static_cast<_ISDNEvents*>(this);
-        else if (riid == IID__IDialog)
-            *ppv = static_cast<_IDialog*>(this);
-        else if (riid == IID__IGuestView)
-            *ppv = static_cast<_IGuestView*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    TEST_REFCOUNT
-    TEST_DISPATCH_STUBS
-
     STDMETHODIMP OnCallEnded(long line, BSTR text, long kind, BSTR number, BSTR called) override
     {
         if (m_dialog)
@@ -334,7 +281,7 @@ public:
     static int Live() { return s_live; }
 
 private:
-    ~TestOwner()
+    ~TestOwner() override
     {
         delete m_dialog;
         --s_live;
@@ -343,20 +290,14 @@ private:
     static inline int s_live = 0;
 };
 
-class FakeUser final : public testsupport::CountedDouble<_IUser> {
+class FakeUser final : public PersistentObjectDouble<_IUser> {
 public:
     explicit FakeUser(const wchar_t* name) : m_name(name) {}
     // Also as the persistent object it is.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        return CountedDouble::QueryInterface(riid == IID__IPersistentObject ? IID__IUser : riid, ppv);
+        return PersistentObjectDouble::QueryInterface(riid == IID__IPersistentObject ? IID__IUser : riid, ppv);
     }
-    STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetClassID(VARIANT*) override { return E_NOTIMPL; }
-    STDMETHODIMP Delete(long, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reload() override { return E_NOTIMPL; }
     STDMETHODIMP GetName(BSTR* name) override
     {
         *name = ::SysAllocString(m_name.c_str());

@@ -1,26 +1,6 @@
 // Shared fixtures of the control tests.
 #include "ControlsTestSupport.h"
 
-MemoryDC::MemoryDC(int cx, int cy)
-{
-    CreateCompatibleDC(nullptr);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    m_old = ::SelectObject(m_hDC, m_bitmap.m_hObject);
-    FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
-}
-
-MemoryDC::~MemoryDC()
-{
-    ::SelectObject(m_hDC, m_old);
-}
-
 namespace {
 
 #pragma pack(push, 2)

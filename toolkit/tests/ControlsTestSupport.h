@@ -1,23 +1,15 @@
-// What the control tests share: a 32-bit memory DC to paint into, an empty dialog made from a
-// template in memory, objects of the host's object model with a name, and message pumps.
+// What the control tests share: an empty dialog made from a template in memory, objects of the
+// host's object model with a name, message pumps, and the memory DC they paint into.
 #pragma once
 
 #include <afxwin.h>
-#include <ComDouble.h>
+#include <AfxMemoryDC.h>
+#include "PersistentObjectDouble.h"
 #include <Durvance_ptr.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-// A white 32-bit memory DC of the given size.
-class MemoryDC : public CDC {
-public:
-    MemoryDC(int cx, int cy);
-    ~MemoryDC() override;
-    CBitmap m_bitmap;
-    HGDIOBJ m_old;
-};
 
 // The top-level window the test dialogs live in, made on first use.
 HWND TestTopWindow();
@@ -27,22 +19,15 @@ HWND TestTopWindow();
 class EmptyDialog : public CDialog {
 public:
     BOOL Make(int cx, int cy, CWnd* parent = nullptr);
-    void OnOK() override { ++okCount; }       // a sale is never closed by a test
+    void OnOK() override {}       // a sale is never closed by a test
     void OnCancel() override {}
-    int okCount = 0;
 };
 
 // A persistent object of the host's object model with a name; GetName fails when told to.
-class TestObject : public testsupport::CountedDouble<_IPersistentObject> {
+class TestObject : public PersistentObjectDouble<_IPersistentObject> {
 public:
     static _IPersistentObjectPtr Make(const char* name);
 
-    STDMETHODIMP Reserved1(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reserved2(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Save(long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetClassID(VARIANT*) override { return E_NOTIMPL; }
-    STDMETHODIMP Delete(long, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP Reload() override { return E_NOTIMPL; }
     STDMETHODIMP GetName(BSTR* name) override;
     STDMETHODIMP SetName(BSTR name) override;
     STDMETHODIMP GetIntOID(long* oid) override { *oid = 0; return S_OK; }

@@ -13,15 +13,8 @@ const CLSID TreeClsid = {0xF4545E24, 0x11CB, 0x46E3, {0xBB, 0x80, 0x80, 0x81, 0x
 
 typedef CComPtr<CComObject<TestNode>> Node;
 
-class ComposTree : public ::testing::Test {
+class ComposTree : public SharedWindowTest {
 protected:
-    static void SetUpTestSuite() { s_window = new TestWindow; }
-    static void TearDownTestSuite()
-    {
-        delete s_window;
-        s_window = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_EQ(NULL, GetWindow(s_window->hwnd(), GW_CHILD)) << "a control window left behind";
@@ -47,14 +40,11 @@ protected:
     static _IComponent* AsComponent(CComObject<TestNode>* node) { return node; }
     CComPtr<IUnknown> Selected() { return IdentityOf(tree->GetSelectedObject().GetInterfacePtr()); }
 
-    static TestWindow* s_window;
     RECT position = {10, 10, 200, 220};
     EmbeddedControl container{s_window->hwnd(), position};
     _IComposTreeViewPtr tree;
     Node root, drinks, coffee, tea, food;
 };
-
-TestWindow* ComposTree::s_window = nullptr;
 
 TEST_F(ComposTree, LoadsItsStoredPropertiesAndShowsTheTree)
 {

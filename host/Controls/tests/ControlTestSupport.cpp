@@ -68,12 +68,7 @@ CComPtr<IStream> PropertyStream(const StoredProperties& p)
         Append(bytes, text.c_str(), length);
     }
     bytes.resize(bytes.size() - p.cut);
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(NULL, TRUE, &stream);
-    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
-    LARGE_INTEGER zero = {};
-    stream->Seek(zero, STREAM_SEEK_SET, NULL);
-    return stream;
+    return StreamOf(bytes);
 }
 
 std::string StreamBytes(IStream* stream)

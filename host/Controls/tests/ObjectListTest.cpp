@@ -24,18 +24,13 @@ CComPtr<IUnknown> NewObject(const wchar_t* name)
     return IdentityOf(static_cast<_IComponent*>(node.p));
 }
 
-class ObjectList : public ::testing::Test {
+class ObjectList : public SharedWindowTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_window = new TestWindow;
+        SharedWindowTest::SetUpTestSuite();
         static _ATL_OBJMAP_ENTRY none[] = {{NULL, NULL, NULL, NULL, NULL, NULL}};
         _Module.Init(none, GetModuleHandleW(NULL), &LIBID_CONTROLSLib);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_window;
-        s_window = nullptr;
     }
 
     void SetUp() override
@@ -82,14 +77,12 @@ protected:
     }
     std::wstring Cell(long row, long column) { return std::wstring(list->GetCellText(row, column)); }
 
-    static TestWindow* s_window;
     RECT position = {10, 10, 300, 200};
     EmbeddedControl container{s_window->hwnd(), position};
     _IObjectListCtrlPtr list;
     RecordingSink sink;
 };
 
-TestWindow* ObjectList::s_window = nullptr;
 
 TEST_F(ObjectList, IsRegisteredAsAControlWithItsEventSource)
 {

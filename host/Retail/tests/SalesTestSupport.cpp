@@ -39,10 +39,7 @@ void ShopTest::SetUp()
         c.location = m_server->Location();
         c.type = L"MSSQL";
         // A shop on a server keeps its printed files in the host's data folder.
-        host::RegKey key;
-        key.Create(HKEY_CURRENT_USER, host::kHostKey);
-        m_hadDataFolder = key.ReadString(L"DataFolder", m_dataFolder);
-        key.WriteString(L"DataFolder", Folder());
+        m_dataFolder = std::make_unique<hosttest::DataFolderOverride>(Folder());
     }
     host::DataConnections::Register(c);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
@@ -51,19 +48,7 @@ void ShopTest::SetUp()
 
 void ShopTest::TearDown()
 {
-    if (m_server) {
-        host::RegKey key;
-        key.Create(HKEY_CURRENT_USER, host::kHostKey);
-        if (m_hadDataFolder) {
-            key.WriteString(L"DataFolder", m_dataFolder);
-        } else {
-            HKEY raw = nullptr;
-            if (RegOpenKeyExW(HKEY_CURRENT_USER, host::kHostKey, 0, KEY_SET_VALUE, &raw) == ERROR_SUCCESS) {
-                RegDeleteValueW(raw, L"DataFolder");
-                RegCloseKey(raw);
-            }
-        }
-    }
+    m_dataFolder.reset();
     host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
     host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
     try {

@@ -6,6 +6,7 @@
 // tools.
 #pragma once
 #include "HostTestSupport.h"
+#include "NewObject.h"
 #include "ServerDatabase.h"
 #include <windows.h>
 #include <comdef.h>
@@ -37,19 +38,10 @@ private:
     std::unique_ptr<testsupport::ServerDatabase> m_server;
     bool m_hadConnection = false;
     std::wstring m_location, m_type;
-    bool m_hadDataFolder = false;
-    std::wstring m_dataFolder;
+    std::unique_ptr<hosttest::DataFolderOverride> m_dataFolder;
 };
 
-template <class Holder>
-Holder New(const CLSID& clsid)
-{
-    Holder h(clsid, nullptr, CLSCTX_ALL);
-    if (h == 0)
-        throw _com_error(REGDB_E_CLASSNOTREG);
-    return h;
-}
-
+using testsupport::New;
 using hosttest::Failure;
 using hosttest::FailureOf;
 using hosttest::Text;

@@ -2,6 +2,7 @@
 // process, events through the subscriber's own table for _ISDNEvents, unsubscribing, and the
 // switch that makes subscribing fail.
 #include <Callisk_ptr.h>
+#include <ComDouble.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,29 +10,10 @@
 namespace {
 
 // A subscriber whose IDispatch cannot invoke anything: only calls through the table arrive.
-class Subscriber : public _ISDNEvents {
+class Subscriber : public testsupport::WatchedDouble<_ISDNEvents> {
 public:
     std::vector<std::wstring> events;
-    ULONG refs = 1;
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__ISDNEvents)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
         events.push_back(L"Invoke");
@@ -123,7 +105,7 @@ TEST(ISDNComponent, FiresCallsThroughTheSubscribersTableUntilUnadvised)
     EXPECT_EQ(CONNECT_E_NOCONNECTION, point->Unadvise(cookie));
     EXPECT_EQ(0, line->HangUp());
     EXPECT_EQ(3u, sink.events.size());
-    EXPECT_EQ(1u, sink.refs);  // the component let the subscriber go
+    EXPECT_EQ(1u, sink.RefCount());  // the component let the subscriber go
     point->Release();
 }
 

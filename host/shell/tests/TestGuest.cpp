@@ -69,51 +69,14 @@ private:
     std::vector<WORD> m_words;
 };
 
-class TestGuest final : public _IDialog, public _IGuestView, public _ISDNEvents {
+class TestGuest final : public testsupport::CountedDouble<_IDialog, _IGuestView, _ISDNEvents> {
 public:
     TestGuest() { ++Log().liveObjects; }
-    virtual ~TestGuest()
+    ~TestGuest() override
     {
         if (m_window)
             DestroyWindow(m_window);
         --Log().liveObjects;
-    }
-
-    // IUnknown, answered once for both interfaces.
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IDialog)
-            *out = static_cast<_IDialog*>(this);
-        else if (iid == IID__IGuestView)
-            *out = static_cast<_IGuestView*>(this);
-        else if (iid == IID__ISDNEvents)
-            *out = static_cast<_ISDNEvents*>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG n = --m_refs;
-        if (!n)
-            delete this;
-        return n;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
     }
 
     // _IDialog
@@ -286,7 +249,6 @@ private:
         return FALSE;
     }
 
-    ULONG m_refs = 0;
     HWND m_window = nullptr;
     std::wstring m_caption = L"Test guest";
     IConnectionPoint* m_phone = nullptr;
@@ -302,7 +264,6 @@ public:
         if (outer)
             return CLASS_E_NOAGGREGATION;
         TestGuest* guest = new TestGuest;
-        guest->AddRef();
         HRESULT hr = guest->QueryInterface(iid, out);
         guest->Release();
         return hr;

@@ -61,7 +61,7 @@ TEST(AdoConcurrency, AWriterWaitsForAnotherWritersTransaction)
     CloseHandle(written);
 
     ASSERT_EQ(SQLITE_OK, begin) << "the other program holds the lock";
-    EXPECT_EQ(S_OK, out.hr) << out.description;
+    EXPECT_EQ(S_OK, out.hr) << out.text;
     EXPECT_FALSE(writtenWhileLocked);
     EXPECT_TRUE(afterCommit) << "the insert returned before the lock was given up";
     _RecordsetPtr rows = Query(c, L"SELECT a FROM t ORDER BY rowid");

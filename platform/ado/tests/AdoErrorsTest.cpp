@@ -54,7 +54,7 @@ TEST_F(AdoErrors, DatabaseFailuresGiveTheirCodeAndOneErrorsEntry)
             EXPECT_EQ(f.hr, error->get_Number()) << f.sql;
             const std::wstring description = static_cast<const wchar_t*>(error->get_Description());
             EXPECT_NE(std::wstring::npos, description.find(f.text)) << f.sql << ": " << description;
-            EXPECT_EQ(description, out.description) << f.sql;
+            EXPECT_EQ(description, out.text) << f.sql;
         }
     }
     // The statement with a second one after it ran neither.
@@ -125,7 +125,7 @@ TEST(AdoObjectErrors, MisuseGivesObjectCodesWithoutErrorsEntries)
     for (const auto& c : cases) {
         const Outcome out = Try(c.call);
         EXPECT_EQ(c.hr, out.hr) << c.what;
-        EXPECT_FALSE(out.description.empty()) << c.what;
+        EXPECT_FALSE(out.text.empty()) << c.what;
     }
     for (const _ConnectionPtr* connection : {&open, &closed, &closedLater})
         EXPECT_EQ(0, ErrorCount(*connection));

@@ -1,6 +1,7 @@
 // The statements of the persistence code, as it writes them for SQL Server and Access, run
 // on SQLite with the same effect; auto-number columns, several columns in one ALTER.
 #include "AdoTestSupport.h"
+#include "ComDouble.h"
 #include <vector>
 
 namespace {
@@ -167,14 +168,8 @@ TEST(AdoStatements, RecordsetOpensTablesTextsAndExecuteResults)
 namespace {
 
 // Counts the releases it receives; never destroyed by them.
-class CountedObject : public IUnknown {
+class CountedObject : public testsupport::OwnedDouble<IUnknown> {
 public:
-    STDMETHODIMP QueryInterface(REFIID, void** p) override
-    {
-        *p = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override
     {
         ++releases;

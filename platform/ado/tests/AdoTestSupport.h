@@ -3,6 +3,7 @@
 #pragma once
 #include "AdoTestSwitches.h"
 #include "AdoInterfaces_ptr.h"
+#include <ComFailure.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -57,23 +58,12 @@ constexpr HRESULT Code(unsigned long value)
 }
 
 // The HRESULT of a call and the description of its COM error information.
-struct Outcome {
-    HRESULT hr = S_OK;
-    std::wstring description;
-};
+using Outcome = testsupport::Failure;
 
 template <class Call>
 Outcome Try(Call&& call)
 {
-    Outcome out;
-    try {
-        call();
-    } catch (const _com_error& e) {
-        out.hr = e.Error();
-        const _bstr_t text = e.Description();
-        out.description = text.length() ? static_cast<const wchar_t*>(text) : L"";
-    }
-    return out;
+    return testsupport::FailureOf(call);
 }
 
 inline long ErrorCount(const _ConnectionPtr& connection)

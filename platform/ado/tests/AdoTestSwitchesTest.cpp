@@ -16,7 +16,7 @@ TEST(AdoTestSwitches, RefuseMatchingStatementsAndRecordTheJournal)
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Outcome out = Try([&] { Exec(c, insert); });
         EXPECT_EQ(Code(0x80040E2F), out.hr);
-        EXPECT_EQ(L"refused", out.description);
+        EXPECT_EQ(L"refused", out.text);
         ErrorPtr error = c->get_Errors()->get_Item(_variant_t(0L));
         EXPECT_EQ(Code(0x80040E2F), error->get_Number());
         EXPECT_EQ(_bstr_t(L"refused"), error->get_Description());

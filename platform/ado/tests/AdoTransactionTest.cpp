@@ -151,7 +151,7 @@ TEST_F(AdoTransactions, MisuseGivesAdosCodes)
         _ConnectionPtr connection = OpenConnection(path);
         const Outcome out = Try([&] { c.call(connection); });
         EXPECT_EQ(c.hr, out.hr) << c.what;
-        EXPECT_FALSE(out.description.empty()) << c.what;
+        EXPECT_FALSE(out.text.empty()) << c.what;
         ASSERT_EQ(c.errorsEntry ? 1 : 0, ErrorCount(connection)) << c.what;
         if (c.errorsEntry) {
             EXPECT_EQ(c.hr, connection->get_Errors()->get_Item(_variant_t(0L))->get_Number()) << c.what;
@@ -233,7 +233,7 @@ TEST_F(AdoTransactions, AFailedCommitOrRollbackLeavesItsLevelOpen)
         switches.FailNext(c.refused, E_FAIL, 1, L"database is locked");
         const Outcome out = Try([&] { c.commit ? writer->CommitTrans() : writer->RollbackTrans(); });
         EXPECT_EQ(E_FAIL, out.hr) << c.refused;
-        EXPECT_EQ(L"database is locked", out.description) << c.refused;
+        EXPECT_EQ(L"database is locked", out.text) << c.refused;
         EXPECT_EQ(1, ErrorCount(writer)) << c.refused;
         EXPECT_EQ(Rows{1}, RowsSeenBy(writer)) << c.refused;
         EXPECT_EQ(Rows{}, RowsSeenBy(reader)) << c.refused;

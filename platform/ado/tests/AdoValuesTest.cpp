@@ -1,5 +1,6 @@
 // Values as Field.Value gives them, text exact in both directions, and finding fields.
 #include "AdoTestSupport.h"
+#include "TextConversion.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ std::wstring Hex(const std::string& bytes)
         out += digits[b >> 4];
         out += digits[b & 15];
     }
-    return out;
-}
-
-std::string Utf8(const wchar_t* text)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
     return out;
 }
 
@@ -54,7 +46,7 @@ TEST(AdoValues, EachTypeComesBackAsItsVariantType)
 
     // The file holds the text as UTF-8, byte for byte.
     const _variant_t stored = Value(rs, L"stored");
-    EXPECT_EQ(Hex(Utf8(kGreek)), std::wstring(V_BSTR(&stored)));
+    EXPECT_EQ(Hex(testsupport::Narrow(kGreek, CP_UTF8)), std::wstring(V_BSTR(&stored)));
 
     // A Greek filter finds the row: the statement text crosses exactly too.
     const std::wstring filter = std::wstring(L"SELECT i FROM v WHERE t = '") + kGreek + L"'";
@@ -82,7 +74,7 @@ TEST(AdoValues, FieldsAreFoundByOrdinalOrByNameInAnyLetterCase)
     for (const _variant_t& missing : {_variant_t(L"nothere"), _variant_t(L""), _variant_t(3L), _variant_t(-1L)}) {
         const Outcome out = Try([&] { fields->get_Item(missing); });
         EXPECT_EQ(Code(0x800A0CC1), out.hr);
-        EXPECT_FALSE(out.description.empty());
+        EXPECT_FALSE(out.text.empty());
     }
     EXPECT_EQ(0, ErrorCount(c));
 }

@@ -1,31 +1,10 @@
 // Painting through the GDI wrappers, checked at chosen pixels of a memory DC: the drawing
 // primitives the toolkit uses, and an owner-drawn button's DrawItem reached by reflection.
+#include "AfxMemoryDC.h"
 #include "TestWindows.h"
 #include "WindowTestIds.h"
 
 namespace {
-
-// A 32-bit memory DC of the given size, white.
-class MemoryDC : public CDC {
-public:
-    MemoryDC(int cx, int cy)
-    {
-        CreateCompatibleDC(nullptr);
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_old = ::SelectObject(m_hDC, m_bitmap.m_hObject);
-        FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
-    }
-    ~MemoryDC() override { ::SelectObject(m_hDC, m_old); }
-    CBitmap m_bitmap;
-    HGDIOBJ m_old;
-};
 
 TEST(PaintTest, DrawingPrimitivesAtChosenPixels)
 {

@@ -3,6 +3,8 @@
 #include <atlcom.h>
 #include <gtest/gtest.h>
 
+#include "PersistOnlyObject.h"
+
 namespace {
 
 const DWORD kCookie = 7;
@@ -47,20 +49,8 @@ public:
     CComPtr<IUnknown> m_sink;
 };
 
-class ATL_NO_VTABLE CSink : public CComObjectRootEx<CComSingleThreadModel>, public IPersist {
-public:
-    BEGIN_COM_MAP(CSink)
-        COM_INTERFACE_ENTRY(IPersist)
-    END_COM_MAP()
-    STDMETHOD(GetClassID)(CLSID*) { return E_NOTIMPL; }
-};
-
-template <class T>
-CComPtr<IUnknown> Make(CComObject<T>** object)
-{
-    CComObject<T>::CreateInstance(object);
-    return CComPtr<IUnknown>((*object)->GetUnknown());
-}
+// The sink: what the source holds is all that is looked at.
+typedef CPersistOnly CSink;
 
 TEST(AtlAdvise, SubscribesAndUnsubscribesTheSink)
 {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "PersistOnlyObject.h"
+
 CComModule _Module;
 
 namespace {
@@ -67,20 +69,7 @@ public:
 };
 
 // Something that is no sink of either interface.
-class ATL_NO_VTABLE CStranger : public CComObjectRootEx<CComSingleThreadModel>, public IPersist {
-public:
-    BEGIN_COM_MAP(CStranger)
-        COM_INTERFACE_ENTRY(IPersist)
-    END_COM_MAP()
-    STDMETHOD(GetClassID)(CLSID*) { return E_NOTIMPL; }
-};
-
-template <class T>
-CComPtr<IUnknown> Make(CComObject<T>** object)
-{
-    CComObject<T>::CreateInstance(object);
-    return CComPtr<IUnknown>((*object)->GetUnknown());
-}
+typedef CPersistOnly CStranger;
 
 class ConnectionPoints : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // singleton class factory.
 #include <atlbase.h>
 #include <atlcom.h>
+#include <ComDouble.h>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -145,25 +146,6 @@ BEGIN_OBJECT_MAP(TestObjectMap)
     OBJECT_ENTRY(CLSID_Poly, CPoly)
 END_OBJECT_MAP()
 
-// An outer object that aggregates an inner one and counts its own references.
-class Outer : public IUnknown {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** ppv)
-    {
-        if (InlineIsEqualUnknown(iid)) {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return inner ? inner->QueryInterface(iid, ppv) : E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() { return ++refs; }
-    STDMETHOD_(ULONG, Release)() { return --refs; }
-
-    ULONG refs = 1;
-    IUnknown* inner = nullptr;
-};
-
 class ObjectModel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -231,7 +213,7 @@ TEST_F(ObjectModel, CreationArgumentsAreChecked)
     CComPtr<IClassFactory> cf = Factory(CLSID_Plain);
     EXPECT_EQ(E_POINTER, cf->CreateInstance(NULL, IID_IPersist, NULL));
 
-    Outer outer;
+    testsupport::OuterDouble outer;
     void* p = reinterpret_cast<void*>(1);
     EXPECT_EQ(CLASS_E_NOAGGREGATION, cf->CreateInstance(&outer, IID_IPersist, &p));
     EXPECT_EQ(nullptr, p);
@@ -312,21 +294,21 @@ TEST_F(ObjectModel, ComMapAnswersInOrderWithTheFirstEntryAsIdentity)
 
 TEST_F(ObjectModel, AggregatedObjectDelegatesToItsOuterObject)
 {
-    Outer outer;
+    testsupport::OuterDouble outer;
     ASSERT_EQ(S_OK, Factory(CLSID_Plain)->CreateInstance(&outer, IID_IUnknown,
                                                          reinterpret_cast<void**>(&outer.inner)));
-    EXPECT_EQ(1u, outer.refs);
+    EXPECT_EQ(1u, outer.RefCount());
 
     IPersist* persist = NULL;
     ASSERT_EQ(S_OK, outer.QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist)));
-    EXPECT_EQ(2u, outer.refs) << "the inner object's interface counts on the outer object";
+    EXPECT_EQ(2u, outer.RefCount()) << "the inner object's interface counts on the outer object";
 
     IUnknown* identity = NULL;
     ASSERT_EQ(S_OK, persist->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)));
     EXPECT_EQ(static_cast<IUnknown*>(&outer), identity);
     identity->Release();
     persist->Release();
-    EXPECT_EQ(1u, outer.refs);
+    EXPECT_EQ(1u, outer.RefCount());
 
     // The inner object's own IUnknown answers for itself.
     IUnknown* inner = NULL;
@@ -349,11 +331,11 @@ TEST_F(ObjectModel, PolyObjectServesAloneAndAggregated)
     alone->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&aloneIdentityAgain));
     EXPECT_EQ(aloneIdentity.p, aloneIdentityAgain.p);
 
-    Outer outer;
+    testsupport::OuterDouble outer;
     ASSERT_EQ(S_OK, cf->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
     IPersist* persist = NULL;
     ASSERT_EQ(S_OK, outer.QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist)));
-    EXPECT_EQ(2u, outer.refs);
+    EXPECT_EQ(2u, outer.RefCount());
     persist->Release();
     outer.inner->Release();
     alone.Release();
@@ -384,7 +366,7 @@ TEST_F(ObjectModel, SingletonHandsOutOneInstanceThatCountsInTheModule)
     EXPECT_EQ(0, journal.destroyed) << "the instance lives as long as its class object";
 
     void* p = reinterpret_cast<void*>(1);
-    Outer outer;
+    testsupport::OuterDouble outer;
     EXPECT_EQ(CLASS_E_NOAGGREGATION, Factory(CLSID_Single)->CreateInstance(&outer, IID_IUnknown, &p));
     EXPECT_EQ(nullptr, p);
     EXPECT_EQ(E_POINTER, Factory(CLSID_Single)->CreateInstance(NULL, IID_IPersist, NULL));

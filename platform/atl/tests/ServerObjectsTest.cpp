@@ -1,6 +1,7 @@
 // The test server's objects reached as a host reaches them, through COM by CLSID: class
 // objects, unloading, aggregation and the singleton.
 #include <atlbase.h>
+#include <ComDouble.h>
 #include <gtest/gtest.h>
 
 #include "AtlTestServer.h"
@@ -9,25 +10,6 @@
 namespace {
 
 const CLSID CLSID_NotServed = {0x5e0d1a10, 0x7b1c, 0x4f0e, {0x9a, 0x31, 0x2d, 0x44, 0x61, 0x0b, 0x7c, 0xfe}};
-
-// An outer object that aggregates an inner one and counts its own references.
-class Outer : public IUnknown {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** ppv)
-    {
-        if (InlineIsEqualGUID(iid, IID_IUnknown)) {
-            *ppv = static_cast<IUnknown*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return inner ? inner->QueryInterface(iid, ppv) : E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() { return ++refs; }
-    STDMETHOD_(ULONG, Release)() { return --refs; }
-
-    ULONG refs = 1;
-    IUnknown* inner = nullptr;
-};
 
 class ServerObjects : public ::testing::Test {
 protected:
@@ -92,12 +74,12 @@ TEST_F(ServerObjects, CanUnloadOnlyWhenNothingHoldsTheModule)
 
 TEST_F(ServerObjects, AggregatedObjectCountsOnItsOuterObject)
 {
-    Outer outer;
+    testsupport::OuterDouble outer;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_AggregatableObject, &outer, CLSCTX_INPROC_SERVER,
                                      IID_IUnknown, reinterpret_cast<void**>(&outer.inner)));
     ITestSecond* second = NULL;
     ASSERT_EQ(S_OK, outer.QueryInterface(IID_ITestSecond, reinterpret_cast<void**>(&second)));
-    EXPECT_EQ(2u, outer.refs);
+    EXPECT_EQ(2u, outer.RefCount());
     long twice = 0;
     EXPECT_EQ(S_OK, second->Twice(4, &twice));
     EXPECT_EQ(8, twice);
@@ -107,14 +89,14 @@ TEST_F(ServerObjects, AggregatedObjectCountsOnItsOuterObject)
     EXPECT_EQ(static_cast<IUnknown*>(&outer), identity);
     identity->Release();
     second->Release();
-    EXPECT_EQ(1u, outer.refs);
+    EXPECT_EQ(1u, outer.RefCount());
     EXPECT_EQ(0u, outer.inner->Release());
     EXPECT_EQ(S_OK, server.CanUnloadNow());
 }
 
 TEST_F(ServerObjects, OuterObjectsMayAskForIUnknownOnly)
 {
-    Outer outer;
+    testsupport::OuterDouble outer;
     const struct {
         const char* what;
         CLSID clsid;
@@ -132,7 +114,7 @@ TEST_F(ServerObjects, OuterObjectsMayAskForIUnknownOnly)
         EXPECT_EQ(nullptr, p) << r.what;
         EXPECT_EQ(E_POINTER, cf->CreateInstance(NULL, IID_IUnknown, NULL)) << r.what;
     }
-    EXPECT_EQ(1u, outer.refs);
+    EXPECT_EQ(1u, outer.RefCount());
 }
 
 TEST_F(ServerObjects, SingletonIsOneInstanceAcrossCreations)

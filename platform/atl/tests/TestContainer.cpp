@@ -28,6 +28,18 @@ TestWindow::TestWindow()
     UpdateWindow(m_hwnd);
 }
 
+TestWindow* SharedWindowTest::s_window = nullptr;
+
+CComPtr<IStream> StreamOf(const std::string& bytes)
+{
+    CComPtr<IStream> stream;
+    CreateStreamOnHGlobal(NULL, TRUE, &stream);
+    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
+    LARGE_INTEGER zero = {};
+    stream->Seek(zero, STREAM_SEEK_SET, NULL);
+    return stream;
+}
+
 TestWindow::~TestWindow()
 {
     if (IsWindow(m_hwnd))

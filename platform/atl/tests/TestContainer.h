@@ -5,6 +5,7 @@
 
 #include <atlbase.h>
 #include <atlcom.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -19,6 +20,22 @@ public:
 private:
     HWND m_hwnd;
 };
+
+// A fixture whose tests share one container window, made for the suite: destroying a shown
+// top-level window waits for a window manager that the test display lacks.
+class SharedWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_window = new TestWindow; }
+    static void TearDownTestSuite()
+    {
+        delete s_window;
+        s_window = nullptr;
+    }
+    static TestWindow* s_window;
+};
+
+// The bytes as a stream at its start, as a container hands a control its stored properties.
+CComPtr<IStream> StreamOf(const std::string& bytes);
 
 class ATL_NO_VTABLE CTestSite : public CComObjectRootEx<CComSingleThreadModel>,
                                 public IOleClientSite,

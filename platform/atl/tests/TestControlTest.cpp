@@ -1,6 +1,7 @@
 // The windowed control base, through the registered test control: created by CLSID, given a
 // site in a real window, activated in place, loaded from a stream, clicked, deactivated and
 // released. Also the vtable firing of its dual source to a sink that merges two duals.
+#include "MemoryBitmap.h"
 #include "WindowPng.h"
 #include "TestContainer.h"
 
@@ -32,12 +33,7 @@ CComPtr<IStream> PropertyStream(WORD version, const std::string& caption, COLORR
         bytes.append(reinterpret_cast<const char*>(&fore), sizeof(fore));
     if (truncate)
         bytes.resize(bytes.size() - 2);
-    CComPtr<IStream> stream;
-    CreateStreamOnHGlobal(NULL, TRUE, &stream);
-    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), NULL);
-    LARGE_INTEGER zero = {};
-    stream->Seek(zero, STREAM_SEEK_SET, NULL);
-    return stream;
+    return StreamOf(bytes);
 }
 
 std::wstring Caption(ITestControl* control)
@@ -58,36 +54,14 @@ HRESULT ControlDllCanUnloadNow()
 // The colour at (x, y) of what Draw paints into bounds of a memory DC.
 COLORREF DrawnPixel(IViewObject2* view, const RECT& bounds, int x, int y)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bounds.right;
-    bi.bmiHeader.biHeight = -bounds.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = NULL;
-    HDC dc = CreateCompatibleDC(NULL);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
+    testsupport::MemoryBitmap dc(bounds.right, bounds.bottom);
     RECTL rcl = {bounds.left, bounds.top, bounds.right, bounds.bottom};
-    EXPECT_EQ(S_OK, view->Draw(DVASPECT_CONTENT, -1, NULL, NULL, NULL, dc, &rcl, NULL, NULL, 0));
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    return c;
+    EXPECT_EQ(S_OK, view->Draw(DVASPECT_CONTENT, -1, NULL, NULL, NULL, dc.Dc(), &rcl, NULL, NULL, 0));
+    return dc.Pixel(x, y);
 }
 
-class TestControl : public ::testing::Test {
+class TestControl : public SharedWindowTest {
 protected:
-    // One container window for all: destroying a shown top-level window waits for a window
-    // manager that the test display lacks.
-    static void SetUpTestSuite() { s_window = new TestWindow; }
-    static void TearDownTestSuite()
-    {
-        delete s_window;
-        s_window = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_EQ(NULL, GetWindow(window.hwnd(), GW_CHILD)) << "a control window left behind";
@@ -124,7 +98,6 @@ protected:
         object->SetClientSite(NULL);
     }
 
-    static TestWindow* s_window;
     TestWindow& window = *s_window;
     CComObject<CTestSite>* site = nullptr;
     CComPtr<IUnknown> holdSite;
@@ -135,7 +108,6 @@ protected:
     HWND hwnd = NULL;
 };
 
-TestWindow* TestControl::s_window = nullptr;
 
 TEST_F(TestControl, IsRegisteredAsAControlWithItsTypeInformation)
 {
