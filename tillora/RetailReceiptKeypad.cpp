@@ -174,14 +174,14 @@ void RetailReceiptDlg::ClearDiscounts()
     m_amountButton.SetWindowText("€");
     m_percentButton.SetCheckState(0, TRUE);
     m_amountButton.SetCheckState(0, TRUE);
-    m_percentButton.LoadIcons(IDI_UNCHECKED);
-    m_amountButton.LoadIcons(IDI_UNCHECKED);
+    m_keyFaces.Show(m_percentButton, IDI_UNCHECKED);
+    m_keyFaces.Show(m_amountButton, IDI_UNCHECKED);
 }
 
 void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
 {
     key.SetCheckState(0, TRUE);
-    key.LoadIcons(IDI_UNCHECKED);
+    m_keyFaces.Show(key, IDI_UNCHECKED);
     key.SetWindowText(sign);
 }
 
@@ -194,7 +194,7 @@ void RetailReceiptDlg::ShowDiscountKeys()
         return;
     const bool amount = key == &m_amountButton;
     key->SetWindowText(FormatLocaleNumber(amount ? m_discountAmount : m_discountPercent, -1) + (amount ? "€" : "%"));
-    key->LoadIcons(IDI_CHECKED);
+    m_keyFaces.Show(*key, IDI_CHECKED);
     key->SetCheckState(1, TRUE);
 }
 
@@ -251,7 +251,7 @@ void RetailReceiptDlg::GiveDiscount(CRoundFlatButton& key, LPCSTR sign, bool per
         }
         m_displayText = "";
         key.SetWindowText(label);
-        key.LoadIcons(IDI_CHECKED);
+        m_keyFaces.Show(key, IDI_CHECKED);
         m_typing = false;
         UpdateData(FALSE);
     }
