@@ -149,7 +149,7 @@ void RetailReceiptDlg::OnOK()
         } else {
             m_noDocument = 0;
             UpdateData(FALSE);
-            m_noDocumentButton.LoadIcons(IDI_UNCHECKED);
+            m_keyFaces.Show(m_noDocumentButton, IDI_UNCHECKED);
         }
         m_receipt = nullptr;
         m_totalButton.EnableWindow(FALSE);

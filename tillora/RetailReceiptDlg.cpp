@@ -252,7 +252,7 @@ void RetailReceiptDlg::StyleKeys()
     m_quantityDownButton.LoadIcons(IDI_QUANTITY_DOWN);
     StyleKey(m_quantityUpButton, &keyFont, kKeyColour);
     m_quantityUpButton.LoadIcons(IDI_QUANTITY_UP);
-    m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
+    m_keyFaces.Show(m_cancelButton, IDI_CANCEL, IDI_CANCEL_PRESSED);
     m_cancelFace = 0;
     StyleKey(m_cancelButton, &keyFont, kCommandColour);
     StyleKey(m_parkButton, nullptr, kCommandColour);
@@ -260,9 +260,9 @@ void RetailReceiptDlg::StyleKeys()
         StyleKey(key, &keyFont, kKeyColour);
     StyleKey(m_clearKey, &keyFont, kKeyColour);
     StyleKey(m_pointKey, &keyFont, kKeyColour);
-    m_percentButton.LoadIcons(IDI_UNCHECKED);
-    m_amountButton.LoadIcons(IDI_UNCHECKED);
-    m_noDocumentButton.LoadIcons(IDI_UNCHECKED);
+    m_keyFaces.Show(m_percentButton, IDI_UNCHECKED);
+    m_keyFaces.Show(m_amountButton, IDI_UNCHECKED);
+    m_keyFaces.Show(m_noDocumentButton, IDI_UNCHECKED);
 }
 
 // The product source and its category tree, the root named as the settings say.
@@ -376,5 +376,5 @@ void RetailReceiptDlg::PostNcDestroy()
 
 void RetailReceiptDlg::OnNoDocument()
 {
-    m_noDocumentButton.LoadIcons(m_noDocumentButton.GetCheckState() == 0 ? IDI_UNCHECKED : IDI_CHECKED);
+    m_keyFaces.Show(m_noDocumentButton, m_noDocumentButton.GetCheckState() == 0 ? IDI_UNCHECKED : IDI_CHECKED);
 }

@@ -7,6 +7,7 @@
 #include "CComposTreeView.h"
 #include "CObjectListCtrlExt.h"
 #include "ShopOperationScope.h"
+#include "KeyFaces.h"
 
 #include <ButtonArea.h>
 #include <ButtonAreaHost.h>
@@ -145,6 +146,7 @@ public:
     long m_barcodeOwnerRefs;            // of m_ownerRefsHeld, those of the barcode subscription
     _bstr_t m_tag;
     int m_cancelFace;                   // the cancel key's icons: 1 receipt open, 0 none, -1 not loaded
+    KeyFaces m_keyFaces;                // the faces the Cancel and check keys change between
     int m_pricing;                      // price pads open (each runs a modal loop inside a sale)
     std::vector<_bstr_t> m_pendingScans;  // scanned while a price pad was open, in order
     IUnknown* m_destroyHold;            // the owner, held from WM_DESTROY to the window's end
@@ -198,9 +200,10 @@ private:
     // No discount: both values 0 and both discount keys back to their resting face.
     void ClearDiscounts();
     // One discount key back to its resting face: unchecked, its plain sign, the plain icon.
-    static void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
+    void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
     // One discount key pressed, showing the discount given.
-    static void PressDiscountKey(CRoundFlatButton& key, const CString& label);
+    void PressDiscountKey(CRoundFlatButton& key, const CString& label);
+    void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
     // The discount keys show the screen's discounts: the amount's key when there is one,
     // else the percentage's, with its value and sign.
     void ShowDiscountKeys();

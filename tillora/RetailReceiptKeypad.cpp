@@ -177,14 +177,14 @@ void RetailReceiptDlg::ClearDiscounts()
 void RetailReceiptDlg::ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign)
 {
     key.SetCheckState(0, TRUE);
-    key.LoadIcons(IDI_UNCHECKED);
+    m_keyFaces.Show(key, IDI_UNCHECKED);
     key.SetWindowText(sign);
 }
 
 void RetailReceiptDlg::PressDiscountKey(CRoundFlatButton& key, const CString& label)
 {
     key.SetWindowText(label);
-    key.LoadIcons(IDI_CHECKED);
+    m_keyFaces.Show(key, IDI_CHECKED);
     key.SetCheckState(1, TRUE);
 }
 

@@ -108,9 +108,9 @@ void RetailReceiptDlg::SetCancelIcons(bool receiptOpen)
         return;
     m_cancelFace = face;
     if (receiptOpen)
-        m_cancelButton.LoadIcons(IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED);
+        m_keyFaces.Show(m_cancelButton, IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED);
     else
-        m_cancelButton.LoadIcons(IDI_CANCEL, IDI_CANCEL_PRESSED);
+        m_keyFaces.Show(m_cancelButton, IDI_CANCEL, IDI_CANCEL_PRESSED);
 }
 
 bool RetailReceiptDlg::AskPrice(CString* entry)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <vector>
 #include <string>
 
@@ -819,6 +820,114 @@ TEST_F(RetailReceiptTest, DiscountKeyWithoutEntryOrReceiptGivesNoDiscount)
     EXPECT_DOUBLE_EQ(0.0, m_dlg.m_receipt->GetDiscountPercent());
     EXPECT_EQ(std::string(FormatLocaleNumber(m_dlg.m_receipt->GetTotal(1) + m_dlg.m_receipt->GetAdjustment(), -1)),
               WindowText(::GetDlgItem(m_dlg.m_hWnd, IDC_DISPLAY)));
+}
+
+// An icon's colour pixels, to compare icons by what they show.
+static std::vector<DWORD> IconPixels(HICON icon)
+{
+    std::vector<DWORD> pixels;
+    ICONINFO info = {};
+    if (!icon || !::GetIconInfo(icon, &info))
+        return pixels;
+    BITMAP bm = {};
+    if (info.hbmColor && ::GetObjectA(info.hbmColor, sizeof bm, &bm)) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = bm.bmWidth;
+        bi.bmiHeader.biHeight = -bm.bmHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        pixels.resize(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+        HDC screen = ::GetDC(nullptr);
+        ::GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bm.bmHeight), pixels.data(), &bi, DIB_RGB_COLORS);
+        ::ReleaseDC(nullptr, screen);
+    }
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return pixels;
+}
+
+// The module an icon was loaded from, "" for one made from bitmaps. The call is looked up by
+// name: the tree is built for a system older than it.
+static std::string IconModule(HICON icon)
+{
+    struct IconInfoEx {
+        DWORD cbSize;
+        BOOL fIcon;
+        DWORD xHotspot, yHotspot;
+        HBITMAP hbmMask, hbmColor;
+        WORD wResID;
+        CHAR szModName[MAX_PATH];
+        CHAR szResName[MAX_PATH];
+    } info = {};
+    typedef BOOL(WINAPI * GetIconInfoExFn)(HICON, IconInfoEx*);
+    const GetIconInfoExFn get = reinterpret_cast<GetIconInfoExFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetIconInfoExA")));
+    info.cbSize = sizeof info;
+    if (!get || !get(icon, &info))
+        return "(no icon information)";
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return info.szModName;
+}
+
+// Under Wine an icon loaded from a module's resources and destroyed leaves the module's name
+// behind: keys that change face at every receipt must not load their icons anew each time.
+// Each key shows the right face through a sale, a discount, parking and cancelling, and shows
+// it with icons that were not loaded from the resources.
+TEST_F(RetailReceiptTest, KeysChangeFaceWithoutLoadingTheirIconsAgain)
+{
+    ShowEmbedded();
+    std::map<int, std::vector<DWORD>> resource;
+    for (int id : { IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_CHECKED,
+                    IDI_UNCHECKED }) {
+        HICON icon = static_cast<HICON>(::LoadImageA(AfxFindResourceHandle(MAKEINTRESOURCEA(id), RT_GROUP_ICON),
+                                                     MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+        resource[id] = IconPixels(icon);
+        ASSERT_FALSE(resource[id].empty()) << id;
+        ::DestroyIcon(icon);
+    }
+    ASSERT_NE(resource[IDI_CANCEL], resource[IDI_CANCEL_RECEIPT]);
+    ASSERT_NE(resource[IDI_CHECKED], resource[IDI_UNCHECKED]);
+
+    const struct Step {
+        const char* name;
+        int cancelHot, cancelRest, percent;
+    } steps[] = {
+        { "shown", IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_UNCHECKED },
+        { "sold", IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_UNCHECKED },
+        { "10 %", IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_CHECKED },
+        { "parked", IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_UNCHECKED },
+        { "recalled", IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_CHECKED },
+        { "cancelled", IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_UNCHECKED },
+        { "sold again", IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_UNCHECKED },
+        { "cancelled again", IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_UNCHECKED },
+    };
+    for (const Step& step : steps) {
+        const std::string name = step.name;
+        if (name == "sold" || name == "sold again") {
+            ASSERT_TRUE(SellOnePricedProduct());
+        } else if (name == "10 %") {
+            TypeNumber(m_dlg.m_hWnd, 10.0);
+            Click(IDC_DISCOUNT_PERCENT);
+        } else if (name == "parked" || name == "recalled") {
+            Click(IDC_PARK);
+        } else if (name != "shown") {
+            Click(IDCANCEL);
+        }
+        const struct Face {
+            const CFlatButton& key;
+            int image, id;
+        } faces[] = { { m_dlg.m_cancelButton, 0, step.cancelHot },
+                      { m_dlg.m_cancelButton, 1, step.cancelRest },
+                      { m_dlg.m_percentButton, 0, step.percent } };
+        for (const Face& face : faces) {
+            const HICON icon = face.key.GetIconImage(face.image).icon;
+            EXPECT_EQ(resource[face.id], IconPixels(icon)) << name << ": icon " << face.id;
+            EXPECT_EQ("", IconModule(icon)) << name << ": icon " << face.id << " loaded from the resources";
+        }
+    }
 }
 
 TEST_F(RetailReceiptTest, ParkingRemembersOnlyTheDiscountStillGiven)

@@ -48,7 +48,9 @@ void ConnectionPool::Rearm(DWORD now)
             const DWORD idle = now - k.since;
             due = std::min(due, idle >= kIdleMs ? 0 : kIdleMs - idle);
         }
-        if (!CreateTimerQueueTimer(&m_timer, nullptr, OnTimer, this, due, 0, WT_EXECUTEDEFAULT | WT_EXECUTEONLYONCE))
+        // Run by the queue's own thread: handed to a worker, a firing could start a thread.
+        if (!CreateTimerQueueTimer(&m_timer, nullptr, OnTimer, this, due, 0,
+                                   WT_EXECUTEINTIMERTHREAD | WT_EXECUTEONLYONCE))
             m_timer = nullptr;   // then takes and gives alone close idle connections
     }
 }
