@@ -3,7 +3,7 @@
 #include "GuidVariant.h"
 #include "HostClasses.h"
 #include "SqlLiteral.h"
-#include "resource.h"
+#include "PonderaResource.h"
 #include <afxwin.h>
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 #include "IScaleStationImpl.h"
 #include "MultiInterfaceDispatch.h"
 #include "PersistentScaleStation.h"
-#include "resource.h"
+#include "PonderaResource.h"
 
 class ATL_NO_VTABLE ScaleStation
     : public CComObjectRootEx<CComSingleThreadModel>,

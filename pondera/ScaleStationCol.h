@@ -9,7 +9,7 @@
 #include "IScaleStationColImpl.h"
 #include "MultiInterfaceDispatch.h"
 #include "PersistentScaleStationCol.h"
-#include "resource.h"
+#include "PonderaResource.h"
 
 class ATL_NO_VTABLE ScaleStationCol
     : public CComObjectRootEx<CComSingleThreadModel>,

@@ -2,7 +2,7 @@
 #pragma once
 #include "PonderaInterfaces.h"
 #include "StationFactory.h"
-#include "resource.h"
+#include "PonderaResource.h"
 
 class ATL_NO_VTABLE ScaleStationColFactory
     : public CComObjectRootEx<CComSingleThreadModel>,

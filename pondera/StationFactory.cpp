@@ -1,7 +1,7 @@
 // The manager of a station factory and the definition of its class.
 #include "StationFactory.h"
 #include "GuidVariant.h"
-#include "resource.h"
+#include "PonderaResource.h"
 #include <afxwin.h>
 
 StationFactory::StationFactory() : m_manager(CreateAdoPersistentObj())

@@ -10,7 +10,7 @@
 #include "IRetailReceiptDlgImpl.h"
 #include "ISDNEventsImpl.h"
 #include "RetailReceiptDlg.h"
-#include "resource.h"
+#include "TilloraResource.h"
 #include <Handler.h>
 #include <MultiInterfaceDispatch.h>
 

@@ -3,7 +3,7 @@
 #include "DialogClassIds.h"
 #include "TellerDialogObject.h"
 #include "TellerDlg.h"
-#include "resource.h"
+#include "TilloraResource.h"
 
 class ATL_NO_VTABLE CoTellerDlg : public TellerDialogObject<CoTellerDlg, TellerDlg, &CLSID__TellerDlg> {
 public:

@@ -3,7 +3,7 @@
 #include "DialogClassIds.h"
 #include "TellerDialogObject.h"
 #include "TellerOrdersDlg.h"
-#include "resource.h"
+#include "TilloraResource.h"
 
 class ATL_NO_VTABLE CoTellerOrdersDlg : public TellerDialogObject<CoTellerOrdersDlg, TellerOrdersDlg, &CLSID__TellerOrdersDlg> {
 public:

@@ -3,7 +3,7 @@
 #include "DialogClassIds.h"
 #include "TellerDialogObject.h"
 #include "TellersListDlg.h"
-#include "resource.h"
+#include "TilloraResource.h"
 
 class ATL_NO_VTABLE CoTellersListDlg : public TellerDialogObject<CoTellersListDlg, TellersListDlg, &CLSID__TellersListDlg> {
 public:

@@ -1,4 +1,4 @@
-// The rounded flat button.
+// The rounded flat button: the rounded-corners setting it keeps (drawing is CFlatButton's).
 #include "CRoundFlatButton.h"
 
 IMPLEMENT_DYNAMIC(CRoundFlatButton, CFlatButton)

@@ -1,4 +1,5 @@
-// The colour label.
+// The colour label: its font, colours, edge and border, blinking on a timer, and the link
+// mode that opens its text with the shell on a click.
 #include "ColorLabel.h"
 
 #include <shellapi.h>
@@ -52,21 +53,24 @@ void ColorLabel::Redraw()
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 }
 
-ColorLabel& ColorLabel::SetCharHeight(int height)
+ColorLabel& ColorLabel::FontChanged()
 {
-    m_logFont.lfHeight = -height;
     RecreateFont();
     Redraw();
     return *this;
+}
+
+ColorLabel& ColorLabel::SetCharHeight(int height)
+{
+    m_logFont.lfHeight = -height;
+    return FontChanged();
 }
 
 ColorLabel& ColorLabel::SetFaceName(LPCSTR name)
 {
     // Longer names are cut to what the LOGFONT holds.
     lstrcpynA(m_logFont.lfFaceName, name ? name : "", LF_FACESIZE);
-    RecreateFont();
-    Redraw();
-    return *this;
+    return FontChanged();
 }
 
 ColorLabel& ColorLabel::SetBackgroundColor(COLORREF colour)
@@ -99,25 +103,19 @@ ColorLabel& ColorLabel::SetForegroundColor(COLORREF colour)
 ColorLabel& ColorLabel::SetBoldFace(BOOL bold)
 {
     m_logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    RecreateFont();
-    Redraw();
-    return *this;
+    return FontChanged();
 }
 
 ColorLabel& ColorLabel::SetUnderlined(BOOL underlined)
 {
     m_logFont.lfUnderline = underlined ? TRUE : FALSE;
-    RecreateFont();
-    Redraw();
-    return *this;
+    return FontChanged();
 }
 
 ColorLabel& ColorLabel::SetItalicFace(BOOL italic)
 {
     m_logFont.lfItalic = italic ? TRUE : FALSE;
-    RecreateFont();
-    Redraw();
-    return *this;
+    return FontChanged();
 }
 
 ColorLabel& ColorLabel::ShowBorder(BOOL show)

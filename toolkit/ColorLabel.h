@@ -46,6 +46,8 @@ protected:
     void PreSubclassWindow() override;
     void RecreateFont();
     void Redraw();
+    // After a change of the LOGFONT: the font made anew and shown; the label, for chaining.
+    ColorLabel& FontChanged();
     // Ends a running blink: the timer stops and text blinking puts its text back.
     void StopBlinking();
 

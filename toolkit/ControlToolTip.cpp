@@ -1,4 +1,5 @@
-// The control tooltip.
+// The control tooltip: its window class, attaching to a control, text and placement, and the
+// timer that follows the pointer and shows or hides the popup.
 #include "ControlToolTip.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // of a changed one; an unchanged stored record is not written again.
 #pragma once
 #include "FieldValues.h"
+#include "HostError.h"
 #include "HostTables.h"
 #include <string>
 
@@ -37,6 +38,25 @@ public:
 
 protected:
     void Touch() { m_modified = true; }
+
+    // The properties' call shell: Get copies a value out, Set stores one and marks the record
+    // changed.
+    template <class Value>
+    static HRESULT Get(const wchar_t* where, REFIID iid, Value* out, const Value& value)
+    {
+        return host::ComCall(where, iid, [&] {
+            host::CheckOut(out);
+            *out = value;
+        });
+    }
+    template <class Value>
+    HRESULT Set(const wchar_t* where, REFIID iid, Value& field, const Value& value)
+    {
+        return host::ComCall(where, iid, [&] {
+            field = value;
+            Touch();
+        });
+    }
     virtual void ReadColumns(const host::FieldValues& row) = 0;
     virtual void WriteColumns(host::FieldValues& row) const = 0;
     // Runs after a save, on the database it went to (a menu writes its waiting links).

@@ -35,24 +35,6 @@ void MenuCommand::WriteColumns(FieldValues& row) const
     row.Set(L"IconID", _variant_t(m_iconID));
 }
 
-template <class Value>
-HRESULT MenuCommand::Get(const wchar_t* where, REFIID iid, Value* out, const Value& value)
-{
-    return ComCall(where, iid, [&] {
-        CheckOut(out);
-        *out = value;
-    });
-}
-
-template <class Value>
-HRESULT MenuCommand::Set(const wchar_t* where, REFIID iid, Value& field, const Value& value)
-{
-    return ComCall(where, iid, [&] {
-        field = value;
-        Touch();
-    });
-}
-
 STDMETHODIMP MenuCommand::GetCommandType(long* commandType)
 {
     return Get(L"MenuCommand::GetCommandType", IID__IMenuCommand, commandType, m_commandType);

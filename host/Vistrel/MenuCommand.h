@@ -67,11 +67,6 @@ protected:
     void WriteColumns(host::FieldValues& row) const override;
 
 private:
-    // The properties' call shell: Get copies a value out, Set stores one and marks the command
-    // changed.
-    template <class Value> static HRESULT Get(const wchar_t* where, REFIID iid, Value* out, const Value& value);
-    template <class Value> HRESULT Set(const wchar_t* where, REFIID iid, Value& field, const Value& value);
-
     long m_commandType = 0;
     long m_menuPosition = 0;
     long m_resourceID = 0;

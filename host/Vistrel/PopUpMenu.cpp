@@ -187,48 +187,30 @@ STDMETHODIMP PopUpMenu::FindCommand(BSTR name, _IMenuCommand** command)
 
 STDMETHODIMP PopUpMenu::GetMenuPosition(long* position)
 {
-    return ComCall(L"PopUpMenu::GetMenuPosition", IID__IPopUpMenu, [&] {
-        CheckOut(position);
-        *position = m_menuPosition;
-    });
+    return Get(L"PopUpMenu::GetMenuPosition", IID__IPopUpMenu, position, m_menuPosition);
 }
 
 STDMETHODIMP PopUpMenu::SetMenuPosition(long position)
 {
-    return ComCall(L"PopUpMenu::SetMenuPosition", IID__IPopUpMenu, [&] {
-        m_menuPosition = position;
-        Touch();
-    });
+    return Set(L"PopUpMenu::SetMenuPosition", IID__IPopUpMenu, m_menuPosition, position);
 }
 
 STDMETHODIMP PopUpMenu::GetResourceID(long* resourceID)
 {
-    return ComCall(L"PopUpMenu::GetResourceID", IID__IPopUpMenu, [&] {
-        CheckOut(resourceID);
-        *resourceID = m_resourceID;
-    });
+    return Get(L"PopUpMenu::GetResourceID", IID__IPopUpMenu, resourceID, m_resourceID);
 }
 
 STDMETHODIMP PopUpMenu::SetResourceID(long resourceID)
 {
-    return ComCall(L"PopUpMenu::SetResourceID", IID__IPopUpMenu, [&] {
-        m_resourceID = resourceID;
-        Touch();
-    });
+    return Set(L"PopUpMenu::SetResourceID", IID__IPopUpMenu, m_resourceID, resourceID);
 }
 
 STDMETHODIMP PopUpMenu::GetModuleID(GUID* moduleID)
 {
-    return ComCall(L"PopUpMenu::GetModuleID", IID__IPopUpMenu, [&] {
-        CheckOut(moduleID);
-        *moduleID = m_moduleID;
-    });
+    return Get(L"PopUpMenu::GetModuleID", IID__IPopUpMenu, moduleID, m_moduleID);
 }
 
 STDMETHODIMP PopUpMenu::SetModuleID(GUID moduleID)
 {
-    return ComCall(L"PopUpMenu::SetModuleID", IID__IPopUpMenu, [&] {
-        m_moduleID = moduleID;
-        Touch();
-    });
+    return Set(L"PopUpMenu::SetModuleID", IID__IPopUpMenu, m_moduleID, moduleID);
 }

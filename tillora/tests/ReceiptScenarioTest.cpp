@@ -6,6 +6,7 @@
 #include "DemoShop.h"
 #include "TilloraTestSupport.h"
 #include <ReceiptResource.h>
+#include <TellerDialogIds.h>
 
 #include <ChildProcess.h>
 #include <Retail_ptr.h>
@@ -98,8 +99,8 @@ std::wstring Quoted(const std::wstring& text)
     return word + L"\"";
 }
 
-// The receipt screen's controls that scripts press, show and select, by the names
-// ReceiptResource.h gives them (with the dialog's OK and Cancel): {IDC_KEY_2} in a template.
+// The controls that scripts press, show and select, by the names ReceiptResource.h and
+// TellerDialogIds.h give them (with the dialog's OK and Cancel): {IDC_KEY_2} in a template.
 #define CONTROL(id) { #id, id }
 const struct {
     const char* name;
@@ -111,7 +112,7 @@ const struct {
     CONTROL(IDC_KEY_8),     CONTROL(IDC_KEY_9),          CONTROL(IDC_KEY_POINT),       CONTROL(IDC_KEY_CLEAR),
     CONTROL(IDC_PARK),      CONTROL(IDC_NO_DOCUMENT),    CONTROL(IDC_CATEGORY_TREE),   CONTROL(IDC_LINE_LIST),
     CONTROL(IDC_QUANTITY_UP), CONTROL(IDC_QUANTITY_DOWN), CONTROL(IDC_SELECT_NEXT),    CONTROL(IDC_SELECT_PREVIOUS),
-    CONTROL(IDC_DISCOUNT_PERCENT), CONTROL(IDC_DISCOUNT_AMOUNT),
+    CONTROL(IDC_DISCOUNT_PERCENT), CONTROL(IDC_DISCOUNT_AMOUNT), CONTROL(IDC_TELLERS_LIST), CONTROL(IDC_ORDERS_LIST),
 };
 #undef CONTROL
 
@@ -1083,9 +1084,10 @@ TEST_P(TellerTest, OpensThroughItsCommandAndCloses)
     Values v;
     v[L"teller"] = braced;
     // The demo shop's tellers and their sales, as the lists' stored definitions name them.
-    v[L"tellers"] = L"expect-rows 205 3\nexpect-cell 205 1 1 01\nexpect-cell 205 3 2 \"Ελένη Δημητρίου\"\n";
-    v[L"orders"] = L"expect-rows 353 3\nexpect-cell 353 2 1 \"Γιώργος Νικολάου\"\nexpect-cell 353 2 2 35\n"
-                   L"expect-cell 353 2 3 \"" + Cell(271.15) + L"\"\n";
+    v[L"tellers"] = L"expect-rows {IDC_TELLERS_LIST} 3\nexpect-cell {IDC_TELLERS_LIST} 1 1 01\n"
+                    L"expect-cell {IDC_TELLERS_LIST} 3 2 \"Ελένη Δημητρίου\"\n";
+    v[L"orders"] = L"expect-rows {IDC_ORDERS_LIST} 3\nexpect-cell {IDC_ORDERS_LIST} 2 1 \"Γιώργος Νικολάου\"\n"
+                   L"expect-cell {IDC_ORDERS_LIST} 2 2 35\nexpect-cell {IDC_ORDERS_LIST} 2 3 \"" + Cell(271.15) + L"\"\n";
     const ShellRun shell = RunShell(GetParam().name, Fill(GetParam().script, v));
     EXPECT_EQ(0u, shell.exitCode);
 }

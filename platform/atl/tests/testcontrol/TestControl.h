@@ -9,7 +9,7 @@
 #include <atlctl.h>
 
 #include "AtlTestControl.h"
-#include "resource.h"
+#include "TestControlResource.h"
 
 class ATL_NO_VTABLE CTestControl
     : public CComObjectRootEx<CComSingleThreadModel>,

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TestParts.h"
-#include "resource.h"
+#include "TestServerResource.h"
 
 class ATL_NO_VTABLE CAggregatableObject
     : public CComObjectRootEx<CComSingleThreadModel>,

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TestParts.h"
-#include "resource.h"
+#include "TestServerResource.h"
 
 #include <MultiInterfaceDispatch.h>
 
