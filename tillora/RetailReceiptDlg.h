@@ -203,7 +203,6 @@ private:
     void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
     // One discount key pressed, showing the discount given.
     void PressDiscountKey(CRoundFlatButton& key, const CString& label);
-    void ReleaseDiscountKey(CRoundFlatButton& key, LPCSTR sign);
     // The discount keys show the screen's discounts: the amount's key when there is one,
     // else the percentage's, with its value and sign.
     void ShowDiscountKeys();
