@@ -2,6 +2,7 @@
 // switches, this program re-run as a child, and the ink a control shows.
 #include "TilloraTestSupport.h"
 #include "ChildProcess.h"
+#include "KeyChangeCount.h"
 #include <gtest/gtest.h>
 
 namespace tillora_test {
@@ -48,7 +49,17 @@ const std::string& ShopFolder()
 
 Journal::Journal() : HostJournal(g_journalFile) {}
 
-ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : SwitchValue(kSwitches, name, value) {}
+// The shop's objects of every process see the switch at their next call.
+ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : m_value(std::in_place, kSwitches, name, value)
+{
+    host::KeyChangeCount(kSwitches).Add();
+}
+
+ShopSwitch::~ShopSwitch()
+{
+    m_value.reset();
+    host::KeyChangeCount(kSwitches).Add();
+}
 
 std::wstring RunTool(const std::wstring& nameAndArguments)
 {

@@ -7,6 +7,7 @@
 #include "ModuleTestSupport.h"
 #include <windows.h>
 #include <comdef.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,9 +33,15 @@ public:
 };
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
-class ShopSwitch : public testsupport::SwitchValue {
+class ShopSwitch {
 public:
     ShopSwitch(const wchar_t* name, DWORD value);
+    ~ShopSwitch();
+    ShopSwitch(const ShopSwitch&) = delete;
+    ShopSwitch& operator=(const ShopSwitch&) = delete;
+
+private:
+    std::optional<testsupport::SwitchValue> m_value;
 };
 
 // A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.
