@@ -14,15 +14,6 @@ namespace {
 
 const char kSettingsKey[] = "Software\\ToskelSoftware\\Parvanel\\Settings";
 
-_variant_t Now()
-{
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    double date = 0.0;
-    ::SystemTimeToVariantTime(&now, &date);
-    return _variant_t(date, VT_R8);
-}
-
 // The highest total OK accepts; 0: no limit. A missing value is written as 0; a value of
 // another type is the shop's own and is left as it is.
 long TotalLimit()
@@ -80,7 +71,7 @@ static _ISalesDocumentPtr MakeDocument(ReceiptHolder& receipt)
         const long count = lines->GetCount();
         for (long i = 1; i <= count; ++i)
             document->AddLine(ReceiptUnknown(_IReceiptLinePtr::QueryFrom(lines->Item(i).GetInterfacePtr()).GetInterfacePtr()));
-        document->SetDate(Now());
+        document->SetDate(RetailReceiptDlg::Now());
         _IDocumentDialogMapPtr dialogs(CLSID_DocumentDialogMap, nullptr, CLSCTX_ALL);
         _IDocumentDialogPtr dialog =
             _IDocumentDialogPtr::QueryFrom(dialogs->GetDocumentDialog(ReceiptUnknown(document.GetInterfacePtr())).GetInterfacePtr());

@@ -48,6 +48,9 @@ public:
     // decoders first. Failing host calls are raised to the caller. A code scanned while the
     // price pad is open is kept and sold after the priced line, in the order scanned.
     void OnBarcode(_bstr_t code, ToolkitUnknownPtr source);
+    // Now as an OLE Automation date held as a plain double: the date of a receipt, and of the
+    // document it becomes.
+    static _variant_t Now();
 
     BOOL DestroyWindow() override;
     BOOL OnInitDialog() override;
@@ -184,6 +187,13 @@ private:
     void AddSoldLine(ReceiptLineHolder& line, ShopOperationScope& writes);
     // A new receipt line; E_NOINTERFACE leaves it empty, other failures are raised.
     ReceiptLineHolder NewLine();
+    // A product's new line, named after it, as a key press or a scan starts it: the screen
+    // stops showing the last change given and shows a receipt under way.
+    ReceiptLineHolder StartProductLine(_IPersistentObjectPtr& object);
+    // The product's VAT and the price onto its line; returns the VAT rate.
+    double PriceProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product, double price);
+    // The line becomes the product's sold line: its kind, no group, the product itself.
+    void TieProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product);
     // A sale that finds no receipt open starts one: the class objects are taken anew.
     void StartSale();
     // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are

@@ -41,8 +41,9 @@ CString Narrow(const _bstr_t& text)
     return CString(static_cast<const char*>(text));
 }
 
-// Now as an OLE Automation date held as a plain double.
-_variant_t Now()
+}   // namespace
+
+_variant_t RetailReceiptDlg::Now()
 {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
@@ -50,8 +51,6 @@ _variant_t Now()
     ::SystemTimeToVariantTime(&now, &date);
     return _variant_t(date, VT_R8);
 }
-
-}   // namespace
 
 void RetailReceiptDlg::OnCategorySelected()
 {
@@ -168,6 +167,34 @@ ReceiptLineHolder RetailReceiptDlg::NewLine()
     return line;
 }
 
+ReceiptLineHolder RetailReceiptDlg::StartProductLine(_IPersistentObjectPtr& object)
+{
+    m_parkButton.SetWindowText("CL");
+    m_changeShown = 0.0;
+    SetCancelIcons(true);
+
+    ReceiptLineHolder line = NewLine();
+    line->SetName(object->GetName());
+    return line;
+}
+
+double RetailReceiptDlg::PriceProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product, double price)
+{
+    line->SetPrice(price);
+    _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
+    const double vatRate = vat ? vat->GetRate() : 0.0;
+    line->SetVatRate(vatRate);
+    line->SetVatCode(vat ? vat->GetCode() : 0);
+    return vatRate;
+}
+
+void RetailReceiptDlg::TieProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product)
+{
+    line->SetKind(1);
+    line->SetGroup(-1);
+    line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+}
+
 void RetailReceiptDlg::StartSale()
 {
     if (!m_receipt)
@@ -237,12 +264,7 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
         if (!product || !object || TypedZero())
             return false;
         StartSale();
-        m_parkButton.SetWindowText("CL");
-        m_changeShown = 0.0;
-        SetCancelIcons(true);
-
-        ReceiptLineHolder line = NewLine();
-        line->SetName(object->GetName());
+        ReceiptLineHolder line = StartProductLine(object);
         line->SetQuantity(m_displayText.IsEmpty() || !m_typing ? 1.0 : ParseLocaleNumber(m_displayText));
         _IItemUnitPtr unit = _IItemUnitPtr::QueryFrom(product->GetUnit().GetInterfacePtr());
         if (m_scaleDriver && unit && unit->GetDecimals() > 0) {
@@ -252,13 +274,8 @@ void RetailReceiptDlg::OnButtonClicked(ObjectButton*, _IPersistentObjectPtr obje
                 line->SetQuantity(weight);
         }
         const double price = product->GetPrice();
-        line->SetPrice(price);
-        _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
-        line->SetVatRate(vat ? vat->GetRate() : 0.0);
-        line->SetVatCode(vat ? vat->GetCode() : 0);
-        line->SetKind(1);
-        line->SetGroup(-1);
-        line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+        PriceProductLine(line, product, price);
+        TieProductLine(line, product);
         if (!PriceLine(line, price))
             return false;
         ShopOperationScope writes(m_classObjects);
@@ -401,28 +418,17 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
         return;
     ScanPhaseClock::Mark(ScanPhaseClock::Lookup);
 
-    m_parkButton.SetWindowText("CL");
-    m_changeShown = 0.0;
-    SetCancelIcons(true);
-
-    ReceiptLineHolder line = NewLine();
-    line->SetName(object->GetName());
+    ReceiptLineHolder line = StartProductLine(object);
     if (m_displayText.IsEmpty() || !m_typing)
         line->SetQuantity(claimed && quantity != 0.0 ? quantity : 1.0);
     else
         line->SetQuantity(ParseLocaleNumber(m_displayText));
     const double price = product->GetPrice();
-    line->SetPrice(price);
-    _IVatCategoryPtr vat = _IVatCategoryPtr::QueryFrom(product->GetVatCategory().GetInterfacePtr());
-    const double vatRate = vat ? vat->GetRate() : 0.0;
-    line->SetVatRate(vatRate);
-    line->SetVatCode(vat ? vat->GetCode() : 0);
+    const double vatRate = PriceProductLine(line, product, price);
     // A priced label's amount is what the customer pays, VAT included, as the line's amount is.
     if (claimed && amount != 0.0 && price != 0.0)
         line->SetQuantity(amount / (price * (1.0 + vatRate / 100.0)));
-    line->SetKind(1);
-    line->SetGroup(-1);
-    line->SetItem(ReceiptUnknown(product.GetInterfacePtr()));
+    TieProductLine(line, product);
     ScanPhaseClock::Mark(ScanPhaseClock::LineCreation);
     // The price first, as for a key; codes read while the pad is open come after this line.
     if (price == 0.0)

@@ -1,7 +1,6 @@
 // Failure switches of the shop's objects: see ShopSwitches.h.
 #include "ShopSwitches.h"
-#include "HostSettings.h"
-#include "RegistryWatch.h"
+#include "KeyChangeCount.h"
 #include <BestEffort.h>
 #include <map>
 #include <mutex>
@@ -11,9 +10,9 @@ namespace shop {
 
 namespace {
 
-// The switches as last read, kept while a change notification says nothing changed: every
-// call of a shop object asks, and reading the key costs three round trips to the registry.
-// The key's values are watched, and its parent for the key appearing or going.
+// The switches as last read, kept while the key's change count stays where it was when they
+// were read: every call of a shop object asks, and reading the key costs three round trips to
+// the registry. Without a shared count the key is read on every call.
 class SwitchCache {
 public:
     static SwitchCache& Instance()
@@ -25,34 +24,37 @@ public:
     DWORD Value(const wchar_t* name)
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (!m_watch.Unchanged() && !Refresh())
+        if (!m_changes.Shared())
             return ReadOne(name);
+        // The count before the key: a change made while reading shows at the next call.
+        const LONG count = m_changes.Read();
+        if (!m_read || count != m_readAt) {
+            m_read = Refresh();
+            if (!m_read)
+                return ReadOne(name);
+            m_readAt = count;
+        }
         auto it = m_values.find(name);
         return it == m_values.end() ? 0 : it->second;
     }
 
 private:
-    SwitchCache() = default;
+    SwitchCache() : m_changes(kSwitchesKey) {}
 
-    void Unwatch()
-    {
-        m_watch.Stop();
-        m_values.clear();
-    }
-
-    // The parent for the key coming or going, the key itself for its values.
     bool Refresh()
     {
-        Unwatch();
-        const DWORD filter = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
-        if (!m_watch.Start({{host::kParvanelKey, FALSE, REG_NOTIFY_CHANGE_NAME, false}, {kSwitchesKey, FALSE, filter, true}}))
+        m_values.clear();
+        HKEY key = nullptr;
+        const LONG opened = RegOpenKeyExW(HKEY_CURRENT_USER, kSwitchesKey, 0, KEY_READ, &key);
+        if (opened == ERROR_FILE_NOT_FOUND)
+            return true;   // no key: no switches
+        if (opened != ERROR_SUCCESS)
             return false;
-        HKEY switches = m_watch.Opened(1);
-        if (switches && !ReadAll(switches)) {
-            Unwatch();
-            return false;
-        }
-        return true;   // no key: no switches
+        const bool read = ReadAll(key);
+        RegCloseKey(key);
+        if (!read)
+            m_values.clear();
+        return read;
     }
 
     bool ReadAll(HKEY key)
@@ -86,7 +88,9 @@ private:
     }
 
     std::mutex m_lock;
-    host::RegistryWatch m_watch;
+    host::KeyChangeCount m_changes;
+    bool m_read = false;
+    LONG m_readAt = 0;
     struct NoCase {
         bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
     };

@@ -1,7 +1,8 @@
 // Failure switches of the shop's business objects and devices, for tests only. They are asked
 // on every call, from HKEY_CURRENT_USER\Software\ToskelSoftware\Parvanel\Switches as read
-// after its last change (a registry change notification), so a test (or the host's shell) can
-// set them at any time, also for another process:
+// after its last change, so a test can set them at any time, also for another process. Whoever
+// writes the key (or deletes it) adds to its host::KeyChangeCount afterwards: that count is
+// how a process learns of the change, without asking the registry on every call.
 //   DWORD "<Class>::<Method>" = an HRESULT: that method fails with it (for example
 //         "ScaleDriver::Open", "DeviceDriver::PrintLine", "DocumentIssuer::Issue");
 //   DWORD "UnconfirmedCounter" = 1: a series' counter does not keep the value written to it

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "MemoryBitmap.h"
 #include "TextConversion.h"
+#include "KeyChangeCount.h"
 #include <gtest/gtest.h>
 
 namespace tillora_test {
@@ -14,7 +15,17 @@ const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
 
 } // namespace
 
-ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : SwitchValue(kSwitches, name, value) {}
+// The shop's objects of every process see the switch at their next call.
+ShopSwitch::ShopSwitch(const wchar_t* name, DWORD value) : m_value(std::in_place, kSwitches, name, value)
+{
+    host::KeyChangeCount(kSwitches).Add();
+}
+
+ShopSwitch::~ShopSwitch()
+{
+    m_value.reset();
+    host::KeyChangeCount(kSwitches).Add();
+}
 
 std::wstring RunTool(const std::wstring& nameAndArguments)
 {

@@ -9,6 +9,7 @@
 #include "TextConversion.h"
 #include <windows.h>
 #include <comdef.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,15 @@ using namespace testsupport;
 inline const ModuleUnderTest kTillora("Tillora.dll", "TilloraShop", "tillora_host_journal_");
 
 // Sets a test switch of the sales floor (a DWORD under ...\Parvanel\Switches) while it lives.
-class ShopSwitch : public testsupport::SwitchValue {
+class ShopSwitch {
 public:
     ShopSwitch(const wchar_t* name, DWORD value);
+    ~ShopSwitch();
+    ShopSwitch(const ShopSwitch&) = delete;
+    ShopSwitch& operator=(const ShopSwitch&) = delete;
+
+private:
+    std::optional<testsupport::SwitchValue> m_value;
 };
 
 // A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.

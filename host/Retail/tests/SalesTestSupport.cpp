@@ -5,6 +5,7 @@
 #include "DataConnections.h"
 #include "HostSettings.h"
 #include "HostDatabase.h"
+#include "KeyChangeCount.h"
 #include <shellapi.h>
 #include <cstdio>
 #include <ostream>
@@ -16,6 +17,13 @@ namespace {
 const wchar_t kShop[] = L"Quelbrook";
 const wchar_t kSwitches[] = L"Software\\ToskelSoftware\\Parvanel\\Switches";
 const wchar_t kDevices[] = L"Software\\ToskelSoftware\\Parvanel\\Devices";
+
+// No switch set; the shop's objects of every process see it at their next call.
+void ClearSwitches()
+{
+    host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
+    host::KeyChangeCount(kSwitches).Add();
+}
 
 } // namespace
 
@@ -42,14 +50,14 @@ void ShopTest::SetUp()
         m_dataFolder = std::make_unique<hosttest::DataFolderOverride>(Folder());
     }
     host::DataConnections::Register(c);
-    host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
+    ClearSwitches();
     host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
 }
 
 void ShopTest::TearDown()
 {
     m_dataFolder.reset();
-    host::DeleteKeyTree(HKEY_CURRENT_USER, kSwitches);
+    ClearSwitches();
     host::DeleteKeyTree(HKEY_CURRENT_USER, kDevices);
     try {
         host::DataConnections::Remove(kShop);
@@ -70,6 +78,8 @@ void ShopTest::SetSwitch(const wchar_t* name, DWORD value)
     host::RegKey key;
     key.Create(HKEY_CURRENT_USER, kSwitches);
     key.WriteDword(name, value);
+    key.Close();
+    host::KeyChangeCount(kSwitches).Add();
 }
 
 std::wstring RunTool(const std::wstring& nameAndArguments, DWORD* exitCode)
