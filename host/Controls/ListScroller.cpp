@@ -64,8 +64,12 @@ LRESULT CALLBACK ListScroller::ListProc(HWND list, UINT message, WPARAM wParam, 
             result = CallWindowProcW(listProc, list, message, wParam, lParam);
             return;
         }
-        if (message == WM_PAINT)
+        if (message == WM_PAINT) {
+            // Left unpainted, the update region stays for the paint that follows.
+            if (self->m_holdingPaint)
+                return;
             ++self->m_generation;
+        }
         const int top = GetScrollPos(list, SB_VERT), left = GetScrollPos(list, SB_HORZ);
         result = CallWindowProcW(listProc, list, message, wParam, lParam);
         // Keys, clicks and ensure-visible move the list view by themselves.
@@ -196,6 +200,15 @@ void ListScroller::ScrollToRow(long top)
     if (top == now || !SendMessageW(m_list, LVM_GETITEMRECT, now, reinterpret_cast<LPARAM>(&row)))
         return;
     SendMessageW(m_list, LVM_SCROLL, 0, static_cast<LPARAM>((top - now) * (row.bottom - row.top)));
+}
+
+void ListScroller::ShowNewRow(long row)
+{
+    if (!m_list)
+        return;
+    m_holdingPaint = true;
+    SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    m_holdingPaint = false;
 }
 
 void ListScroller::ScrollToX(long x)

@@ -25,6 +25,10 @@ public:
     // Whether the list view shows its last row whole (or has none).
     bool ShowsEnd() const;
     void ScrollToRow(long top);
+    // Brings a row just added into view: the rows above move up by a copy of their pixels, and
+    // the row's place is left marked for the next paint, which comes after its cells are set
+    // (the list view would paint it at once, empty).
+    void ShowNewRow(long row);
 
     // Counts the list view's paints and moves: a rectangle marked for painting stays marked
     // while this answers the same.
@@ -64,4 +68,5 @@ private:
     int m_grab = 0;   // where the thumb was taken, from its start
     int m_wheel = 0;  // wheel turns not yet scrolled
     unsigned long m_generation = 0;
+    bool m_holdingPaint = false;  // the list view's paint waits for the next one
 };

@@ -372,7 +372,7 @@ STDMETHODIMP ObjectListCtrl::AddRow(VARIANT value, long position, long style, _I
         ChangeItems([&] {
             InsertItem(at);
             if (follow)
-                SendMessageW(m_list, LVM_ENSUREVISIBLE, at, FALSE);
+                m_scroller.ShowNewRow(at);
         });
         *row = static_cast<_IObjectListEvent*>(made.p);
         (*row)->AddRef();

@@ -9,6 +9,8 @@
 
 #include <Controls_ptr.h>
 
+#include <map>
+
 CComModule _Module;
 
 namespace {
@@ -430,14 +432,50 @@ TEST_F(ObjectList, ScrollsWithABarOfItsOwn)
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), PixelAt(control, 5, below)) << "the thumb left the left end";
 }
 
+// Counts the rows the list view has the control draw, by row, while it lives.
+class RowDraws {
+public:
+    explicit RowDraws(HWND control) : m_control(control)
+    {
+        s_counting = this;
+        m_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+    }
+    ~RowDraws()
+    {
+        SetWindowLongPtrW(m_control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_proc));
+        s_counting = nullptr;
+    }
+    int Of(long row) const
+    {
+        const auto found = m_draws.find(row);
+        return found == m_draws.end() ? 0 : found->second;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_DRAWITEM)
+            ++s_counting->m_draws[static_cast<long>(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->itemID)];
+        return CallWindowProcW(s_counting->m_proc, hwnd, message, wParam, lParam);
+    }
+    static RowDraws* s_counting;
+    HWND m_control;
+    WNDPROC m_proc;
+    std::map<long, int> m_draws;
+};
+
+RowDraws* RowDraws::s_counting = nullptr;
+
 // A scan adds a row to a long receipt that shows its end: the rows above move up one row by a
-// copy of their pixels, only the new row is drawn, and the bar only when its thumb moves. Marks
-// painted into the last row and into the bar's track tell what was copied and what drawn again.
+// copy of their pixels, only the new row is drawn, once, with its cells, and the bar only when
+// its thumb moves. Marks painted into the last row and into the bar's track tell what was copied
+// and what drawn again.
 TEST_F(ObjectList, AddsARowAtTheCostOfOneRow)
 {
     Embed();
     ReceiptColumns();
     HWND view = ListView(), control = container.hwnd;
+    RowDraws draws(control);
     const int perPage = ListView_GetCountPerPage(view);
     for (int i = 0; i <= perPage; ++i)
         AddLine(1, L"TEA", 5, nullptr);
@@ -465,10 +503,18 @@ TEST_F(ObjectList, AddsARowAtTheCostOfOneRow)
         SetPixel(dc, strip, place.top + 2, mark);
         ReleaseDC(control, dc);
 
-        AddLine(2, L"CAFE", 5, nullptr);
+        RowHolder added = RowHolder::QueryFrom(list->AddRow(_variant_t(2.0), -1, -1));
+        RECT update = {};
+        ListView_GetItemRect(view, rows, &last, LVIR_BOUNDS);
+        ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "row " << rows + 1 << " is left for the next paint";
+        EXPECT_LE(update.top, last.top);
+        EXPECT_GE(update.bottom, last.bottom);
+        added->GetCell(1)->SetValue(_variant_t(L"CAFE"));
+        added->GetCell(2)->SetValue(_variant_t(5.0));
         list->Refresh();
         UpdateWindow(view);
         ExpectEndInView(view, rows + 1, "the new row");
+        EXPECT_EQ(1, draws.Of(rows)) << "row " << rows + 1 << " drawn once";
         dc = GetDC(view);
         EXPECT_EQ(mark, GetPixel(dc, x, y - height)) << "row " << rows << " moved up by a copy";
         EXPECT_NE(mark, GetPixel(dc, x, y)) << "the new row was drawn";
