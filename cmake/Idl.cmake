@@ -67,6 +67,8 @@ function(project_idl)
   target_include_directories(idl_${I_NAME} PUBLIC ${IDL_OUT_DIR} ${HOLDER_INCLUDE_DIR})
   target_link_libraries(idl_${I_NAME} PUBLIC comsupport)
   target_compile_options(idl_${I_NAME} PRIVATE -w)
+  # The GUID definitions need GUID alone; rpc.h would otherwise bring all of windows.h.
+  target_compile_definitions(idl_${I_NAME} PRIVATE WIN32_LEAN_AND_MEAN)
   set_target_properties(idl_${I_NAME} PROPERTIES IDL_FILE ${idl} IDL_TLB ${t})
   foreach(lib ${I_IMPORTS})
     target_link_libraries(idl_${I_NAME} PUBLIC idl_${lib})

@@ -61,10 +61,13 @@ endfunction()
 function(project_test_library)
   cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_library(${L_NAME} STATIC ${L_SOURCES})
-  project_defaults(${L_NAME})
+  project_flags(${L_NAME})
   target_include_directories(${L_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} testmain)
+  # The test programs' options, and so their precompiled header (the product's is made at the
+  # build type's optimisation, which GCC refuses at -O0).
   target_compile_options(${L_NAME} PRIVATE -O0)
+  target_precompile_headers(${L_NAME} REUSE_FROM testmain)
 endfunction()
 
 # Registers a COM server DLL in the prefix before the tests that name FIXTURE run.

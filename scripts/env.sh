@@ -128,6 +128,7 @@ ensure_shared_display() {
 }
 
 # The prefix lives in the build tree and is made once; parallel callers wait for the first.
+# Each caller finds its session running.
 ensure_prefix() {
   mkdir -p "$WINEPREFIX"
   exec 9>"$BUILD_DIR/.wineprefix.lock"
@@ -143,6 +144,13 @@ ensure_prefix() {
       echo "env: could not make the Wine prefix $WINEPREFIX ($PROJECT_ARCH)" >&2
       return 1
     fi
+  fi
+  # The session (the server and its background services) starts detached from the caller's
+  # output: they keep the standard handles of the process that starts them, so ctest would
+  # wait for that test's output until the whole session ended. Here, under the lock, before
+  # any test program can be the first (none of them keeps the lock).
+  if wineserver -p3 </dev/null >/dev/null 2>&1 9>&-; then
+    "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
   exec 9>&-
 }
