@@ -39,6 +39,17 @@ size_t ThreadsOfThisProcess()
     return count;
 }
 
+// The pool on the test's clock, and a connection of its own open on the file (none when it
+// cannot open).
+std::shared_ptr<SqliteConnection> OpenOnTestClock(ConnectionPool& pool, const std::wstring& text)
+{
+    pool.SetClock(TestClock);
+    auto connection = std::make_shared<SqliteConnection>(std::make_shared<ErrorList>());
+    const HRESULT hr = connection->Open(text);
+    EXPECT_EQ(S_OK, hr);
+    return SUCCEEDED(hr) ? connection : nullptr;
+}
+
 void CALLBACK SetEventOnTimer(PVOID event, BOOLEAN)
 {
     SetEvent(static_cast<HANDLE>(event));
@@ -48,15 +59,11 @@ void CALLBACK SetEventOnTimer(PVOID event, BOOLEAN)
 
 TEST(ConnectionPoolIdle, AKeptConnectionClosesOnceIdleWithNobodyTakingOrGiving)
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring path = std::wstring(temp) + L"pool_idle_" + std::to_wstring(GetCurrentProcessId()) + L".db";
+    const std::wstring path = TempDatabase(L"pool_idle_");
     const std::wstring text = L"Data Source=" + path;
     ConnectionPool& pool = ConnectionPool::Instance();
-    pool.SetClock(TestClock);
-    auto errors = std::make_shared<ErrorList>();
-    auto connection = std::make_shared<SqliteConnection>(errors);
-    ASSERT_EQ(S_OK, connection->Open(text));
+    std::shared_ptr<SqliteConnection> connection = OpenOnTestClock(pool, text);
+    ASSERT_TRUE(connection);
     std::weak_ptr<ProviderConnection> kept = connection;
     EXPECT_FALSE(pool.TimerArmed());
 
@@ -90,10 +97,8 @@ TEST(ConnectionPoolIdle, TheTimersFiringStartsNoThread)
     const std::wstring path = TempDatabase(L"pool_thread_");
     const std::wstring text = L"Data Source=" + path;
     ConnectionPool& pool = ConnectionPool::Instance();
-    pool.SetClock(TestClock);
-    auto errors = std::make_shared<ErrorList>();
-    auto connection = std::make_shared<SqliteConnection>(errors);
-    ASSERT_EQ(S_OK, connection->Open(text));
+    std::shared_ptr<SqliteConnection> connection = OpenOnTestClock(pool, text);
+    ASSERT_TRUE(connection);
     pool.Give(text, std::move(connection));
     const size_t threads = ThreadsOfThisProcess();
 
