@@ -15,10 +15,7 @@ namespace {
 
 long ToLong(const VARIANT* v)
 {
-    _variant_t copy;
-    if (!v || FAILED(VariantChangeType(&copy, const_cast<VARIANT*>(v), 0, VT_I4)))
-        Fail(E_UNEXPECTED, L"A link row holds an id that is not a number");
-    return copy.lVal;
+    return LongOf(v, L"A link row holds an id that is not a number");
 }
 
 std::wstring TextOf(const VARIANT* v)

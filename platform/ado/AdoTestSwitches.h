@@ -53,6 +53,12 @@ public:
         auto f = Get<AdoTestFailNextFn>("AdoTestFailNext");
         return f ? f(fragment, code, description, times) : E_FAIL;
     }
+    // The next commit fails; with `rollbackToo`, the rollback that follows it fails as well.
+    HRESULT FailCommit(bool rollbackToo)
+    {
+        const HRESULT hr = FailNext(L"COMMIT", E_FAIL);
+        return SUCCEEDED(hr) && rollbackToo ? FailNext(L"ROLLBACK", E_FAIL) : hr;
+    }
     HRESULT KillAt(const wchar_t* fragment, long nth, bool after, UINT exitCode)
     {
         auto f = Get<AdoTestKillAtFn>("AdoTestKillAt");

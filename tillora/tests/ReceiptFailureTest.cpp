@@ -174,10 +174,7 @@ TEST_F(ReceiptFailureTest, AFailedCommitOfTheClosingKeepsNothingAndPrintsNothing
     for (bool rollbackFails : {false, true}) {
         SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the commit failing");
         AdoTestSwitches database;
-        ASSERT_EQ(S_OK, database.FailNext(L"COMMIT", E_FAIL));
-        if (rollbackFails) {
-            ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
-        }
+        ASSERT_EQ(S_OK, database.FailCommit(rollbackFails));
         Journal journal;
         Click(IDOK);
         database.Reset();

@@ -286,10 +286,7 @@ TEST_P(SeedingTest, AFailedCommitTakesTheRegistrationBack)
         SCOPED_TRACE(rollbackFails ? "the rollback failing too" : "the commit failing");
         {
             AdoTestSwitches database;
-            ASSERT_EQ(S_OK, database.FailNext(L"COMMIT", E_FAIL));
-            if (rollbackFails) {
-                ASSERT_EQ(S_OK, database.FailNext(L"ROLLBACK", E_FAIL));
-            }
+            ASSERT_EQ(S_OK, database.FailCommit(rollbackFails));
             EXPECT_EQ(E_FAIL, FailureOf([] { demoshop::Seed(); }).hr);
             database.Reset();
         }

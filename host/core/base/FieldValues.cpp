@@ -6,6 +6,14 @@
 
 namespace host {
 
+long LongOf(const VARIANT* v, const wchar_t* failure)
+{
+    _variant_t copy;
+    if (!v || FAILED(VariantChangeType(&copy, const_cast<VARIANT*>(v), 0, VT_I4)))
+        Fail(E_UNEXPECTED, failure);
+    return copy.lVal;
+}
+
 namespace {
 
 // _wcsicmp(a, b) == 0. ASCII letters are compared here, the rest by _wcsicmp: the runtime

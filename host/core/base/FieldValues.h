@@ -10,6 +10,10 @@
 
 namespace host {
 
+// A stored value read as a number (an id, a type); fails with `failure` when it is missing or
+// not a number.
+long LongOf(const VARIANT* v, const wchar_t* failure);
+
 class FieldValues {
 public:
     // Keeps a copy of the value (a by-reference VARIANT is copied by value); a name that is

@@ -6,13 +6,26 @@
 
 namespace host {
 
+namespace {
+
+// The dialect a database type or key names (letter case aside); false for none.
+bool DialectNamed(const std::wstring& name, Dialect* dialect)
+{
+    const std::wstring n = UpperAscii(name);
+    if (n == L"ACCESS" || n == L"MSSQL") {
+        *dialect = n == L"ACCESS" ? Dialect::Access : Dialect::SqlServer;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Dialect DialectOfType(const std::wstring& type)
 {
-    std::wstring t = UpperAscii(type);
-    if (t == L"ACCESS")
-        return Dialect::Access;
-    if (t == L"MSSQL")
-        return Dialect::SqlServer;
+    Dialect dialect;
+    if (DialectNamed(type, &dialect))
+        return dialect;
     Fail(E_INVALIDARG, L"Unknown database type \"" + type + L"\" (known: ACCESS, MSSQL)");
 }
 
@@ -23,11 +36,9 @@ std::wstring DatabaseKey(Dialect dialect)
 
 Dialect DialectOfKey(const std::wstring& key)
 {
-    std::wstring k = UpperAscii(key);
-    if (k == L"ACCESS")
-        return Dialect::Access;
-    if (k == L"MSSQL")
-        return Dialect::SqlServer;
+    Dialect dialect;
+    if (DialectNamed(key, &dialect))
+        return dialect;
     Fail(E_INVALIDARG, L"Unknown database key \"" + key + L"\"");
 }
 

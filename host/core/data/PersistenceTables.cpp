@@ -44,10 +44,7 @@ void CreateIfMissing(HostDatabase& db, const std::wstring& table, const std::wst
 
 long ToLong(const VARIANT* v)
 {
-    _variant_t copy;
-    if (!v || FAILED(VariantChangeType(&copy, const_cast<VARIANT*>(v), 0, VT_I4)))
-        Fail(E_UNEXPECTED, L"The database holds an id that is not a number");
-    return copy.lVal;
+    return LongOf(v, L"The database holds an id that is not a number");
 }
 
 std::wstring ToText(const VARIANT* v)
