@@ -25,6 +25,8 @@ t1=$(date +%s)
 
 start_display
 failed=()
+# Every test program ends, with what it started, before ctest's limit of 300 s (wine-run.sh).
+export WINE_RUN_LIMIT=290
 for arch in "${static[@]}"; do
   echo "== tests: static checks of the $arch build"
   (cd "$BUILD_ROOT/$arch" && ctest --output-on-failure -L static) || failed+=("$arch-static")

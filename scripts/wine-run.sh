@@ -9,4 +9,12 @@ source "$(dirname "$0")/env.sh"
 ensure_shared_display
 ensure_prefix
 set +e
+# WINE_RUN_LIMIT (seconds), set by test.sh below ctest's own limit: the program and every process
+# it started are ended together when it is reached. Wine's child processes are not children of
+# their parent's Unix process, so ctest, ending only the program, would leave a hung one behind,
+# still holding the output pipe ctest waits on; they do stay in its process group, which is
+# what timeout ends.
+if [ -n "${WINE_RUN_LIMIT:-}" ]; then
+  exec timeout -k 10 "$WINE_RUN_LIMIT" "$WINE" "$@"
+fi
 exec "$WINE" "$@"

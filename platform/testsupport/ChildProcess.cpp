@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cwchar>
 #include <map>
+#include <thread>
 
 namespace testsupport {
 
@@ -81,20 +82,32 @@ RunningChild::~RunningChild()
         CloseHandle(m_output);
 }
 
-// The output is read to its end before the exit is waited for: a child that prints more than
-// the pipe holds would otherwise never end.
-ChildResult RunningChild::Wait()
+// The output is read to its end, on a thread of its own, while the exit is waited for: a child
+// that prints more than the pipe holds would otherwise never end. A child still running after
+// limitMs is taken to hang and is ended, so that the test fails saying so instead of
+// waiting until the test runner ends this program and leaves the hung child behind.
+ChildResult RunningChild::Wait(DWORD limitMs)
 {
     ChildResult result = {static_cast<DWORD>(-1), std::string()};
     m_waited = true;
     if (!m_process)
         return result;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(m_output, buffer, sizeof(buffer), &read, nullptr) && read)
-        result.output.append(buffer, read);
-    WaitForSingleObject(m_process, INFINITE);
+    std::thread reader([&] {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(m_output, buffer, sizeof(buffer), &read, nullptr) && read)
+            result.output.append(buffer, read);
+    });
+    const bool hung = WaitForSingleObject(m_process, limitMs) == WAIT_TIMEOUT;
+    if (hung) {
+        TerminateProcess(m_process, kHungChildExitCode);
+        WaitForSingleObject(m_process, INFINITE);
+    }
+    reader.join();
     GetExitCodeProcess(m_process, &result.exitCode);
+    if (hung)
+        result.output += "\n[the child was still running after " + std::to_string(limitMs / 1000) +
+                         " s and was ended]\n";
     return result;
 }
 

@@ -8,6 +8,11 @@
 
 namespace testsupport {
 
+// How long a child may run before it is taken to hang (well within the test runner's limit
+// for a whole test program), and the exit code it is then ended with.
+constexpr DWORD kChildLimitMs = 150000;
+constexpr UINT kHungChildExitCode = 0xDEAD;
+
 struct ChildResult {
     DWORD exitCode;      // (DWORD)-1 when the program could not be started
     std::string output;  // the bytes it wrote to its standard output (and error, when merged)
@@ -29,7 +34,8 @@ public:
     bool Started() const { return m_process != nullptr; }
     // The process handle (null when it did not start), to wait on beside other objects.
     HANDLE Process() const { return m_process; }
-    ChildResult Wait();
+    // Waits at most limitMs, then ends the child as hung (exit code kHungChildExitCode).
+    ChildResult Wait(DWORD limitMs = kChildLimitMs);
 
 private:
     HANDLE m_process = nullptr;
