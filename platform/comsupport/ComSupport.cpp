@@ -18,8 +18,9 @@ void WINAPI _com_issue_errorex(HRESULT hr, IUnknown* punk, REFIID riid)
             sei->Release();
         }
     }
-    // _com_error takes over the reference GetErrorInfo gave us.
-    throw _com_error(hr, info, false);
+    // Raised through the handler _set_com_error_handler may have replaced, as _com_issue_error
+    // raises; the error takes over the reference GetErrorInfo gave us.
+    __mingw_com_error_handler(hr, info);
 }
 
 namespace _com_util {
