@@ -3,6 +3,9 @@
 #include <BestEffort.h>
 #include <algorithm>
 
+// True once the process is ending (its DLLs are being detached after its other threads ended).
+extern "C" BOOLEAN NTAPI RtlDllShutdownInProgress(void);
+
 namespace adosqlite {
 
 ConnectionPool& ConnectionPool::Instance()
@@ -18,18 +21,29 @@ ConnectionPool::~ConnectionPool()
 
 void ConnectionPool::CloseAtUnload()
 {
-    // The process ends (no timer callback runs any more) or the module is unloaded after
-    // DllCanUnloadNow, which emptied the pool already: nothing to wait for here, under the
-    // loader's lock.
+    // The module is unloaded after DllCanUnloadNow, which emptied the pool already, or the
+    // process ends. Then its other threads are gone, wherever they stood: the timer's thread
+    // may have died holding our lock, the timer queue's, or (closing idle connections) the
+    // engine's own, and waiting for any of them would keep the process from ending. So the
+    // timers are left to the system, and the kept connections are closed (their files made
+    // whole) only when the timer was not closing any.
+    const bool processEnding = RtlDllShutdownInProgress() != FALSE;
+    std::unique_lock<std::mutex> hold(m_lock, std::defer_lock);
+    if (processEnding) {
+        if (m_timerClosing || !hold.try_lock())
+            return;
+    } else {
+        hold.lock();
+    }
     std::vector<Kept> all;
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        all.swap(m_kept);
+    all.swap(m_kept);
+    if (!processEnding) {
         Rearm(Now());
         for (HANDLE timer : m_spent)
             DeleteTimerQueueTimer(nullptr, timer, nullptr);
         m_spent.clear();
     }
+    hold.unlock();
     for (Kept& k : all)
         k.connection->Close();
 }
@@ -70,9 +84,11 @@ void ConnectionPool::CloseIdle()
         const DWORD now = Now();
         TakeIdle(now, idle);
         Rearm(now);
+        m_timerClosing = !idle.empty();
     }
     for (Kept& k : idle)
         k.connection->Close();
+    m_timerClosing = false;
 }
 
 void ConnectionPool::DeleteSpentTimers()

@@ -7,7 +7,7 @@
 // one back rolls its open transaction back (its work is lost, as a Close says) and the taker's
 // Errors list replaces the giver's; a connection still shared (a recordset opening on it) is
 // closed instead. A kept connection closes when it was not taken for kIdleMs and when the
-// process ends. Idle ones are looked for on every take and give, and by a timer of the
+// process ends (then only if the timer below was not closing connections as it ended). Idle ones are looked for on every take and give, and by a timer of the
 // process's timer queue, armed while connections are kept, which closes them on the queue's
 // own thread (a kept connection is used by nobody, so any thread may close it). No worker
 // thread is started for it: under Wine a thread costs about 1 MB of resident memory, which
@@ -15,6 +15,7 @@
 #pragma once
 #include "ProviderConnection.h"
 #include <windows.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,8 @@ private:
     DWORD (*m_clock)() = nullptr;
     HANDLE m_timer = nullptr;
     std::vector<HANDLE> m_spent;
+    // The timer's callback is closing idle connections (outside the lock).
+    std::atomic<bool> m_timerClosing{false};
 };
 
 } // namespace adosqlite
