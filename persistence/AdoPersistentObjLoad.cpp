@@ -18,6 +18,15 @@ long RowSource(_RecordsetPtr& recordset)
     return static_cast<long>(recordset->get_Fields()->get_Item(_variant_t(L"SourceID"))->get_Value());
 }
 
+// The same for every row of one recordset: the column is looked up by name once, and its Field
+// then reads whichever row is current.
+long RowSource(_RecordsetPtr& recordset, FieldPtr& column)
+{
+    if (column == 0)
+        column = recordset->get_Fields()->get_Item(_variant_t(L"SourceID"));
+    return static_cast<long>(column->get_Value());
+}
+
 } // namespace
 
 // However a load of rows ends, the relationship load it began ends and its recordset closes;
@@ -103,13 +112,14 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
     RowsScope rows(*this, recordset);
     if (!recordset->get_EOF())
         rows.Begin(text);
+    FieldPtr sourceColumn;
     while (!recordset->get_EOF()) {
         _IPersistentStatePtr state;
         _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
         const long intOID = state->GetIntOID();
         if (IsCached(intOID)) {
             collection->Add((*m_cache)[intOID]);
-        } else if (GetSource(RowSource(recordset))) {
+        } else if (GetSource(RowSource(recordset, sourceColumn))) {
             const bool entered = EnterCache(state);
             GiveStore(state);
             collection->Add(state);

@@ -26,6 +26,17 @@ IUnknown* ReleasingObject::Current() { return t_releasing; }
 
 _bstr_t TrimmedText(const _bstr_t& text)
 {
+    // Plain ASCII without blanks at either end comes back the same from the trip through the
+    // code page below: it is kept as it is, unconverted (every loaded name and port).
+    const unsigned length = text.length();
+    if (length) {
+        const wchar_t* wide = text;
+        bool plain = !IsBlank(static_cast<char>(wide[0])) && !IsBlank(static_cast<char>(wide[length - 1]));
+        for (unsigned i = 0; plain && i < length; ++i)
+            plain = wide[i] > 0 && wide[i] < 0x80;
+        if (plain)
+            return text;
+    }
     const CString narrow = Narrow(text);
     const char* begin = narrow;
     const char* end = begin + std::strlen(begin);
@@ -110,17 +121,19 @@ void SharePersistObj::SetName(_bstr_t name)
 
 long SharePersistObj::ReadFields(_IFieldBagPtr bag)
 {
-    // Wide names: a narrow one is converted through the code page on every call, and
-    // loading reads every field of every row.
+    // Names made once: loading reads every field of every row, and a name allocated (or
+    // converted through the code page) for every read was a good part of a load's time.
+    static const _bstr_t kName(L"Name"), kIntOID(L"IntOID"), kOID(L"OID"), kPRefCount(L"PRefCount"),
+        kSourceID(L"SourceID");
     try {
         // A row without a name still loads; its IntOID must not be lost.
-        _variant_t name = bag->GetField(_bstr_t(L"Name"));
+        _variant_t name = bag->GetField(kName);
         m_name = (name.vt == VT_NULL || name.vt == VT_EMPTY) ? _bstr_t() : _bstr_t(name);
-        m_intOID = static_cast<long>(bag->GetField(_bstr_t(L"IntOID")));
-        _variant_t oid = bag->GetField(_bstr_t(L"OID"));
+        m_intOID = static_cast<long>(bag->GetField(kIntOID));
+        _variant_t oid = bag->GetField(kOID);
         m_OID = oid.vt == VT_NULL ? m_intOID : static_cast<long>(oid);
-        m_pRefCount = static_cast<long>(bag->GetField(_bstr_t(L"PRefCount")));
-        m_sourceID = static_cast<long>(bag->GetField(_bstr_t(L"SourceID")));
+        m_pRefCount = static_cast<long>(bag->GetField(kPRefCount));
+        m_sourceID = static_cast<long>(bag->GetField(kSourceID));
         OnPersisted();
         return 0;
     } catch (CException* e) {

@@ -16,10 +16,12 @@ void PersistentMenuCommand::SetCommandType(long type)
 // No handler here: a value that does not convert (SQL NULL) fails the load with a COM error.
 long PersistentMenuCommand::ReadFields(_IFieldBagPtr bag)
 {
+    // Names made once: every row of a load reads them.
+    static const _bstr_t kCommandType(L"CommandType"), kMenuPosition(L"MenuPosition"), kCommandID(L"CommandID");
     SharePersistObj::ReadFields(bag);
-    m_commandType = static_cast<long>(bag->GetField(_bstr_t(L"CommandType")));
-    m_menuPosition = static_cast<long>(bag->GetField(_bstr_t(L"MenuPosition")));
-    const _bstr_t key(bag->GetField(_bstr_t(L"CommandID")));
+    m_commandType = static_cast<long>(bag->GetField(kCommandType));
+    m_menuPosition = static_cast<long>(bag->GetField(kMenuPosition));
+    const _bstr_t key(bag->GetField(kCommandID));
     m_commandID = GuidVariant(key.length() ? static_cast<const wchar_t*>(key) : L"").GetGuid();
     return 0;
 }

@@ -9,12 +9,14 @@ PersistentScaleStation::~PersistentScaleStation() {}
 
 long PersistentScaleStation::ReadFields(_IFieldBagPtr bag)
 {
+    // Names made once: every row of a load reads them.
+    static const _bstr_t kComPort(L"ComPort"), kBitPerSecont(L"BitPerSecont");
     PersistentMenuCommand::ReadFields(bag);
-    m_comPort = _bstr_t(bag->GetField(_bstr_t(L"ComPort")));
+    m_comPort = _bstr_t(bag->GetField(kComPort));
     // Names are compared exactly by the stations' users ("ScaleMonitor"), so stored blanks go.
     m_comPort = TrimmedText(m_comPort);
     m_name = TrimmedText(m_name);
-    m_bitPerSecont = static_cast<long>(bag->GetField(_bstr_t(L"BitPerSecont")));
+    m_bitPerSecont = static_cast<long>(bag->GetField(kBitPerSecont));
     return 0;
 }
 

@@ -21,6 +21,10 @@ STDMETHODIMP FieldBag::SetField(BSTR column, VARIANT value)
         if (name.empty())
             Fail(E_INVALIDARG, L"A field needs a column name");
         m_fields.Set(name, value);
+        // The bag no longer holds just the row's columns: the next fill starts afresh.
+        m_filledFrom = nullptr;
+        m_filledColumns.clear();
+        m_filledPlaces.clear();
     });
 }
 
@@ -29,7 +33,7 @@ STDMETHODIMP FieldBag::GetField(BSTR column, VARIANT* value)
     return ComCall(L"FieldBag::GetField", IID__IFieldBag, [&] {
         CheckOut(value);
         VariantInit(value);
-        if (const VARIANT* held = m_fields.Find(FromBstr(column)))
+        if (const VARIANT* held = m_fields.Find(column ? column : L""))
             PutVariant(value, *held);
     });
 }
@@ -55,17 +59,46 @@ STDMETHODIMP FieldBag::FillFromFields(IUnknown* recordset)
         _RecordsetPtr rs = _RecordsetPtr::QueryFrom(recordset);
         if (rs == 0)
             Fail(E_INVALIDARG, L"FillFromFields needs an ADO recordset");
-        // Read the whole row first, so that a failure leaves the bag as it was.
-        FieldValues row;
         FieldsPtr fields = rs->get_Fields();
         long count = fields->get_Count();
-        row.Reserve(count > 0 ? static_cast<size_t>(count) : 0);
+        // The next row of the recordset filled in last: its names are in the bag already.
+        if (m_filledFrom != 0 && fields.GetInterfacePtr() == m_filledFrom.GetInterfacePtr() &&
+            count >= 0 && static_cast<size_t>(count) == m_filledColumns.size()) {
+            RefillValues();
+            return;
+        }
+        // Read the whole row first, so that a failure leaves the bag as it was.
+        FieldValues row;
+        std::vector<FieldPtr> columns;
+        std::vector<size_t> places;
+        const size_t size = count > 0 ? static_cast<size_t>(count) : 0;
+        row.Reserve(size);
+        columns.reserve(size);
+        places.reserve(size);
         for (long i = 0; i < count; ++i) {
             FieldPtr field = fields->get_Item(_variant_t(i));
-            row.Set(FromBstr(field->get_Name()), field->get_Value());
+            places.push_back(row.Set(FromBstr(field->get_Name()), field->get_Value()));
+            columns.push_back(field);
         }
         m_fields = std::move(row);
+        m_filledFrom = fields;
+        m_filledColumns = std::move(columns);
+        m_filledPlaces = std::move(places);
     });
+}
+
+void FieldBag::RefillValues()
+{
+    // As a full fill: every value read before the bag changes, a later column of a name wins.
+    std::vector<_variant_t> values(m_filledColumns.size());
+    for (size_t i = 0; i < m_filledColumns.size(); ++i) {
+        _variant_t value = m_filledColumns[i]->get_Value();
+        // Moved, not copied: a copy would duplicate every text.
+        VARIANT moved = value.Detach();
+        values[i].Attach(moved);
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        m_fields.Replace(m_filledPlaces[i], values[i]);
 }
 
 STDMETHODIMP FieldBag::BuildStatement(long statementKind, BSTR databaseKey, BSTR* statement)

@@ -8,6 +8,8 @@
 #include <Durvance.h>
 #include <DurvanceRegistrar.h>
 #include "FieldValues.h"
+#include <AdoInterfaces_ptr.h>
+#include <vector>
 
 class ATL_NO_VTABLE FieldBag
     : public CComObjectRootEx<CComSingleThreadModel>,
@@ -35,5 +37,15 @@ public:
     STDMETHOD(BuildStatement)(long statementKind, BSTR databaseKey, BSTR* statement) override;
 
 private:
+    // Reads the row of a recordset whose columns are already in the bag, in their order.
+    void RefillValues();
+
     host::FieldValues m_fields;
+    // The Fields of the last row filled in, and their Field objects by ordinal: held, so that
+    // the same object is the same collection of columns. The next row of the same recordset
+    // then reads only values. Dropped when the bag's names change.
+    FieldsPtr m_filledFrom;
+    std::vector<FieldPtr> m_filledColumns;
+    // The place in m_fields of each column's value (two columns of one name share a place).
+    std::vector<size_t> m_filledPlaces;
 };

@@ -123,3 +123,45 @@ TEST_F(FieldBagTest, RefusesWhatCannotBecomeAStatement)
     EXPECT_FALSE(f.text.empty());
     EXPECT_EQ(FailureOf([&] { bag->FillFromFields(bag.GetInterfacePtr()); }).hr, E_INVALIDARG);
 }
+
+// A load fills one bag from every row of one recordset: each fill holds that row alone, two
+// columns of one name keep the later one's value, a field set in between is gone with the next
+// fill, and a fill that fails (past the last row) leaves the bag as it was.
+TEST_F(FieldBagTest, FilledRowAfterRowHoldsEachRowAlone)
+{
+    Run(L"INSERT INTO Station (IntOID, Name, ComPort) VALUES (1, 'one', 'COM1')");
+    Run(L"INSERT INTO Station (IntOID, Name, ComPort) VALUES (2, 'two', NULL)");
+    Run(L"INSERT INTO Station (IntOID, Name, ComPort) VALUES (3, 'three', 'COM3')");
+    _variant_t affected;
+    _RecordsetPtr rs = db->Execute(L"SELECT IntOID, Name, ComPort, ComPort AS comport FROM Station ORDER BY IntOID",
+                                   &affected, 1);
+    _IFieldBagSqlPtr bag(CLSID_FieldBag, nullptr, CLSCTX_ALL);
+    struct Row {
+        long intOID;
+        const wchar_t* name;
+        const wchar_t* port; // null: SQL NULL
+        bool setBetween;
+    };
+    const Row rows[] = {{1, L"one", L"COM1", false}, {2, L"two", nullptr, true}, {3, L"three", L"COM3", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.intOID);
+        bag->FillFromFields(rs.GetInterfacePtr());
+        EXPECT_EQ(static_cast<long>(bag->GetField(L"IntOID")), row.intOID);
+        EXPECT_EQ(Text(_bstr_t(bag->GetField(L"Name"))), row.name);
+        _variant_t port = bag->GetField(L"ComPort");
+        if (row.port)
+            EXPECT_EQ(Text(_bstr_t(port)), row.port);
+        else
+            EXPECT_EQ(port.vt, VT_NULL);
+        EXPECT_EQ(bag->GetField(L"Note").vt, VT_EMPTY);
+        EXPECT_EQ(Text(bag->BuildStatement(1, key)).rfind(L"INSERT INTO [TABLENAME] (IntOID, Name, ComPort) VALUES (", 0), 0u);
+        if (row.setBetween) {
+            bag->SetField(L"Note", L"set");
+            bag->SetField(L"Name", L"changed");
+        }
+        rs->MoveNext();
+    }
+    EXPECT_TRUE(FAILED(FailureOf([&] { bag->FillFromFields(rs.GetInterfacePtr()); }).hr));
+    EXPECT_EQ(static_cast<long>(bag->GetField(L"IntOID")), 3);
+    EXPECT_EQ(Text(_bstr_t(bag->GetField(L"Name"))), L"three");
+}

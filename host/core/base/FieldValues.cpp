@@ -40,28 +40,42 @@ bool SameName(const wchar_t* a, const wchar_t* b)
 
 } // namespace
 
-void FieldValues::Set(std::wstring name, const VARIANT& value)
+size_t FieldValues::Set(std::wstring name, const VARIANT& value)
 {
     _variant_t copy;
     HRESULT hr = VariantCopyInd(&copy, const_cast<VARIANT*>(&value));
     if (FAILED(hr))
         Fail(hr, L"The value of \"" + name + L"\" cannot be copied");
-    for (auto& f : m_fields) {
-        if (SameName(f.first.c_str(), name.c_str())) {
-            f.second = copy;
-            return;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (SameName(m_fields[i].first.c_str(), name.c_str())) {
+            Replace(i, copy);
+            return i;
         }
     }
     // The copy moves in; copying it again would duplicate its text.
     m_fields.emplace_back(std::move(name), _variant_t());
-    VARIANT moved = copy.Detach();
-    m_fields.back().second.Attach(moved);
+    Replace(m_fields.size() - 1, copy);
+    return m_fields.size() - 1;
+}
+
+void FieldValues::Replace(size_t place, _variant_t& value)
+{
+    _variant_t& held = m_fields.at(place).second;
+    held.Clear();
+    VARIANT moved = value.Detach();
+    held.Attach(moved);
 }
 
 const VARIANT* FieldValues::Find(const std::wstring& name) const
 {
+    return Find(name.c_str());
+}
+
+// Names are compared up to their first NUL, so a BSTR's text is taken as it is, uncopied.
+const VARIANT* FieldValues::Find(const wchar_t* name) const
+{
     for (const auto& f : m_fields)
-        if (SameName(f.first.c_str(), name.c_str()))
+        if (SameName(f.first.c_str(), name))
             return &f.second;
     return nullptr;
 }

@@ -17,10 +17,13 @@ long LongOf(const VARIANT* v, const wchar_t* failure);
 class FieldValues {
 public:
     // Keeps a copy of the value (a by-reference VARIANT is copied by value); a name that is
-    // already there keeps its place and takes the new value.
-    void Set(std::wstring name, const VARIANT& value);
+    // already there keeps its place and takes the new value. Gives the name's place.
+    size_t Set(std::wstring name, const VARIANT& value);
+    // The value at a place given by Set takes over value (left empty).
+    void Replace(size_t place, _variant_t& value);
     // The value of a name, or null when the bag has none.
     const VARIANT* Find(const std::wstring& name) const;
+    const VARIANT* Find(const wchar_t* name) const;
     void Clear() { m_fields.clear(); }
     // Room for count names, so that filling a row does not copy the values already set.
     void Reserve(size_t count) { m_fields.reserve(count); }
