@@ -6,6 +6,13 @@
 
 namespace adosqlite {
 
+namespace {
+
+// Bytes of UTF-8 decoded on the stack; longer texts are rare (notes, descriptions).
+constexpr size_t kShortText = 512;
+
+} // namespace
+
 HRESULT CellToVariant(const ResultSet& rows, size_t column, VARIANT* out)
 {
     const CellValue& cell = rows.Cell(column);
@@ -28,10 +35,19 @@ HRESULT CellToVariant(const ResultSet& rows, size_t column, VARIANT* out)
         return S_OK;
     case CellValue::Type::Text: {
         const char* bytes = rows.Bytes(cell);
-        BSTR s = SysAllocStringLen(nullptr, static_cast<UINT>(Utf16Length(bytes, cell.size)));
+        BSTR s;
+        // A short text is decoded once, onto the stack, and copied into its string; a long
+        // one is measured first and decoded in place.
+        if (cell.size <= kShortText) {
+            wchar_t decoded[kShortText];
+            s = SysAllocStringLen(decoded, static_cast<UINT>(DecodeUtf8(bytes, cell.size, decoded)));
+        } else {
+            s = SysAllocStringLen(nullptr, static_cast<UINT>(Utf16Length(bytes, cell.size)));
+            if (s)
+                DecodeUtf8(bytes, cell.size, s);
+        }
         if (!s)
             return E_OUTOFMEMORY;
-        DecodeUtf8(bytes, cell.size, s);
         V_VT(out) = VT_BSTR;
         V_BSTR(out) = s;
         return S_OK;

@@ -54,6 +54,10 @@ int ResultSet::Load(sqlite3_stmt* st)
     for (int c = 0; c < columns; ++c)
         names.push_back(FromUtf8(sqlite3_column_name(st, c)));
     Start(std::move(names));
+    // One sqlite3_column_value per cell rather than a sqlite3_column_* call for its type and
+    // more for its value, each checking the statement and its error state again. The
+    // connection is opened without its own lock (one thread at a time uses it), so the value
+    // is safe to read until the next step.
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW)
@@ -61,18 +65,19 @@ int ResultSet::Load(sqlite3_stmt* st)
         CellValue* row = NewRow();
         for (int c = 0; c < columns; ++c) {
             CellValue& v = row[c];
-            const int type = sqlite3_column_type(st, c);
+            sqlite3_value* value = sqlite3_column_value(st, c);
+            const int type = sqlite3_value_type(value);
             if (type == SQLITE_INTEGER) {
                 v.type = CellValue::Type::Integer;
-                v.integer = sqlite3_column_int64(st, c);
+                v.integer = sqlite3_value_int64(value);
             } else if (type == SQLITE_FLOAT) {
                 v.type = CellValue::Type::Real;
-                v.real = sqlite3_column_double(st, c);
+                v.real = sqlite3_value_double(value);
             } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
-                                                    : sqlite3_column_blob(st, c);
+                const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
+                                                    : sqlite3_value_blob(value);
                 Store(v, type == SQLITE_TEXT ? CellValue::Type::Text : CellValue::Type::Blob,
-                      static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                      static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(value)));
             }
         }
     }

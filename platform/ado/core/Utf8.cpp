@@ -107,8 +107,9 @@ size_t Utf16Length(const char* text, size_t length)
     return n;
 }
 
-void DecodeUtf8(const char* text, size_t length, wchar_t* out)
+size_t DecodeUtf8(const char* text, size_t length, wchar_t* out)
 {
+    wchar_t* const start = out;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = s + length;
     while (s < end) {
@@ -132,6 +133,7 @@ void DecodeUtf8(const char* text, size_t length, wchar_t* out)
             *out++ = static_cast<wchar_t>(cp);
         }
     }
+    return static_cast<size_t>(out - start);
 }
 
 } // namespace adosqlite

@@ -11,8 +11,10 @@ std::wstring FromUtf8(const std::string& text);
 std::wstring FromUtf8(const char* zeroTerminated);
 
 // The fast path for field values: the UTF-16 length of UTF-8 bytes, and the decoding into a
-// buffer of that length. Each byte that starts no valid sequence becomes U+FFFD.
+// buffer of at least that length (`length` units always do: no sequence gives more units than
+// it has bytes); returns the units written. Each byte that starts no valid sequence becomes
+// U+FFFD.
 size_t Utf16Length(const char* text, size_t length);
-void DecodeUtf8(const char* text, size_t length, wchar_t* out);
+size_t DecodeUtf8(const char* text, size_t length, wchar_t* out);
 
 } // namespace adosqlite

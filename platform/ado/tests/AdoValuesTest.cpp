@@ -78,3 +78,30 @@ TEST(AdoValues, FieldsAreFoundByOrdinalOrByNameInAnyLetterCase)
     }
     EXPECT_EQ(0, ErrorCount(c));
 }
+
+TEST(AdoValues, TextsOfEveryLengthComeBackExactly)
+{
+    // Lengths around the point where a value's decoding moves from the stack to the string
+    // itself (512 bytes of UTF-8): one- and two-byte characters, and a surrogate pair across it.
+    const std::wstring emoji = L"\U0001F600";
+    const std::wstring texts[] = {
+        std::wstring(511, L'a'), std::wstring(512, L'a'), std::wstring(513, L'a'),
+        std::wstring(255, L'Ω'), std::wstring(256, L'Ω'), std::wstring(257, L'Ω'),
+        std::wstring(508, L'a') + emoji, std::wstring(509, L'a') + emoji, std::wstring(510, L'a') + emoji,
+        std::wstring(5000, L'ς') + kGreek,
+    };
+    _ConnectionPtr c = OpenConnection(FreshDatabase(L"ado_text_lengths.db"));
+    Exec(c, L"CREATE TABLE t (k INTEGER, t NTEXT)");
+    for (size_t k = 0; k < std::size(texts); ++k)
+        Exec(c, (L"INSERT INTO t VALUES (" + std::to_wstring(k) + L", '" + texts[k] + L"')").c_str());
+
+    _RecordsetPtr rs = Query(c, L"SELECT t FROM t ORDER BY k");
+    for (const std::wstring& text : texts) {
+        ASSERT_EQ(VARIANT_FALSE, rs->get_EOF());
+        const _variant_t v = Value(rs, L"t");
+        ASSERT_EQ(VT_BSTR, V_VT(&v));
+        EXPECT_EQ(text, std::wstring(V_BSTR(&v), SysStringLen(V_BSTR(&v)))) << text.size() << " units";
+        rs->MoveNext();
+    }
+    EXPECT_EQ(VARIANT_TRUE, rs->get_EOF());
+}

@@ -6,10 +6,14 @@ using namespace adosqlite;
 
 namespace {
 
+// Decodes into a buffer of as many units as there are bytes, the bound the decoder keeps to;
+// the units written are the measured length.
 std::wstring Decode(const std::string& bytes)
 {
-    std::wstring out(Utf16Length(bytes.data(), bytes.size()), L'\0');
-    DecodeUtf8(bytes.data(), bytes.size(), &out[0]);
+    std::wstring out(bytes.size(), L'\0');
+    const size_t written = DecodeUtf8(bytes.data(), bytes.size(), &out[0]);
+    EXPECT_EQ(Utf16Length(bytes.data(), bytes.size()), written);
+    out.resize(written);
     return out;
 }
 
