@@ -20,7 +20,10 @@ function(project_flags target)
   if(PROJECT_UNITY_BUILD)
     # A merged source is an included file to the compiler, which then takes a class of it
     # derived from one in its anonymous namespace (a test fixture) for a header's mistake.
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    # Merged sources compiled without optimisation (tests, a Debug build) can pass the 32,767
+    # sections of a plain COFF object file.
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage -Wa,-mbig-obj>)
   endif()
 endfunction()
 
