@@ -1,12 +1,30 @@
 # Compiler settings shared by every target of our own (not by third-party code).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# Unity build: a target's sources are compiled merged, PROJECT_UNITY_BATCH to a translation
+# unit, so that the headers they share are read once a batch rather than once a file. The
+# merged files share one scope: names in an anonymous namespace, file-scope using-directives
+# and macros reach the files after them, so each file keeps its own apart (#undef what it
+# defines). A source that must be compiled alone is marked SKIP_UNITY_BUILD_INCLUSION, with why.
+option(PROJECT_UNITY_BUILD "Compile the project's own targets as unity builds" ON)
+set(PROJECT_UNITY_BATCH 16 CACHE STRING "Sources merged into one translation unit (0: a whole target)")
+
 function(project_flags target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unknown-pragmas -Wno-missing-field-initializers
       -fexec-charset=CP1253>)
   target_compile_definitions(${target} PRIVATE
     WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${PROJECT_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${PROJECT_UNITY_BATCH})
+  if(PROJECT_UNITY_BUILD)
+    # A merged source is an included file to the compiler, which then takes a class of it
+    # derived from one in its anonymous namespace (a test fixture) for a header's mistake.
+    # Merged sources compiled without optimisation (tests, a Debug build) can pass the 32,767
+    # sections of a plain COFF object file.
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage -Wa,-mbig-obj>)
+  endif()
 endfunction()
 
 # The product's precompiled system headers: built once per tree, with the flags every product
@@ -37,8 +55,10 @@ function(project_test)
   target_compile_options(${T_NAME} PRIVATE -O0)
   target_precompile_headers(${T_NAME} REUSE_FROM testmain)
   foreach(src ${T_SOURCES})
+    # C sources are compiled without the (C++) precompiled header, and so also outside the
+    # merged sources, which CMake opens with it.
     if(src MATCHES "\\.c$")
-      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})

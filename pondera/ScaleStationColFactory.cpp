@@ -4,7 +4,7 @@
 
 namespace {
 
-const ColumnDef kColumns[] = {
+const ColumnDef kCollectionColumns[] = {
     {"MenuType", "VARCHAR(32)", 32},
     {"MenuPosition", "INTEGER", 0},
     {"ResourceID", "INTEGER", 0},
@@ -20,7 +20,7 @@ const RelationshipDef kRelationships[] = {
 
 const ClassDef kCollectionClass = {
     &CLSID_ScaleStationCol, &CLSID_ScaleStationColFactory, "ScaleStationCol",
-    kColumns, sizeof(kColumns) / sizeof(kColumns[0]),
+    kCollectionColumns, sizeof(kCollectionColumns) / sizeof(kCollectionColumns[0]),
     kRelationships, sizeof(kRelationships) / sizeof(kRelationships[0]),
 };
 

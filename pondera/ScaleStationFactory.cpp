@@ -4,7 +4,7 @@
 namespace {
 
 // ResourceID is created with the table but no station reads or writes it.
-const ColumnDef kColumns[] = {
+const ColumnDef kStationColumns[] = {
     {"CommandType", "INTEGER", 0},
     {"MenuPosition", "INTEGER", 0},
     {"CommandID", "VARCHAR(32)", 32},
@@ -15,7 +15,7 @@ const ColumnDef kColumns[] = {
 
 const ClassDef kStationClass = {
     &CLSID_ScaleStation, &CLSID_ScaleStationFactory, "ScaleStation",
-    kColumns, sizeof(kColumns) / sizeof(kColumns[0]), nullptr, 0,
+    kStationColumns, sizeof(kStationColumns) / sizeof(kStationColumns[0]), nullptr, 0,
 };
 
 } // namespace

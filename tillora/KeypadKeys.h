@@ -1,5 +1,5 @@
 // What both keypads share: the character a key adds to a typed entry (the key ids are the
-// same) and the keys' font.
+// same), the keys' font and the colours of the keys and of the display.
 #pragma once
 
 #include <windows.h>
@@ -15,3 +15,6 @@ const int kMaxKeypadEntry = 99;
 
 // The keys' face: the GUI font's, 40 units high, in "Times New Roman".
 void CreateKeypadFont(CFont* font);
+
+const COLORREF kKeyColour = 0x5A3CF0;
+const COLORREF kDisplayColour = 0xFFFFD9;   // behind the typed entry

@@ -9,8 +9,6 @@
 namespace {
 const int kKeyIds[12] = { IDC_KEY_0, IDC_KEY_1, IDC_KEY_2, IDC_KEY_3, IDC_KEY_4, IDC_KEY_5,
                           IDC_KEY_6, IDC_KEY_7, IDC_KEY_8, IDC_KEY_9, IDC_KEY_POINT, IDC_KEY_CLEAR };
-const COLORREF kKeyColour = 0x5A3CF0;
-const COLORREF kDisplayColour = 0xFFFFD9;
 }
 
 QuantityDlg::QuantityDlg(CWnd* parent) : CDialog(IDD_QUANTITY, parent) {}

@@ -12,14 +12,12 @@
 
 namespace {
 
-const char kSettingsKey[] = "Software\\ToskelSoftware\\Parvanel\\Settings";
-
 // The highest total OK accepts; 0: no limit. A missing value is written as 0; a value of
 // another type is the shop's own and is left as it is.
 long TotalLimit()
 {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, kShopSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return 0;
     DWORD value = 0, type = 0, size = sizeof value;
     const LONG read = ::RegQueryValueExA(key, "MaximumTotalInRetail", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);

@@ -10,9 +10,6 @@
 
 namespace {
 
-
-const COLORREF kDisplayColour = 0xFFFFD9;
-const COLORREF kKeyColour = 0x5A3CF0;
 const COLORREF kCommandColour = 0xF2AA84;
 
 // Digit keys 0 to 9.

@@ -34,6 +34,9 @@ typedef _Intrf_Ptr<_ReceiptLineObjectPTR<Shared<_ReceiptLinePTR<Shared<_Persiste
     ReceiptLineHolder;
 typedef _Intrf_Ptr<_UnknownPTR<void>, IUnknown> ReceiptUnknown;
 
+// The shop's settings that the receipt screen reads, under HKEY_CURRENT_USER.
+const char kShopSettingsKey[] = "Software\\ToskelSoftware\\Parvanel\\Settings";
+
 class RetailReceiptDlg : public CBasicDlg, public ButtonAreaHost {
 public:
     explicit RetailReceiptDlg(CWnd* parent = nullptr);

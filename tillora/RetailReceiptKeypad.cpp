@@ -9,7 +9,6 @@
 #include <LocaleNumber.h>
 
 namespace {
-const COLORREF kDisplayColour = 0xFFFFD9;
 const COLORREF kChangeColour = 0xFF11FF;
 }
 

@@ -31,7 +31,7 @@ bool SortByName()
 {
     RegistryKey key;
     DWORD value = 0;
-    if (key.Open(HKEY_CURRENT_USER, "SOFTWARE\\ToskelSoftware\\Parvanel\\Settings\\"))
+    if (key.Open(HKEY_CURRENT_USER, kShopSettingsKey))
         key.ReadDword("TouchSortName", &value);
     return value != 0;
 }

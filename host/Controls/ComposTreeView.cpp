@@ -1,5 +1,6 @@
 // The composite tree view: reading the component tree, showing it, its selection and event.
 #include "ComposTreeView.h"
+#include "ComIdentity.h"
 #include "PropertyStream.h"
 
 #include <ComOut.h>
@@ -12,14 +13,6 @@ using host::Fail;
 namespace {
 
 const int TreeId = 1;
-
-CComPtr<IUnknown> Identity(IUnknown* object)
-{
-    CComPtr<IUnknown> identity;
-    if (object)
-        object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-    return identity;
-}
 
 void Check(HRESULT hr, const wchar_t* what)
 {
@@ -50,7 +43,7 @@ long ComposTreeView::AddNode(IUnknown* object, long parent)
 {
     if (m_nodes.size() >= MaxNodes)
         Fail(E_FAIL, L"The tree has too many nodes");
-    Node node = {Identity(object), NameOf(object), parent, NULL};
+    Node node = {IdentityOf(object), NameOf(object), parent, NULL};
     m_nodes.push_back(node);
     return static_cast<long>(m_nodes.size() - 1);
 }
@@ -90,7 +83,7 @@ void ComposTreeView::Load()
     m_selected = -1;
     if (m_root) {
         std::vector<IUnknown*> path;
-        CComPtr<IUnknown> root = Identity(m_root);
+        CComPtr<IUnknown> root = IdentityOf(m_root);
         path.push_back(root);
         long top = -1;
         if (m_showRoot)
@@ -300,7 +293,7 @@ STDMETHODIMP ComposTreeView::SelectObject(IUnknown* obj)
     HRESULT result = S_OK;
     HRESULT hr = ComCall(L"ComposTreeView::SelectObject", IID__IComposTreeView, [&] {
         // NULL takes the selection away; an object not in the tree changes nothing.
-        CComPtr<IUnknown> identity = Identity(obj);
+        CComPtr<IUnknown> identity = IdentityOf(obj);
         long found = -1;
         for (size_t i = 0; identity && i < m_nodes.size() && found < 0; ++i)
             if (m_nodes[i].object == identity)

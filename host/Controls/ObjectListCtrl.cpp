@@ -1,6 +1,7 @@
 // The object list control: its COM face, its stored properties and its callbacks. The
 // window part (list view, drawing, notifications) is in ObjectListView.cpp.
 #include "ObjectListCtrl.h"
+#include "ComIdentity.h"
 #include "PropertyStream.h"
 #include "ItemList.h"
 
@@ -20,14 +21,6 @@ using host::PutBstr;
 namespace {
 
 const wchar_t* const Where = L"ObjectList";
-
-CComPtr<IUnknown> Identity(IUnknown* object)
-{
-    CComPtr<IUnknown> identity;
-    if (object)
-        object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-    return identity;
-}
 
 }  // namespace
 
@@ -432,7 +425,7 @@ STDMETHODIMP ObjectListCtrl::RemoveRow(IUnknown* obj)
 {
     HRESULT result = S_FALSE;
     HRESULT hr = ComCall(L"ObjectList::RemoveRow", IID__IObjectListCtrl, [&] {
-        CComPtr<IUnknown> identity = Identity(obj);
+        CComPtr<IUnknown> identity = IdentityOf(obj);
         if (!identity)
             Fail(E_INVALIDARG, L"RemoveRow needs the object of a row");
         // Every row of that object goes; the dialog hears of each after the list is whole again.

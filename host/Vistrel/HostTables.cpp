@@ -9,13 +9,13 @@
 using namespace host;
 
 const wchar_t kMenuDataSource[] = L"menudata";
+const wchar_t kCompoundComponents[] = L"{BBA32D91-C4EC-11D3-97D6-0000E847A92C}";
 
 namespace {
 
 const wchar_t kMainItemType[] = L"{DB6AFF71-AC0F-4458-919F-9EC8E8C64D45}";
 const wchar_t kChangePriceType[] = L"{686CAA5A-2995-4998-BBC3-7CC269A2BAC7}";
 const wchar_t kHostModule[] = L"{C420B462-A41B-4040-97BB-11C1DAD1635E}";
-const wchar_t kCompoundComponents[] = L"{BBA32D91-C4EC-11D3-97D6-0000E847A92C}";
 
 GUID Guid(const wchar_t* text)
 {

@@ -25,6 +25,8 @@ struct HostTable {
 };
 
 extern const wchar_t kMenuDataSource[];
+// The relationship "CompoundComponents", which links a menu to its children, as braced text.
+extern const wchar_t kCompoundComponents[];
 const HostTable& MenuTable();
 const HostTable& CommandTable();
 

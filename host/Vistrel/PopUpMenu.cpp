@@ -9,8 +9,6 @@ using namespace host;
 
 namespace {
 
-const wchar_t kCompoundComponents[] = L"{BBA32D91-C4EC-11D3-97D6-0000E847A92C}";
-
 GUID MenuTypeOf(const VARIANT& value)
 {
     if (V_VT(&value) == VT_EMPTY || V_VT(&value) == VT_NULL)

@@ -21,10 +21,6 @@ struct Library {
     std::vector<const wchar_t*> classes;
 };
 
-const wchar_t kDurvance[] = L"{36EB57D7-C994-11D3-97D9-0000E847A92C}";
-const wchar_t kTessery[] = L"{5D7F9F22-D674-11D3-A3A4-0080AD0A42EA}";
-const wchar_t kVistrel[] = L"{B54FA4E0-097A-11D4-A481-0000E847A92C}";
-
 const std::vector<Library> kLibraries = {
     {L"Durvance.dll", kDurvance,
      {{L"{A261A19F-E81B-4915-A1AE-9DBFCC7576AB}", true},    // _IPersistentObject
@@ -67,11 +63,11 @@ const std::vector<Library> kLibraries = {
       L"{1B2D37F9-3EDE-4115-8578-0ACFE53C1E32}",   // command store
       L"{5794D93F-DA01-4F6A-8162-A5D0BB98510F}",   // new menu
       L"{A2BDAE28-A1AC-4B3E-AFE7-4C3E72B62A2D}"}}, // new command
-    {L"Gravimo.dll", L"{BA463AEC-891D-4F2D-9A08-26B2B83EEA55}",
+    {L"Gravimo.dll", kGravimo,
      {{L"{BA523F98-898F-11D7-8F53-444553540000}", true},    // _IScale
       {L"{BA523F9D-898F-11D7-8F53-444553540000}", true}},   // _IScaleSetup
      {L"{E6256E02-681B-41B3-9B79-4F23876BD4F1}"}},          // the scales facade
-    {L"DbRegistry.dll", L"{36B14436-284B-4F7A-8F02-98760BC65BC5}",
+    {L"DbRegistry.dll", kDbRegistry,
      {{L"{A346425E-6007-4BE8-8EF8-3BB93A7FD8C4}", true},    // _IDatabaseRegistry
       {L"{DD64AB5C-5704-4FD4-9DF1-830B4828D39E}", true}},   // _IIdService
      {L"{4F7095C6-C534-482D-A8CE-B62FE9B96814}",   // database registry

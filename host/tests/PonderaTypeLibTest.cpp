@@ -13,10 +13,6 @@
 namespace {
 
 const wchar_t kPondera[] = L"{B0EC9EE7-B614-4CB9-B09E-27263AFBA514}";
-const wchar_t kDurvance[] = L"{36EB57D7-C994-11D3-97D9-0000E847A92C}";
-const wchar_t kTessery[] = L"{5D7F9F22-D674-11D3-A3A4-0080AD0A42EA}";
-const wchar_t kVistrel[] = L"{B54FA4E0-097A-11D4-A481-0000E847A92C}";
-const wchar_t kGravimo[] = L"{BA463AEC-891D-4F2D-9A08-26B2B83EEA55}";
 
 const wchar_t kScaleStation[] = L"{3D4934BA-B93A-4FCB-96E4-F01273883A73}";
 const wchar_t kScaleStationCol[] = L"{D56E2DE0-AD9A-45B7-A67C-3C6EFBA444FF}";

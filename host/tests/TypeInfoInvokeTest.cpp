@@ -11,8 +11,6 @@
 
 namespace {
 
-const wchar_t kVistrel[] = L"{B54FA4E0-097A-11D4-A481-0000E847A92C}";
-
 // A menu command and a popup menu that record what reaches them.
 class MenuNode : public testsupport::OwnedDouble<_IMenuCommand, _IPopUpMenu> {
 public:

@@ -1,10 +1,18 @@
-// Helpers of the type-library tests: an owning interface pointer, GUIDs from their text,
-// registry reads, a private stand-in for HKEY_CLASSES_ROOT, and member lookup in type info.
+// Helpers of the type-library tests: the host libraries' LIBIDs, an owning interface pointer,
+// GUIDs from their text, registry reads, a private stand-in for HKEY_CLASSES_ROOT, and member
+// lookup in type info.
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
 #include <string>
 #include <vector>
+
+// The LIBIDs of the host's type libraries.
+const wchar_t kDurvance[] = L"{36EB57D7-C994-11D3-97D9-0000E847A92C}";
+const wchar_t kTessery[] = L"{5D7F9F22-D674-11D3-A3A4-0080AD0A42EA}";
+const wchar_t kVistrel[] = L"{B54FA4E0-097A-11D4-A481-0000E847A92C}";
+const wchar_t kGravimo[] = L"{BA463AEC-891D-4F2D-9A08-26B2B83EEA55}";
+const wchar_t kDbRegistry[] = L"{36B14436-284B-4F7A-8F02-98760BC65BC5}";
 
 template <class T>
 class Ref {

@@ -80,7 +80,7 @@ TEST_P(StoreTest, TheObjectIdIsTheSourceGuidAndTheOid)
     EXPECT_EQ(1, bytes[16]);
     EXPECT_EQ(0, bytes[17] | bytes[18] | bytes[19]);
     EXPECT_EQ(Text(m_db.Rows("SELECT SourceID FROM OrgSource")),
-              std::string(Narrow(GuidVariant(source).ToKeyString())) + "\n");
+              KeyText(source) + "\n");
 }
 
 TEST_P(StoreTest, AnotherStoreLoadsWhatWasSaved)

@@ -6,8 +6,6 @@
 
 namespace {
 
-std::string Key(const GUID& guid) { return std::string(Narrow(GuidVariant(guid).ToKeyString())); }
-
 GUID Relation(unsigned char n)
 {
     GUID id = {0x3A7C1E90, 0x55B2, 0x4D61, {0x8E, 0x0F, 0x21, 0x9C, 0x44, 0x7B, 0x6D, n}};
@@ -19,9 +17,9 @@ GUID Relation(unsigned char n)
 TEST_P(StoreTest, LoadsAreAnnouncedForTheRelationshipsTheClassTakesPartIn)
 {
     SavedThing("Ζυγαριά");
-    const std::string state = Key(__uuidof(_IPersistentState));
-    const std::string object = Key(__uuidof(_IPersistentObject));
-    const std::string other = Key(Relation(99));
+    const std::string state = KeyText(__uuidof(_IPersistentState));
+    const std::string object = KeyText(__uuidof(_IPersistentObject));
+    const std::string other = KeyText(Relation(99));
     struct Row {
         const char* name;
         GUID id;
@@ -35,7 +33,7 @@ TEST_P(StoreTest, LoadsAreAnnouncedForTheRelationshipsTheClassTakesPartIn)
     };
     for (const Row& r : rows)
         m_db.Exec(("INSERT INTO RelationshipDef (RelationName, RelationID, OriginTypeID, EndTypeID, "
-                   "RelationshipType) VALUES ('" + std::string(r.name) + "', '" + Key(r.id) + "', '" + r.origin +
+                   "RelationshipType) VALUES ('" + std::string(r.name) + "', '" + KeyText(r.id) + "', '" + r.origin +
                    "', '" + r.end + "', " + std::to_string(r.type) + ")")
                       .c_str());
 
@@ -68,9 +66,10 @@ TEST_P(StoreTest, ARelationshipHolderMakesItsObjectOnce)
 TEST_P(StoreTest, AFailedLoadEndsItsRelationshipLoad)
 {
     SavedThing("Ζυγαριά");
-    const std::string state = Key(__uuidof(_IPersistentState));
+    const std::string state = KeyText(__uuidof(_IPersistentState));
     m_db.Exec(("INSERT INTO RelationshipDef (RelationName, RelationID, OriginTypeID, EndTypeID, RelationshipType) "
-               "VALUES ('ByEnd', '" + Key(Relation(1)) + "', '" + Key(Relation(99)) + "', '" + state + "', 256)")
+               "VALUES ('ByEnd', '" + KeyText(Relation(1)) + "', '" + KeyText(Relation(99)) + "', '" + state +
+               "', 256)")
                   .c_str());
     // A row whose source cannot be read ends the load with a COM error.
     m_db.Exec("INSERT INTO things (OID, SourceID, IntOID, Name, PRefCount, Code) VALUES (2, NULL, 2, 'x', 0, 0)");

@@ -18,8 +18,6 @@ int Entries(const std::vector<std::wstring>& journal, const wchar_t* fragment)
     return n;
 }
 
-std::string Key(const CLSID& clsid) { return std::string(Narrow(GuidVariant(clsid).ToKeyString())); }
-
 const GUID kMapedMenu = {0xE69BD6F4, 0x0D23, 0x4FBB, {0xAC, 0x34, 0x06, 0xDC, 0x12, 0x0D, 0xA9, 0xC9}};
 const GUID kOwnedThings = {0x7D1E2A55, 0x1B7C, 0x4E0A, {0x9A, 0x1F, 0x52, 0x33, 0x6B, 0x80, 0x11, 0x20}};
 const GUID kExtras = {0x7D1E2A55, 0x1B7C, 0x4E0A, {0x9A, 0x1F, 0x52, 0x33, 0x6B, 0x80, 0x11, 0x21}};
@@ -38,7 +36,7 @@ TEST_P(StoreTest, FirstUseCreatesTheSystemTablesAndTheClassTable)
     ASSERT_EQ(1u, source.size());
     EXPECT_EQ("1", source[0][0]);
     EXPECT_EQ("Things", source[0][1]);
-    EXPECT_EQ(Key(CLSID_TestThingFactory), source[0][2]);
+    EXPECT_EQ(KeyText(CLSID_TestThingFactory), source[0][2]);
     EXPECT_EQ(32u, source[0][3].size());
     EXPECT_EQ(std::string::npos, source[0][3].find_first_not_of("0123456789ABCDEF")) << source[0][3];
 
@@ -97,9 +95,9 @@ TEST_P(StoreTest, RelationshipsGetTheirLinkTablesAndRowsOnce)
                      "intoid"}),
               m_db.Columns("extras"));
     const std::string rows =
-        "Extras|" + Key(kExtras) + "|" + Key(kPopUpMenu) + "|" + Key(kMenuMap) + "|65536\n" + "MapedMenu|" +
-        Key(kMapedMenu) + "|" + Key(kPopUpMenu) + "|" + Key(kMenuMap) + "|2\n" + "OwnedThings|" +
-        Key(kOwnedThings) + "|" + Key(kMenuMap) + "|" + Key(kMenuMap) + "|2\n";
+        "Extras|" + KeyText(kExtras) + "|" + KeyText(kPopUpMenu) + "|" + KeyText(kMenuMap) + "|65536\n" + "MapedMenu|" +
+        KeyText(kMapedMenu) + "|" + KeyText(kPopUpMenu) + "|" + KeyText(kMenuMap) + "|2\n" + "OwnedThings|" +
+        KeyText(kOwnedThings) + "|" + KeyText(kMenuMap) + "|" + KeyText(kMenuMap) + "|2\n";
     const char* query = "SELECT RelationName, RelationID, OriginTypeID, EndTypeID, RelationshipType "
                         "FROM RelationshipDef ORDER BY 1";
     EXPECT_EQ(rows, Text(m_db.Rows(query)));

@@ -129,6 +129,11 @@ std::string ReadFileBytes(const std::wstring& file)
     return bytes;
 }
 
+std::string KeyText(const GUID& guid)
+{
+    return std::string(Narrow(GuidVariant(guid).ToKeyString()));
+}
+
 std::string IdsOf(_IObjectCollectionPtr collection)
 {
     std::string ids;

@@ -58,5 +58,8 @@ private:
 
 std::string ReadFileBytes(const std::wstring& file);
 
+// A GUID as the framework's tables keep it (GuidVariant::ToKeyString), as 8-bit text.
+std::string KeyText(const GUID& guid);
+
 // Ids of the objects of a collection, in its order.
 std::string IdsOf(_IObjectCollectionPtr collection);

@@ -4,18 +4,15 @@
 #include "AdoFailure.h"
 #include "AdoRecordset.h"
 #include "ComGuard.h"
+#include "CommandOptions.h"
 #include "ConnectionPool.h"
-#include "SqlTranslator.h"
-#include "Utf8.h"
 #include <BestEffort.h>
 
 using namespace adosqlite;
 
 namespace {
 
-// Options of Execute: command types, and the flag that asks for no recordset.
-constexpr long kCmdTable = 2;
-constexpr long kCmdTableDirect = 512;
+// The flag of Execute's Options that asks for no recordset.
 constexpr long kExecuteNoRecords = 0x80;
 
 HRESULT Failure(HRESULT hr)
@@ -159,9 +156,7 @@ STDMETHODIMP AdoConnection::Execute(BSTR CommandText, VARIANT* RecordsAffected, 
             VariantInit(RecordsAffected);
         if (!IsOpen())
             return Failure(kConnectionClosed);
-        std::wstring text = Text(CommandText);
-        if (Options != -1 && (Options & (kCmdTable | kCmdTableDirect)))
-            text = FromUtf8(SqlTranslator::SelectAllFrom(ToUtf8(text)));
+        const std::wstring text = CommandStatement(Text(CommandText), Options);
         std::shared_ptr<ResultSet> rows;
         long affected = -1;
         const HRESULT hr = m_core->Execute(text, &rows, &affected);
@@ -209,3 +204,4 @@ ADO_NOT_SUPPORTED(get_Provider(BSTR*))
 ADO_NOT_SUPPORTED(put_Provider(BSTR))
 ADO_NOT_SUPPORTED(OpenSchema(long, VARIANT, VARIANT, _Recordset**))
 ADO_NOT_SUPPORTED(Cancel())
+#undef ADO_NOT_SUPPORTED

@@ -4,16 +4,11 @@
 #include "AdoFields.h"
 #include "CoreConnectionAccess.h"
 #include "ComGuard.h"
-#include "SqlTranslator.h"
-#include "Utf8.h"
+#include "CommandOptions.h"
 
 using namespace adosqlite;
 
 namespace {
-
-// Command types of Open's Options; the rest of the bits are execution flags.
-constexpr long kCmdTable = 2;
-constexpr long kCmdTableDirect = 512;
 
 HRESULT Closed()
 {
@@ -66,9 +61,8 @@ STDMETHODIMP AdoRecordset::Open(VARIANT Source, VARIANT ActiveConnection, long /
         if (!connection || !connection->IsOpen())
             return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kConnectionClosed);
 
-        std::wstring text(source.bstrVal ? source.bstrVal : L"", SysStringLen(source.bstrVal));
-        if (Options != -1 && (Options & (kCmdTable | kCmdTableDirect)))
-            text = FromUtf8(SqlTranslator::SelectAllFrom(ToUtf8(text)));
+        const std::wstring text = CommandStatement(
+            std::wstring(source.bstrVal ? source.bstrVal : L"", SysStringLen(source.bstrVal)), Options);
         std::shared_ptr<ResultSet> rows;
         const HRESULT hr = connection->Execute(text, &rows, nullptr);
         if (FAILED(hr))
@@ -252,3 +246,4 @@ ADO_NOT_SUPPORTED(Seek(VARIANT, long))
 ADO_NOT_SUPPORTED(put_Index(BSTR))
 ADO_NOT_SUPPORTED(get_Index(BSTR*))
 ADO_NOT_SUPPORTED(Save(VARIANT, long))
+#undef ADO_NOT_SUPPORTED

@@ -12,9 +12,10 @@ namespace {
 
 AFX_MODULE_STATE g_staticState;     // zero-initialised before any constructor runs
 
-AfxTlsSlot g_slot;
+// Each thread's current module state (empty: the static state).
+AfxTlsSlot g_currentStateSlot;
 
-DWORD ThreadSlot(bool create) { return g_slot.Get(create); }
+DWORD CurrentStateSlot(bool create) { return g_currentStateSlot.Get(create); }
 
 AFX_MODULE_STATE* SlotValue(DWORD slot)
 {
@@ -74,7 +75,7 @@ AFX_MODULE_STATE* AfxGetStaticModuleState()
 
 AFX_MODULE_STATE* AfxGetModuleState()
 {
-    DWORD slot = ThreadSlot(false);
+    DWORD slot = CurrentStateSlot(false);
     AFX_MODULE_STATE* p = slot == TLS_OUT_OF_INDEXES ? nullptr : SlotValue(slot);
     return p ? p : AfxGetStaticModuleState();
 }
@@ -82,7 +83,7 @@ AFX_MODULE_STATE* AfxGetModuleState()
 AFX_MAINTAIN_STATE::AFX_MAINTAIN_STATE(AFX_MODULE_STATE* pNewState)
     : m_pPrevState(nullptr), m_bSwitched(false)
 {
-    DWORD slot = ThreadSlot(true);
+    DWORD slot = CurrentStateSlot(true);
     if (slot == TLS_OUT_OF_INDEXES || !pNewState)
         return;
     m_pPrevState = SlotValue(slot);
@@ -92,14 +93,14 @@ AFX_MAINTAIN_STATE::AFX_MAINTAIN_STATE(AFX_MODULE_STATE* pNewState)
 
 AFX_MAINTAIN_STATE::~AFX_MAINTAIN_STATE()
 {
-    DWORD slot = ThreadSlot(false);
+    DWORD slot = CurrentStateSlot(false);
     if (m_bSwitched && slot != TLS_OUT_OF_INDEXES)
         SetSlotValue(slot, m_pPrevState);
 }
 
 void AfxTermThreadState()
 {
-    g_slot.Free();
+    g_currentStateSlot.Free();
 }
 
 CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }

@@ -8,16 +8,17 @@
 
 namespace {
 
-AfxTlsSlot g_slot;
+// Each thread's AFX_MODULE_THREAD_STATE, made on first use.
+AfxTlsSlot g_threadStateSlot;
 
-DWORD Slot(bool create) { return g_slot.Get(create); }
+DWORD ThreadStateSlot(bool create) { return g_threadStateSlot.Get(create); }
 
 } // namespace
 
 AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState()
 {
     DWORD lastError = GetLastError();
-    DWORD slot = Slot(true);
+    DWORD slot = ThreadStateSlot(true);
     if (slot == TLS_OUT_OF_INDEXES)
         throw std::bad_alloc();
     auto* p = static_cast<AFX_MODULE_THREAD_STATE*>(TlsGetValue(slot));
@@ -31,7 +32,7 @@ AFX_MODULE_THREAD_STATE* AfxGetModuleThreadState()
 
 void AfxTermModuleThreadState()
 {
-    DWORD slot = Slot(false);
+    DWORD slot = ThreadStateSlot(false);
     if (slot == TLS_OUT_OF_INDEXES)
         return;
     auto* p = static_cast<AFX_MODULE_THREAD_STATE*>(TlsGetValue(slot));

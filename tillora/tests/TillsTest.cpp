@@ -196,5 +196,6 @@ TEST_P(KilledTillTest, TheShopHoldsTogetherWhenATillStartsAgain)
 }
 
 INSTANTIATE_TILLS_CASES(KilledTillTest, kKillPoints);
+#undef INSTANTIATE_TILLS_CASES
 
 } // namespace

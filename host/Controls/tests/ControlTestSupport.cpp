@@ -102,14 +102,6 @@ COLORREF PixelAt(HWND hwnd, int x, int y)
     return c;
 }
 
-CComPtr<IUnknown> IdentityOf(IUnknown* object)
-{
-    CComPtr<IUnknown> identity;
-    if (object)
-        object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-    return identity;
-}
-
 // The container
 
 EmbeddedControl::EmbeddedControl(HWND window, const RECT& position) : m_window(window), m_position(position)

@@ -9,6 +9,7 @@
 
 #include "TestContainer.h"
 
+#include <ComIdentity.h>
 #include <HideEvent.h>
 
 #include <functional>
@@ -116,6 +117,3 @@ public:
     std::vector<CComPtr<CComObject<TestNode>>> children;
     HRESULT childrenResult = S_OK;
 };
-
-// The identity of an object, for comparisons.
-CComPtr<IUnknown> IdentityOf(IUnknown* object);

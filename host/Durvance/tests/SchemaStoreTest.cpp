@@ -8,7 +8,7 @@ using namespace hosttest;
 
 namespace {
 
-_IFieldDefPtr Field(const wchar_t* name, const wchar_t* type, long size)
+_IFieldDefPtr NewFieldDef(const wchar_t* name, const wchar_t* type, long size)
 {
     _IFieldDefPtr f(CLSID_FieldDef, nullptr, CLSCTX_ALL);
     f->SetName(name);
@@ -40,10 +40,10 @@ TEST(TableStore, KeepsEachClassDefinitionAndReplacesFieldsByName)
     _ITableDefPtr def(CLSID_TableDef, nullptr, CLSCTX_ALL);
     def->SetName(L"ScaleStationCol");
     def->SetClassGUID(classGuid);
-    def->AddField(Field(L"Name", L"VARCHAR(255)", 255));
-    def->AddField(Field(L"OID", L"INTEGER", 0));
-    def->AddField(Field(L"MenuType", L"VARCHAR(32)", 32));
-    def->AddField(Field(L"name", L"VARCHAR(100)", 100)); // replaces "Name" in its place
+    def->AddField(NewFieldDef(L"Name", L"VARCHAR(255)", 255));
+    def->AddField(NewFieldDef(L"OID", L"INTEGER", 0));
+    def->AddField(NewFieldDef(L"MenuType", L"VARCHAR(32)", 32));
+    def->AddField(NewFieldDef(L"name", L"VARCHAR(100)", 100)); // replaces "Name" in its place
     store->CreateTable(classGuid, def);
 
     _ITableStorePtr again(CLSID_TableStore, nullptr, CLSCTX_ALL);

@@ -1,17 +1,12 @@
 // The filter scanner's steps: blanks, a character, a word, and a quoted text or whole number.
 #include "FilterScanner.h"
+#include "SqlChars.h"
 
 namespace host {
 
-namespace {
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
-} // namespace
-
 void FilterScanner::Blanks()
 {
-    while (i < s.size() && IsBlank(s[i]))
+    while (i < s.size() && IsSqlBlank(s[i]))
         ++i;
 }
 
@@ -35,8 +30,7 @@ std::wstring FilterScanner::Word()
 {
     Blanks();
     size_t start = i;
-    while (i < s.size() && ((s[i] >= L'A' && s[i] <= L'Z') || (s[i] >= L'a' && s[i] <= L'z') || s[i] == L'_' ||
-                            (i > start && s[i] >= L'0' && s[i] <= L'9')))
+    while (i < s.size() && (IsAsciiLetter(s[i]) || s[i] == L'_' || (i > start && IsAsciiDigit(s[i]))))
         ++i;
     return s.substr(start, i - start);
 }
@@ -69,7 +63,7 @@ const wchar_t* FilterScanner::Value(bool& isText, std::wstring& text, long long&
     if (negative)
         ++i;
     size_t start = i;
-    while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') {
+    while (i < s.size() && IsAsciiDigit(s[i])) {
         if (i - start >= 18)
             return L"a number is too long";
         number = number * 10 + (s[i++] - L'0');

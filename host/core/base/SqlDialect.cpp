@@ -2,6 +2,7 @@
 // rewritten into the text form the databases keep.
 #include "SqlDialect.h"
 #include "HostError.h"
+#include "SqlChars.h"
 #include <cwctype>
 
 namespace host {
@@ -44,16 +45,12 @@ Dialect DialectOfKey(const std::wstring& key)
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
 std::wstring Trim(const std::wstring& s)
 {
     size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
+    while (b < e && IsSqlBlank(s[b]))
         ++b;
-    while (e > b && IsBlank(s[e - 1]))
+    while (e > b && IsSqlBlank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
 }
@@ -67,12 +64,12 @@ bool ParseTypeText(const std::wstring& text, TypeText& out)
 {
     std::wstring s = Trim(text);
     size_t i = 0;
-    while (i < s.size() && (IsLetter(s[i]) || (i > 0 && (IsDigit(s[i]) || s[i] == L'_'))))
+    while (i < s.size() && (IsAsciiLetter(s[i]) || (i > 0 && (IsAsciiDigit(s[i]) || s[i] == L'_'))))
         ++i;
     if (i == 0)
         return false;
     out.name = UpperAscii(s.substr(0, i));
-    while (i < s.size() && IsBlank(s[i]))
+    while (i < s.size() && IsSqlBlank(s[i]))
         ++i;
     if (i == s.size())
         return true;
@@ -82,16 +79,16 @@ bool ParseTypeText(const std::wstring& text, TypeText& out)
     ++i;
     int numbers = 0;
     for (;;) {
-        while (i < s.size() && IsBlank(s[i]))
+        while (i < s.size() && IsSqlBlank(s[i]))
             ++i;
         size_t start = i;
-        while (i < s.size() && IsDigit(s[i]))
+        while (i < s.size() && IsAsciiDigit(s[i]))
             ++i;
         if (i == start || i - start > 9)
             return false;
         args += s.substr(start, i - start);
         ++numbers;
-        while (i < s.size() && IsBlank(s[i]))
+        while (i < s.size() && IsSqlBlank(s[i]))
             ++i;
         if (i < s.size() && s[i] == L',' && numbers < 2) {
             args += L',';
@@ -156,18 +153,18 @@ struct Cursor {
     const std::wstring& s;
     size_t i;
     bool AtEnd() const { return i >= s.size(); }
-    void SkipBlanks() { while (i < s.size() && IsBlank(s[i])) ++i; }
+    void SkipBlanks() { while (i < s.size() && IsSqlBlank(s[i])) ++i; }
     // A run of 1..maxDigits digits.
     bool Number(int& value, size_t& digits, size_t maxDigits)
     {
         size_t start = i;
         value = 0;
-        while (i < s.size() && IsDigit(s[i]) && i - start < maxDigits) {
+        while (i < s.size() && IsAsciiDigit(s[i]) && i - start < maxDigits) {
             value = value * 10 + (s[i] - L'0');
             ++i;
         }
         digits = i - start;
-        return digits > 0 && !(i < s.size() && IsDigit(s[i]));
+        return digits > 0 && !(i < s.size() && IsAsciiDigit(s[i]));
     }
     bool Char(wchar_t c)
     {

@@ -9,7 +9,7 @@
 // The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
 // program), so the benchmark needs no registration.
 #include "AdoInterfaces_ptr.h"
-#include "BenchmarkClock.h"
+#include "BenchRound.h"
 #include "RecordsetSum.h"
 #include "ServerBenchmark.h"
 #include "SqliteConnection.h"
@@ -22,16 +22,7 @@ namespace {
 
 const int kRows = 2000;
 const int kRounds = 5;
-const char kCreate[] = "CREATE TABLE bench (id INTEGER PRIMARY KEY, name VARCHAR(50), qty INTEGER, price REAL)";
 const CLSID kConnectionClsid = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
-
-class Stopwatch {
-public:
-    double Ms() const { return 1000.0 * (testsupport::Now() - m_start); }
-
-private:
-    double m_start = testsupport::Now();
-};
 
 // The provider's pool keeps the files of closed connections open: it lets them go first.
 void ClosePool()
@@ -78,12 +69,6 @@ std::vector<std::wstring> InsertTexts()
     return out;
 }
 
-struct Figures {
-    double insertMs;
-    double readMs;
-    long long checksum;
-};
-
 // oneTransaction: the INSERTs run inside one transaction, its begin and commit timed with them.
 Figures RunRaw(const std::vector<std::string>& inserts, bool oneTransaction)
 {
@@ -91,9 +76,10 @@ Figures RunRaw(const std::vector<std::string>& inserts, bool oneTransaction)
     sqlite3_open_v2(Utf8(TempFile(L"ado_bench_raw.db")).c_str(), &db, adosqlite::SqliteConnection::kOpenFlags,
                     nullptr);
     adosqlite::SqliteConnection::ApplyFileSettings(db);
-    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, Utf8(kBenchCreate).c_str(), nullptr, nullptr, nullptr);
+    const std::string select = Utf8(kBenchSelect);
 
-    Figures f{};
+    Figures f;
     Stopwatch insert;
     if (oneTransaction)
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -109,7 +95,7 @@ Figures RunRaw(const std::vector<std::string>& inserts, bool oneTransaction)
 
     Stopwatch read;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM bench", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, select.c_str(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -146,12 +132,12 @@ Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
 {
     _ConnectionPtr c = NewConnection();
     c->Open(_bstr_t((L"Data Source=" + TempFile(L"ado_bench_provider.db")).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
-    c->Execute(_bstr_t(kCreate), nullptr, 1);
+    c->Execute(_bstr_t(kBenchCreate), nullptr, 1);
     std::vector<_bstr_t> texts;
     for (const std::wstring& text : inserts)
         texts.emplace_back(text.c_str());
 
-    Figures f{};
+    Figures f;
     Stopwatch insert;
     if (oneTransaction)
         c->BeginTrans();
@@ -164,7 +150,7 @@ Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
     f.insertMs = insert.Ms();
 
     Stopwatch read;
-    f.checksum += SumOfAllFields(c->Execute(_bstr_t(L"SELECT * FROM bench"), nullptr, 1));
+    f.checksum += SumOfAllFields(c->Execute(_bstr_t(kBenchSelect), nullptr, 1));
     f.readMs = read.Ms();
     return f;
 }
@@ -177,7 +163,7 @@ double RawCommitMs(const char* journalMode, const char* synchronous, int rows)
                     nullptr);
     sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + journalMode).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, Utf8(kBenchCreate).c_str(), nullptr, nullptr, nullptr);
     Stopwatch insert;
     for (int i = 1; i <= rows; ++i)
         sqlite3_exec(db, ("INSERT INTO bench (id, name, qty, price) VALUES (" + std::to_string(i) + ", 'x', 1, 1.5)").c_str(),
@@ -194,8 +180,8 @@ double AdoCommitMs(int rows, bool inTransaction)
     _ConnectionPtr c = NewConnection();
     c->Open(_bstr_t((L"Data Source=" + TempFile(inTransaction ? L"ado_bench_commit_tx.db" : L"ado_bench_commit.db")).c_str()),
             _bstr_t(L""), _bstr_t(L""), -1);
-    c->Execute(_bstr_t(L"DROP TABLE IF EXISTS bench"), nullptr, 1);
-    c->Execute(_bstr_t(kCreate), nullptr, 1);
+    c->Execute(_bstr_t(kBenchDrop), nullptr, 1);
+    c->Execute(_bstr_t(kBenchCreate), nullptr, 1);
     std::vector<_bstr_t> texts;
     for (int i = 1; i <= rows; ++i)
         texts.emplace_back((L"INSERT INTO bench (id, name, qty, price) VALUES (" + std::to_wstring(i) + L", 'x', 1, 1.5)").c_str());
@@ -220,7 +206,7 @@ double AdoOpenQueryCloseMs(int times)
     {
         _ConnectionPtr c = NewConnection();
         c->Open(_bstr_t((L"Data Source=" + file).c_str()), _bstr_t(L""), _bstr_t(L""), -1);
-        c->Execute(_bstr_t(kCreate), nullptr, 1);
+        c->Execute(_bstr_t(kBenchCreate), nullptr, 1);
         c->Execute(_bstr_t(L"INSERT INTO bench VALUES (1, 'x', 1, 1.5)"), nullptr, 1);
         c->Close();
     }
@@ -242,7 +228,7 @@ double RawQueryMs(int times, bool openEach)
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, adosqlite::SqliteConnection::kOpenFlags, nullptr);
     adosqlite::SqliteConnection::ApplyFileSettings(db);
-    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, Utf8(kBenchCreate).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "INSERT INTO bench VALUES (1, 'x', 1, 1.5)", nullptr, nullptr, nullptr);
     Stopwatch run;
     for (int i = 0; i < times; ++i) {
@@ -282,17 +268,15 @@ int main()
 #endif
         std::printf("%d single-row INSERTs, then one SELECT of all rows read field by field\n", kRows);
         std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio\n");
-        Figures bestRaw{1e300, 1e300, 0}, bestAdo{1e300, 1e300, 0};
+        BestFigures bestRaw, bestAdo;
         for (int round = 1; round <= kRounds; ++round) {
             const Figures raw = RunRaw(utf8, false);
             const Figures ado = RunAdo(wide, false);
             std::printf("%5d %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx%s\n", round, raw.insertMs, ado.insertMs,
                         ado.insertMs / raw.insertMs, raw.readMs, ado.readMs, ado.readMs / raw.readMs,
                         raw.checksum == ado.checksum ? "" : "  (rows differ!)");
-            bestRaw.insertMs = std::min(bestRaw.insertMs, raw.insertMs);
-            bestRaw.readMs = std::min(bestRaw.readMs, raw.readMs);
-            bestAdo.insertMs = std::min(bestAdo.insertMs, ado.insertMs);
-            bestAdo.readMs = std::min(bestAdo.readMs, ado.readMs);
+            bestRaw.Add(raw);
+            bestAdo.Add(ado);
         }
         std::printf(" best %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx\n", bestRaw.insertMs, bestAdo.insertMs,
                     bestAdo.insertMs / bestRaw.insertMs, bestRaw.readMs, bestAdo.readMs,

@@ -2,37 +2,15 @@
 // on one database of the private server: 2,000 single-row INSERTs (each committed by the server
 // on its own), one SELECT of all rows read field by field, then the INSERTs inside one
 // transaction (BeginTrans ... CommitTrans against autocommit off ... SQLEndTran).
-#include "BenchmarkClock.h"
+#include "BenchRound.h"
 #include "RecordsetSum.h"
 #include "ServerBenchmark.h"
 #include "ServerDatabase.h"
 #include <sql.h>
 #include <sqlext.h>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-const wchar_t kDrop[] = L"DROP TABLE IF EXISTS bench";
-const wchar_t kCreate[] = L"CREATE TABLE bench (id INTEGER PRIMARY KEY, name VARCHAR(50), qty INTEGER, price REAL)";
-const wchar_t kSelect[] = L"SELECT * FROM bench";
-
-struct Figures {
-    double insertMs;
-    double readMs;
-    double transactionMs;
-    long long checksum;
-};
-
-double Ms(double from)
-{
-    return 1000.0 * (testsupport::Now() - from);
-}
-
-double Start()
-{
-    return testsupport::Now();
-}
 
 class RawOdbc {
 public:
@@ -67,7 +45,7 @@ public:
         long long checksum = 0;
         SQLHSTMT st = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st);
-        std::wstring text = kSelect;
+        std::wstring text = kBenchSelect;
         SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(&text[0]), SQL_NTS);
         while (SQL_SUCCEEDED(SQLFetch(st))) {
             SQLLEN ind = 0;
@@ -100,25 +78,25 @@ private:
 Figures RunRaw(const std::wstring& connectionString, const std::vector<std::wstring>& inserts)
 {
     RawOdbc db(connectionString);
-    Figures f{};
-    db.Run(kDrop);
-    db.Run(kCreate);
-    double t = Start();
+    Figures f;
+    db.Run(kBenchDrop);
+    db.Run(kBenchCreate);
+    Stopwatch insert;
     for (const std::wstring& sql : inserts)
         db.Run(sql);
-    f.insertMs = Ms(t);
-    t = Start();
+    f.insertMs = insert.Ms();
+    Stopwatch read;
     f.checksum = db.ReadAll();
-    f.readMs = Ms(t);
-    db.Run(kDrop);
-    db.Run(kCreate);
-    t = Start();
+    f.readMs = read.Ms();
+    db.Run(kBenchDrop);
+    db.Run(kBenchCreate);
+    Stopwatch transaction;
     db.AutoCommit(false);
     for (const std::wstring& sql : inserts)
         db.Run(sql);
     db.Commit();
     db.AutoCommit(true);
-    f.transactionMs = Ms(t);
+    f.transactionMs = transaction.Ms();
     return f;
 }
 
@@ -127,30 +105,30 @@ Figures RunAdo(const _ConnectionPtr& c, const std::vector<std::wstring>& inserts
     std::vector<_bstr_t> texts;
     for (const std::wstring& text : inserts)
         texts.emplace_back(text.c_str());
-    Figures f{};
-    c->Execute(_bstr_t(kDrop), nullptr, 1);
-    c->Execute(_bstr_t(kCreate), nullptr, 1);
-    double t = Start();
+    Figures f;
+    c->Execute(_bstr_t(kBenchDrop), nullptr, 1);
+    c->Execute(_bstr_t(kBenchCreate), nullptr, 1);
+    Stopwatch insert;
     for (const _bstr_t& sql : texts) {
         _variant_t affected;
         c->Execute(sql, &affected, 1);
     }
-    f.insertMs = Ms(t);
+    f.insertMs = insert.Ms();
 
-    t = Start();
-    f.checksum += SumOfAllFields(c->Execute(_bstr_t(kSelect), nullptr, 1));
-    f.readMs = Ms(t);
+    Stopwatch read;
+    f.checksum += SumOfAllFields(c->Execute(_bstr_t(kBenchSelect), nullptr, 1));
+    f.readMs = read.Ms();
 
-    c->Execute(_bstr_t(kDrop), nullptr, 1);
-    c->Execute(_bstr_t(kCreate), nullptr, 1);
-    t = Start();
+    c->Execute(_bstr_t(kBenchDrop), nullptr, 1);
+    c->Execute(_bstr_t(kBenchCreate), nullptr, 1);
+    Stopwatch transaction;
     c->BeginTrans();
     for (const _bstr_t& sql : texts) {
         _variant_t affected;
         c->Execute(sql, &affected, 1);
     }
     c->CommitTrans();
-    f.transactionMs = Ms(t);
+    f.transactionMs = transaction.Ms();
     return f;
 }
 
@@ -170,7 +148,7 @@ void RunServerBenchmark(const std::vector<std::wstring>& inserts, const std::fun
 
     std::printf("\nserver provider (PostgreSQL through odbc32) against raw ODBC calls, same statements\n");
     std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio |  raw in tx   ado in tx   ratio\n");
-    Figures bestRaw{1e300, 1e300, 1e300, 0}, bestAdo{1e300, 1e300, 1e300, 0};
+    BestFigures bestRaw, bestAdo;
     for (int round = 1; round <= rounds; ++round) {
         const Figures raw = RunRaw(database.ConnectionString(), inserts);
         const Figures a = RunAdo(ado, inserts);
@@ -178,12 +156,8 @@ void RunServerBenchmark(const std::vector<std::wstring>& inserts, const std::fun
                     raw.insertMs, a.insertMs, a.insertMs / raw.insertMs, raw.readMs, a.readMs, a.readMs / raw.readMs,
                     raw.transactionMs, a.transactionMs, a.transactionMs / raw.transactionMs,
                     raw.checksum == a.checksum ? "" : "  (rows differ!)");
-        bestRaw.insertMs = std::min(bestRaw.insertMs, raw.insertMs);
-        bestRaw.readMs = std::min(bestRaw.readMs, raw.readMs);
-        bestRaw.transactionMs = std::min(bestRaw.transactionMs, raw.transactionMs);
-        bestAdo.insertMs = std::min(bestAdo.insertMs, a.insertMs);
-        bestAdo.readMs = std::min(bestAdo.readMs, a.readMs);
-        bestAdo.transactionMs = std::min(bestAdo.transactionMs, a.transactionMs);
+        bestRaw.Add(raw);
+        bestAdo.Add(a);
     }
     std::printf(" best %9.1f ms %8.1f ms %6.2fx | %6.1f ms %7.1f ms %6.2fx | %7.1f ms %8.1f ms %6.2fx\n",
                 bestRaw.insertMs, bestAdo.insertMs, bestAdo.insertMs / bestRaw.insertMs, bestRaw.readMs,

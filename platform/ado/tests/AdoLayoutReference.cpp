@@ -7,4 +7,5 @@ std::vector<MethodSlot> ReferenceSlots()
 {
 #define ADO_REFERENCE_SLOT(ours, theirs, method) {#ours "::" #method, SlotOf(&theirs::method)},
     return {ADO_METHODS(ADO_REFERENCE_SLOT)};
+#undef ADO_REFERENCE_SLOT
 }

@@ -7,6 +7,7 @@ TEST(AdoLayout, EveryMethodSitsInThePlatformsSlot)
 {
 #define ADO_OUR_SLOT(ours, theirs, method) {#ours "::" #method, SlotOf(&ours::method)},
     const std::vector<MethodSlot> ourSlots = {ADO_METHODS(ADO_OUR_SLOT)};
+#undef ADO_OUR_SLOT
     const std::vector<MethodSlot> reference = ReferenceSlots();
     ASSERT_EQ(reference.size(), ourSlots.size());
     for (size_t i = 0; i < ourSlots.size(); ++i) {

@@ -116,6 +116,7 @@ public:
     END_COM_MAP()
     PERSIST_STUBS(CLSID_Poly)
 };
+#undef PERSIST_STUBS
 
 class ATL_NO_VTABLE CSingle : public CComObjectRootEx<CComSingleThreadModel>,
                               public CComCoClass<CSingle, &CLSID_Single>,
