@@ -169,7 +169,7 @@ ReceiptLineHolder RetailReceiptDlg::NewLine()
 
 ReceiptLineHolder RetailReceiptDlg::StartProductLine(_IPersistentObjectPtr& object)
 {
-    m_parkButton.SetWindowText("CL");
+    AfxSetWindowText(m_parkButton.m_hWnd, "CL");
     m_changeShown = 0.0;
     SetCancelIcons(true);
 

@@ -48,12 +48,11 @@ std::vector<LineAmounts> RetailReceipt::LineAmountsOf()
     if (!IsStored())
         return amounts;
     HostDatabase db = OpenShop(ReceiptLine::TableOf());
-    for (const FieldValues& row :
-         db.Query(L"SELECT Quantity, Price, VatRate, DiscountPercent, DiscountValue FROM ReceiptLine WHERE ReceiptID = " +
-                  std::to_wstring(IntOID()) + L" ORDER BY Position, IntOID"))
-        amounts.push_back(LineAmounts::Of(RealOf(row.Find(L"Quantity")), RealOf(row.Find(L"Price")),
-                                          RealOf(row.Find(L"VatRate")), RealOf(row.Find(L"DiscountPercent")),
-                                          RealOf(row.Find(L"DiscountValue"))));
+    db.EachRow(L"SELECT Quantity, Price, VatRate, DiscountPercent, DiscountValue FROM ReceiptLine WHERE ReceiptID = " +
+                   std::to_wstring(IntOID()) + L" ORDER BY Position, IntOID",
+               [&](const _variant_t* v) {
+                   amounts.push_back(LineAmounts::Of(RealOf(&v[0]), RealOf(&v[1]), RealOf(&v[2]), RealOf(&v[3]), RealOf(&v[4])));
+               });
     return amounts;
 }
 

@@ -31,6 +31,18 @@ void CDataExchange::Fail()
     AfxThrowUserException();
 }
 
+void AfxSetWindowText(HWND h, LPCSTR text)
+{
+    const int length = ::GetWindowTextLengthA(h);
+    if (length == lstrlenA(text)) {
+        CString shown;
+        CWnd::FromHandle(h)->GetWindowText(shown);
+        if (shown == text)
+            return;
+    }
+    ::SetWindowTextA(h, text);
+}
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.m_hWnd)
@@ -48,7 +60,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate) {
         CWnd::FromHandle(h)->GetWindowText(value);
     } else {
-        ::SetWindowTextA(h, value);
+        AfxSetWindowText(h, value);
     }
 }
 
@@ -70,7 +82,7 @@ void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, bool isSigned, LPCS
             std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
         else
             std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(value));
-        ::SetWindowTextA(h, text);
+        AfxSetWindowText(h, text);
         return;
     }
     CString text;
@@ -99,7 +111,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
     if (!pDX->m_bSaveAndValidate) {
         char text[64];
         std::snprintf(text, sizeof text, "%.15g", value);
-        ::SetWindowTextA(h, text);
+        AfxSetWindowText(h, text);
         return;
     }
     CString text;

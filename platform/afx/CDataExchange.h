@@ -27,6 +27,10 @@ private:
     int m_idLastControl;
 };
 
+// Sets a window's text only when it shows another: a control shown again with its own text is
+// neither changed nor repainted (screens exchange their data after every key).
+void AfxSetWindowText(HWND window, LPCSTR text);
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);

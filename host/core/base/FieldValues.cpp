@@ -46,15 +46,22 @@ size_t FieldValues::Set(std::wstring name, const VARIANT& value)
     HRESULT hr = VariantCopyInd(&copy, const_cast<VARIANT*>(&value));
     if (FAILED(hr))
         Fail(hr, L"The value of \"" + name + L"\" cannot be copied");
+    return Set(std::move(name), std::move(copy));
+}
+
+size_t FieldValues::Set(std::wstring name, _variant_t&& value)
+{
+    if (V_VT(&value) & VT_BYREF)
+        return Set(std::move(name), static_cast<const VARIANT&>(value));
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (SameName(m_fields[i].first.c_str(), name.c_str())) {
-            Replace(i, copy);
+            Replace(i, value);
             return i;
         }
     }
-    // The copy moves in; copying it again would duplicate its text.
+    // The value moves in; copying it again would duplicate its text.
     m_fields.emplace_back(std::move(name), _variant_t());
-    Replace(m_fields.size() - 1, copy);
+    Replace(m_fields.size() - 1, value);
     return m_fields.size() - 1;
 }
 

@@ -19,6 +19,8 @@ public:
     // Keeps a copy of the value (a by-reference VARIANT is copied by value); a name that is
     // already there keeps its place and takes the new value. Gives the name's place.
     size_t Set(std::wstring name, const VARIANT& value);
+    // As Set, taking over a value that holds no reference (a value just read) uncopied.
+    size_t Set(std::wstring name, _variant_t&& value);
     // The value at a place given by Set takes over value (left empty).
     void Replace(size_t place, _variant_t& value);
     // The value of a name, or null when the bag has none.

@@ -3,6 +3,7 @@
 #include "HostDatabase.h"
 #include "DataSourceCache.h"
 #include "HostError.h"
+#include "KeptClassObjects.h"
 #include <DbRegistry_ptr.h>
 
 namespace host {
@@ -19,7 +20,8 @@ const long adCmdText = 1;
 
 _ConnectionPtr OpenConnection(const std::wstring& connectionString)
 {
-    _ConnectionPtr connection(CLSID_AdoConnection, nullptr, CLSCTX_ALL);
+    _ConnectionPtr connection;
+    CreateKept(connection, CLSID_AdoConnection);
     if (connection == 0)
         Fail(REGDB_E_CLASSNOTREG, L"The database engine is not installed");
     connection->Open(_bstr_t(connectionString.c_str()), _bstr_t(L""), _bstr_t(L""), -1);
@@ -71,6 +73,8 @@ long HostDatabase::Execute(const std::wstring& sql)
     return affected.vt == VT_I4 ? affected.lVal : 0;
 }
 
+// A field reads the recordset's current row, so the fields and their names are taken once and
+// every row reads only its values.
 std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
 {
     _variant_t affected;
@@ -79,19 +83,45 @@ std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
     if (rs == 0)
         return rows;
     FieldsPtr fields = rs->get_Fields();
-    long count = fields->get_Count();
+    const long count = fields->get_Count();
+    std::vector<FieldPtr> columns;
+    std::vector<std::wstring> names;
+    for (long i = 0; i < count; ++i) {
+        columns.push_back(fields->get_Item(_variant_t(i)));
+        _bstr_t name = columns.back()->get_Name();
+        names.push_back(name.length() ? static_cast<const wchar_t*>(name) : L"");
+    }
     while (!rs->get_EOF()) {
         FieldValues row;
-        for (long i = 0; i < count; ++i) {
-            FieldPtr field = fields->get_Item(_variant_t(i));
-            _bstr_t name = field->get_Name();
-            row.Set(name.length() ? static_cast<const wchar_t*>(name) : L"", field->get_Value());
-        }
-        rows.push_back(row);
+        row.Reserve(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            row.Set(names[i], columns[i]->get_Value());
+        rows.push_back(std::move(row));
         rs->MoveNext();
     }
     rs->Close();
     return rows;
+}
+
+void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(const _variant_t* values)>& row)
+{
+    _variant_t affected;
+    _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
+    if (rs == 0)
+        return;
+    FieldsPtr fields = rs->get_Fields();
+    const long count = fields->get_Count();
+    std::vector<FieldPtr> columns;
+    for (long i = 0; i < count; ++i)
+        columns.push_back(fields->get_Item(_variant_t(i)));
+    std::vector<_variant_t> values(columns.size());
+    while (!rs->get_EOF()) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[i] = columns[i]->get_Value();
+        row(values.data());
+        rs->MoveNext();
+    }
+    rs->Close();
 }
 
 bool HostDatabase::TableExists(const std::wstring& table)

@@ -7,6 +7,7 @@
 #include "FieldValues.h"
 #include "SqlDialect.h"
 #include <AdoInterfaces_ptr.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // Runs a statement; returns the number of rows it changed.
     long Execute(const std::wstring& sql);
     std::vector<FieldValues> Query(const std::wstring& sql);
+    // Hands each row's values, in the statement's column order, to `row`: for reading many
+    // rows of a few columns, with no names to copy or look up.
+    void EachRow(const std::wstring& sql, const std::function<void(const _variant_t* values)>& row);
     bool TableExists(const std::wstring& table);
 
     // The registry's type text for this database (CREATE TABLE statements).

@@ -2,12 +2,14 @@
 // two pointers are one COM object.
 #include "ObjectCollections.h"
 #include "HostError.h"
+#include "KeptClassObjects.h"
 
 namespace host {
 
 _IObjectCollectionPtr MakeCollection(const std::vector<CComPtr<IUnknown>>& objects)
 {
-    _ICollectionBuilderPtr builder(CLSID_ObjectCollection, nullptr, CLSCTX_ALL);
+    _ICollectionBuilderPtr builder;
+    CreateKept(builder, CLSID_ObjectCollection);
     if (builder == 0)
         Fail(E_NOINTERFACE, L"The persistence component gives no collection");
     for (const auto& object : objects) {
