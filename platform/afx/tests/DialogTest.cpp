@@ -161,6 +161,30 @@ TEST(DialogTest, DataExchangeRoundTrip)
     dlg.DestroyWindow();
 }
 
+// Filling the controls again leaves one that already shows its text alone (the selection in it
+// stays), and changes one that shows another.
+TEST(DialogTest, DataExchangeSetsOnlyTextsThatChanged)
+{
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_DDX));
+    HWND edit = ::GetDlgItem(dlg.m_hWnd, IDC_EDIT);
+    ::SendMessageA(edit, EM_SETSEL, 1, 3);
+    EXPECT_TRUE(dlg.UpdateData(FALSE));
+    DWORD start = 0, end = 0;
+    ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(1u, start);
+    EXPECT_EQ(3u, end);
+
+    dlg.m_text = "τέλος";
+    EXPECT_TRUE(dlg.UpdateData(FALSE));
+    CString text;
+    dlg.GetDlgItemText(IDC_EDIT, text);
+    EXPECT_STREQ("τέλος", text);
+    ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start) << "the text was set again";
+    dlg.DestroyWindow();
+}
+
 TEST(DialogTest, GreekTextsOfUtf8ResourcesReadBackInCodePage1253)
 {
     AfxEnableControlContainer();
