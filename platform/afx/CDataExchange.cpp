@@ -9,9 +9,39 @@
 #include <cstdlib>
 #include <cerrno>
 
+namespace {
+
+// The controls last found by id, per thread: GetDlgItem asks the window server for the
+// dialog's children every time, and screens exchange their data after every key. An entry
+// holds while its window is still the dialog's child of that id.
+struct FoundControl {
+    HWND dialog;
+    int id;
+    HWND control;
+};
+const int kFoundControls = 16;
+thread_local FoundControl t_found[kFoundControls];
+thread_local int t_nextFound = 0;
+
+HWND DialogItem(HWND dialog, int id)
+{
+    for (const FoundControl& f : t_found)
+        if (f.dialog == dialog && f.id == id && f.control && ::IsWindow(f.control) &&
+            ::GetParent(f.control) == dialog && ::GetDlgCtrlID(f.control) == id)
+            return f.control;
+    HWND control = ::GetDlgItem(dialog, id);
+    if (control) {
+        t_found[t_nextFound] = {dialog, id, control};
+        t_nextFound = (t_nextFound + 1) % kFoundControls;
+    }
+    return control;
+}
+
+} // namespace
+
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
-    HWND h = ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC);
+    HWND h = DialogItem(m_pDlgWnd->m_hWnd, nIDC);
     m_idLastControl = nIDC;
     if (!h)
         AfxThrowUserException();

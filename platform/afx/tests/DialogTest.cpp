@@ -185,6 +185,24 @@ TEST(DialogTest, DataExchangeSetsOnlyTextsThatChanged)
     dlg.DestroyWindow();
 }
 
+// A control destroyed and made again under its id is the one the next exchange fills.
+TEST(DialogTest, DataExchangeFindsAControlMadeAgain)
+{
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_DDX));
+    HWND old = ::GetDlgItem(dlg.m_hWnd, IDC_NUMBER);
+    ::DestroyWindow(old);
+    HWND made = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, dlg.m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NUMBER)), nullptr, nullptr);
+    ASSERT_TRUE(made != nullptr);
+    dlg.m_number = 5;
+    EXPECT_TRUE(dlg.UpdateData(FALSE));
+    char text[16] = {};
+    ::GetWindowTextA(made, text, sizeof text);
+    EXPECT_STREQ("5", text);
+    dlg.DestroyWindow();
+}
+
 TEST(DialogTest, GreekTextsOfUtf8ResourcesReadBackInCodePage1253)
 {
     AfxEnableControlContainer();
