@@ -41,12 +41,18 @@ STDMETHODIMP AdoFields::get_Count(long* c)
 
 STDMETHODIMP AdoFields::get_Item(VARIANT Index, Field** ppvObject)
 {
+    if (!ppvObject)
+        return E_POINTER;
+    *ppvObject = nullptr;
+    if (m_rows->IsClosed())
+        return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kObjectClosed);
+    // An ordinal in range, as a loop over the fields passes it, needs nothing else.
+    if (V_VT(&Index) == VT_I4 && V_I4(&Index) >= 0 && static_cast<size_t>(V_I4(&Index)) < m_items.size()) {
+        *ppvObject = m_items[static_cast<size_t>(V_I4(&Index))];
+        (*ppvObject)->AddRef();
+        return S_OK;
+    }
     return ComGuard([&]() -> HRESULT {
-        if (!ppvObject)
-            return E_POINTER;
-        *ppvObject = nullptr;
-        if (m_rows->IsClosed())
-            return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kObjectClosed);
         const CollectionIndex index(Index);
         long column = -1;
         if (index.IsOrdinal())
