@@ -53,12 +53,20 @@ STDMETHODIMP AdoFields::get_Item(VARIANT Index, Field** ppvObject)
         return S_OK;
     }
     return ComGuard([&]() -> HRESULT {
-        const CollectionIndex index(Index);
         long column = -1;
-        if (index.IsOrdinal())
-            column = index.Ordinal();
-        else if (index.IsName())
-            column = m_rows->FindColumn(index.Name().data(), index.Name().size());
+        // A name, as the persistence code passes it, is read where it is rather than copied.
+        const BSTR* name = V_VT(&Index) == VT_BSTR ? &V_BSTR(&Index)
+                           : V_VT(&Index) == (VT_BSTR | VT_BYREF) && V_BSTRREF(&Index) ? V_BSTRREF(&Index)
+                                                                                          : nullptr;
+        if (name) {
+            column = m_rows->FindColumn(*name ? *name : L"", SysStringLen(*name));
+        } else {
+            const CollectionIndex index(Index);
+            if (index.IsOrdinal())
+                column = index.Ordinal();
+            else if (index.IsName())
+                column = m_rows->FindColumn(index.Name().data(), index.Name().size());
+        }
         if (column < 0 || static_cast<size_t>(column) >= m_items.size())
             return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kItemNotFound);
         *ppvObject = m_items[static_cast<size_t>(column)];

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 
 namespace adosqlite {
 
@@ -148,9 +150,20 @@ int ResultSet::Load(sqlite3_stmt* st)
 
 int ResultSet::FindColumn(const wchar_t* name, size_t length) const
 {
-    const std::wstring folded = Fold(name, length);
+    // Fields are read by name row after row: a name of common length is folded on the stack.
+    wchar_t onStack[64];
+    std::wstring onHeap;
+    wchar_t* folded = onStack;
+    if (length > std::size(onStack)) {
+        onHeap.assign(name, length);
+        folded = &onHeap[0];
+    } else if (length) {
+        std::wmemcpy(onStack, name, length);
+    }
+    if (length)
+        CharUpperBuffW(folded, static_cast<DWORD>(length));
     for (size_t c = 0; c < m_foldedNames.size(); ++c)
-        if (m_foldedNames[c] == folded)
+        if (m_foldedNames[c].size() == length && std::wmemcmp(m_foldedNames[c].data(), folded, length) == 0)
             return static_cast<int>(c);
     return -1;
 }
