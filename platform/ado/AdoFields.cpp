@@ -41,18 +41,32 @@ STDMETHODIMP AdoFields::get_Count(long* c)
 
 STDMETHODIMP AdoFields::get_Item(VARIANT Index, Field** ppvObject)
 {
+    if (!ppvObject)
+        return E_POINTER;
+    *ppvObject = nullptr;
+    if (m_rows->IsClosed())
+        return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kObjectClosed);
+    // An ordinal in range, as a loop over the fields passes it, needs nothing else.
+    if (V_VT(&Index) == VT_I4 && V_I4(&Index) >= 0 && static_cast<size_t>(V_I4(&Index)) < m_items.size()) {
+        *ppvObject = m_items[static_cast<size_t>(V_I4(&Index))];
+        (*ppvObject)->AddRef();
+        return S_OK;
+    }
     return ComGuard([&]() -> HRESULT {
-        if (!ppvObject)
-            return E_POINTER;
-        *ppvObject = nullptr;
-        if (m_rows->IsClosed())
-            return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kObjectClosed);
-        const CollectionIndex index(Index);
         long column = -1;
-        if (index.IsOrdinal())
-            column = index.Ordinal();
-        else if (index.IsName())
-            column = m_rows->FindColumn(index.Name().data(), index.Name().size());
+        // A name, as the persistence code passes it, is read where it is rather than copied.
+        const BSTR* name = V_VT(&Index) == VT_BSTR ? &V_BSTR(&Index)
+                           : V_VT(&Index) == (VT_BSTR | VT_BYREF) && V_BSTRREF(&Index) ? V_BSTRREF(&Index)
+                                                                                          : nullptr;
+        if (name) {
+            column = m_rows->FindColumn(*name ? *name : L"", SysStringLen(*name));
+        } else {
+            const CollectionIndex index(Index);
+            if (index.IsOrdinal())
+                column = index.Ordinal();
+            else if (index.IsName())
+                column = m_rows->FindColumn(index.Name().data(), index.Name().size());
+        }
         if (column < 0 || static_cast<size_t>(column) >= m_items.size())
             return ObjectFailure(CLSID_AdoRecordset, IID_Fields, kItemNotFound);
         *ppvObject = m_items[static_cast<size_t>(column)];

@@ -2,10 +2,21 @@
 #include "ResultSet.h"
 #include "Utf8.h"
 #include <windows.h>
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
 
 namespace adosqlite {
 
 namespace {
+
+// Block sizes: a one-row lookup takes little, a long list grows without copying and its
+// blocks stay below the heap's large-block threshold.
+constexpr size_t kFirstBlockRows = 16;
+constexpr size_t kRowBlockBytes = 64 * 1024;
+constexpr size_t kFirstByteBlock = 1024;
+constexpr size_t kByteBlockCap = 64 * 1024;
 
 std::wstring Fold(const wchar_t* text, size_t length)
 {
@@ -17,34 +28,87 @@ std::wstring Fold(const wchar_t* text, size_t length)
 
 } // namespace
 
+void ResultSet::Clear()
+{
+    m_blocks.clear();
+    m_byteBlocks.clear();
+    m_fill = nullptr;
+    m_fillLeft = 0;
+    m_byteFill = nullptr;
+    m_byteLeft = 0;
+    m_nextByteBlock = kFirstByteBlock;
+    m_rowCount = 0;
+    m_row = 0;
+    m_block = 0;
+    m_rowInBlock = 0;
+    m_current = nullptr;
+}
+
 void ResultSet::Start(std::vector<std::wstring> names)
 {
     m_names = std::move(names);
     m_foldedNames.clear();
     for (const std::wstring& n : m_names)
         m_foldedNames.push_back(Fold(n.data(), n.size()));
-    m_cells.clear();
-    m_bytes.clear();
-    m_rowCount = 0;
-    m_row = 0;
+    Clear();
     m_closed = false;
 }
 
-CellValue* ResultSet::NewRow()
+void ResultSet::AddRowBlock()
 {
-    const size_t columns = m_names.size();
-    m_cells.resize(m_cells.size() + columns);
-    ++m_rowCount;
-    return m_cells.data() + m_cells.size() - columns;
+    const size_t columns = std::max<size_t>(m_names.size(), 1);
+    const size_t cap = std::max(kFirstBlockRows, kRowBlockBytes / (columns * sizeof(CellValue)));
+    const size_t rows = m_blocks.empty() ? kFirstBlockRows : std::min(m_blocks.back().rows * 2, cap);
+    RowBlock block{std::unique_ptr<CellValue[]>(new CellValue[rows * columns]), rows};
+    m_fill = block.cells.get();
+    m_fillLeft = rows;
+    m_blocks.push_back(std::move(block));
+}
+
+char* ResultSet::AddByteBlock(size_t size)
+{
+    // A value larger than the next block has one of its own; the block being filled stays.
+    const bool own = size > m_nextByteBlock;
+    const size_t length = own ? size : m_nextByteBlock;
+    std::unique_ptr<char[]> block(new char[length]);
+    char* const start = block.get();
+    m_byteBlocks.push_back(std::move(block));
+    if (!own) {
+        m_nextByteBlock = std::min(length * 2, kByteBlockCap);
+        m_byteFill = start + size;
+        m_byteLeft = length - size;
+    }
+    return start;
 }
 
 void ResultSet::Store(CellValue& cell, CellValue::Type type, const char* bytes, size_t size)
 {
     cell.type = type;
+    if (!bytes)
+        size = 0;
     cell.size = static_cast<std::uint32_t>(size);
-    cell.offset = static_cast<std::uint32_t>(m_bytes.size());
-    if (bytes)
-        m_bytes.append(bytes, size);
+    if (size == 0) {
+        cell.bytes = "";
+        return;
+    }
+    char* to;
+    if (size <= m_byteLeft) {
+        to = m_byteFill;
+        m_byteFill += size;
+        m_byteLeft -= size;
+    } else {
+        to = AddByteBlock(size);
+    }
+    std::memcpy(to, bytes, size);
+    cell.bytes = to;
+}
+
+void ResultSet::MoveFirst()
+{
+    m_row = 0;
+    m_block = 0;
+    m_rowInBlock = 0;
+    m_current = m_blocks.empty() ? nullptr : m_blocks.front().cells.get();
 }
 
 int ResultSet::Load(sqlite3_stmt* st)
@@ -73,11 +137,12 @@ int ResultSet::Load(sqlite3_stmt* st)
             } else if (type == SQLITE_FLOAT) {
                 v.type = CellValue::Type::Real;
                 v.real = sqlite3_value_double(value);
-            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-                const void* p = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(value))
-                                                    : sqlite3_value_blob(value);
-                Store(v, type == SQLITE_TEXT ? CellValue::Type::Text : CellValue::Type::Blob,
-                      static_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(value)));
+            } else if (type == SQLITE_TEXT) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                Store(v, CellValue::Type::Text, text, static_cast<size_t>(sqlite3_value_bytes(value)));
+            } else if (type == SQLITE_BLOB) {
+                const char* blob = static_cast<const char*>(sqlite3_value_blob(value));
+                Store(v, CellValue::Type::Blob, blob, static_cast<size_t>(sqlite3_value_bytes(value)));
             }
         }
     }
@@ -85,9 +150,20 @@ int ResultSet::Load(sqlite3_stmt* st)
 
 int ResultSet::FindColumn(const wchar_t* name, size_t length) const
 {
-    const std::wstring folded = Fold(name, length);
+    // Fields are read by name row after row: a name of common length is folded on the stack.
+    wchar_t onStack[64];
+    std::wstring onHeap;
+    wchar_t* folded = onStack;
+    if (length > std::size(onStack)) {
+        onHeap.assign(name, length);
+        folded = &onHeap[0];
+    } else if (length) {
+        std::wmemcpy(onStack, name, length);
+    }
+    if (length)
+        CharUpperBuffW(folded, static_cast<DWORD>(length));
     for (size_t c = 0; c < m_foldedNames.size(); ++c)
-        if (m_foldedNames[c] == folded)
+        if (m_foldedNames[c].size() == length && std::wmemcmp(m_foldedNames[c].data(), folded, length) == 0)
             return static_cast<int>(c);
     return -1;
 }
@@ -95,12 +171,9 @@ int ResultSet::FindColumn(const wchar_t* name, size_t length) const
 void ResultSet::Close()
 {
     m_closed = true;
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
-    m_rowCount = 0;
-    m_row = 0;
+    Clear();
+    m_blocks.shrink_to_fit();
+    m_byteBlocks.shrink_to_fit();
 }
 
 } // namespace adosqlite

@@ -111,17 +111,22 @@ size_t DecodeUtf8(const char* text, size_t length, wchar_t* out)
 {
     wchar_t* const start = out;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* end = s + length;
+    const unsigned char* const end = s + length;
     while (s < end) {
-        if (*s < 0x80) {
+        // Runs of ASCII and runs of two-byte sequences (Greek among them) each in a loop of
+        // its own: a mixed text then costs a branch per run rather than several per character.
+        while (*s < 0x80) {
             *out++ = *s++;
-            continue;
+            if (s == end)
+                return static_cast<size_t>(out - start);
         }
-        if (*s >= 0xC2 && *s <= 0xDF && end - s > 1 && Continuation(s[1])) {
+        const unsigned char* const last = end - 1;
+        while (s < last && static_cast<unsigned char>(*s - 0xC2) <= 0xDF - 0xC2 && Continuation(s[1])) {
             *out++ = static_cast<wchar_t>(((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu));
             s += 2;
-            continue;
         }
+        if (s == end || *s < 0x80)
+            continue;
         size_t used;
         unsigned long cp = DecodeSequence(s, end, &used);
         s += used;

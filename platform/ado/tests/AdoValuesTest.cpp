@@ -56,11 +56,13 @@ TEST(AdoValues, EachTypeComesBackAsItsVariantType)
 TEST(AdoValues, FieldsAreFoundByOrdinalOrByNameInAnyLetterCase)
 {
     _ConnectionPtr c = OpenConnection(FreshDatabase(L"ado_fields.db"));
-    Exec(c, L"create table orgsource (sourceid nchar(32), intoid integer, Όνομα ntext)");
-    Exec(c, L"INSERT INTO orgsource VALUES ('ABC', 7, 'x')");
+    // A name longer than most, folded apart from the others.
+    const std::wstring longName = L"quantity_" + std::wstring(70, L'q');
+    Exec(c, (L"create table orgsource (sourceid nchar(32), intoid integer, Όνομα ntext, " + longName + L" integer)").c_str());
+    Exec(c, L"INSERT INTO orgsource VALUES ('ABC', 7, 'x', 9)");
     _RecordsetPtr rs = Query(c, L"SELECT OrgSource.* FROM OrgSource");
     FieldsPtr fields = rs->get_Fields();
-    EXPECT_EQ(3, fields->get_Count());
+    EXPECT_EQ(4, fields->get_Count());
 
     for (const wchar_t* name : {L"IntOID", L"intoid", L"INTOID", L"IntOid"}) {
         FieldPtr f = fields->get_Item(_variant_t(name));
@@ -70,8 +72,23 @@ TEST(AdoValues, FieldsAreFoundByOrdinalOrByNameInAnyLetterCase)
     EXPECT_EQ(_bstr_t(L"Όνομα"), fields->get_Item(_variant_t(L"ΌΝΟΜΑ"))->get_Name());
     EXPECT_EQ(_bstr_t(L"sourceid"), fields->get_Item(_variant_t(0L))->get_Name());
     EXPECT_EQ(_bstr_t(L"intoid"), fields->get_Item(_variant_t(static_cast<short>(1)))->get_Name());
+    std::wstring upper = longName;
+    CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+    EXPECT_EQ(9L, static_cast<long>(fields->get_Item(_variant_t(upper.c_str()))->get_Value()));
 
-    for (const _variant_t& missing : {_variant_t(L"nothere"), _variant_t(L""), _variant_t(3L), _variant_t(-1L)}) {
+    // By reference, as a script passes its variables.
+    _bstr_t byName(L"IntOid");
+    BSTR held = byName;
+    long ordinal = 0;
+    VARIANT refs[2];
+    V_VT(&refs[0]) = VT_BSTR | VT_BYREF;
+    V_BSTRREF(&refs[0]) = &held;
+    V_VT(&refs[1]) = VT_I4 | VT_BYREF;
+    V_I4REF(&refs[1]) = &ordinal;
+    EXPECT_EQ(_bstr_t(L"intoid"), fields->get_Item(refs[0])->get_Name());
+    EXPECT_EQ(_bstr_t(L"sourceid"), fields->get_Item(refs[1])->get_Name());
+
+    for (const _variant_t& missing : {_variant_t(L"nothere"), _variant_t(L""), _variant_t(4L), _variant_t(-1L)}) {
         const Outcome out = Try([&] { fields->get_Item(missing); });
         EXPECT_EQ(Code(0x800A0CC1), out.hr);
         EXPECT_FALSE(out.text.empty());

@@ -21,7 +21,7 @@ std::wstring Decode(const std::string& bytes)
 
 TEST(Utf8, DecodesValidTextExactly)
 {
-    for (const wchar_t* text : {L"", L"ScaleStation", L"Ζυγαριά Ταμείου ς", L"€ 12,50", L"a\U0001F600b"})
+    for (const wchar_t* text : {L"", L"ScaleStation", L"Ζυγαριά Ταμείου ς", L"€ 12,50", L"a\U0001F600b", L"αβ€γ"})
         EXPECT_EQ(std::wstring(text), Decode(ToUtf8(std::wstring(text))));
 }
 
@@ -36,6 +36,8 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters)
         {"\xE2\x82", L"\xFFFD\xFFFD"},
         {"\xC0\xAF", L"\xFFFD\xFFFD"},              // overlong form
         {"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},    // a surrogate's code point
+        {"\xCE\xB1\xCE", L"\x03B1\xFFFD"},          // a run of two-byte sequences cut at the end
+        {"\xCE\xB1\x80z", L"\x03B1\xFFFD" L"z"},    // a stray byte after such a run
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, Decode(c.bytes));
