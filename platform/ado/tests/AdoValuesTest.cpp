@@ -122,3 +122,54 @@ TEST(AdoValues, TextsOfEveryLengthComeBackExactly)
     }
     EXPECT_EQ(VARIANT_TRUE, rs->get_EOF());
 }
+
+namespace {
+
+// A GetRows array's value of a field in a row.
+_variant_t Element(const _variant_t& rows, LONG field, LONG row)
+{
+    LONG place[2] = {field, row};
+    _variant_t value;
+    EXPECT_EQ(S_OK, SafeArrayGetElement(V_ARRAY(&rows), place, &value));
+    return value;
+}
+
+LONG LastIndex(const _variant_t& rows, UINT dimension)
+{
+    LONG last = -1;
+    EXPECT_EQ(S_OK, SafeArrayGetUBound(V_ARRAY(&rows), dimension, &last));
+    return last;
+}
+
+} // namespace
+
+// GetRows gives the rows left from the current one as an array of fields by rows, each value as
+// Field.Value gives it, and leaves the cursor past them; a count takes no more than it asks.
+TEST(AdoValues, GetRowsGivesTheRowsLeftAsFieldsByRows)
+{
+    _ConnectionPtr c = OpenConnection(FreshDatabase(L"ado_getrows.db"));
+    Exec(c, L"CREATE TABLE g (i INTEGER, t NVARCHAR(80), r REAL)");
+    Exec(c, (std::wstring(L"INSERT INTO g VALUES (1, '") + kGreek + L"', 0.5), (2, NULL, 1.5), (3, 'c', 2.5)").c_str());
+    const _variant_t missing(DISP_E_PARAMNOTFOUND, VT_ERROR);
+
+    _RecordsetPtr rs = Query(c, L"SELECT i, t, r FROM g ORDER BY i");
+    rs->MoveNext();
+    const _variant_t rows = rs->GetRows(-1, missing, missing);
+    ASSERT_EQ(VT_ARRAY | VT_VARIANT, V_VT(&rows));
+    ASSERT_EQ(2u, SafeArrayGetDim(V_ARRAY(&rows)));
+    EXPECT_EQ(2, LastIndex(rows, 1));   // three fields
+    EXPECT_EQ(1, LastIndex(rows, 2));   // the second and third rows
+    EXPECT_EQ(2L, static_cast<long>(Element(rows, 0, 0)));
+    const _variant_t none = Element(rows, 1, 0);
+    EXPECT_EQ(VT_NULL, V_VT(&none));
+    EXPECT_EQ(1.5, static_cast<double>(Element(rows, 2, 0)));
+    EXPECT_EQ(std::wstring(L"c"), static_cast<const wchar_t*>(_bstr_t(Element(rows, 1, 1))));
+    EXPECT_EQ(VARIANT_TRUE, rs->get_EOF());
+    EXPECT_THROW(rs->GetRows(-1, missing, missing), _com_error);   // no current row
+
+    rs = Query(c, L"SELECT i, t FROM g ORDER BY i");
+    const _variant_t first = rs->GetRows(1, missing, missing);
+    EXPECT_EQ(0, LastIndex(first, 2));
+    EXPECT_EQ(std::wstring(kGreek), static_cast<const wchar_t*>(_bstr_t(Element(first, 1, 0))));
+    EXPECT_EQ(2L, static_cast<long>(Value(rs, L"i")));   // the cursor stands on the next row
+}
