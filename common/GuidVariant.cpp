@@ -22,6 +22,41 @@ GUID ToGuid(const wchar_t* text)
 
 bool IsDashPlace(int i) { return i == 9 || i == 14 || i == 19 || i == 24; }
 
+int HexDigitValue(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    return -1;
+}
+
+// A key whose first 32 characters are hexadecimal digits, read as the braced text made of them
+// reads: Data1, Data2, Data3, then the eight bytes of Data4. False for any other text.
+bool KeyDigitsToGuid(const wchar_t* key, GUID* guid)
+{
+    if (!key)
+        return false;
+    unsigned char bytes[kKeyLength / 2];
+    for (int i = 0; i < kKeyLength; i += 2) {
+        const int high = HexDigitValue(key[i]);
+        if (high < 0)
+            return false;
+        const int low = HexDigitValue(key[i + 1]);
+        if (low < 0)
+            return false;
+        bytes[i / 2] = static_cast<unsigned char>(high * 16 + low);
+    }
+    guid->Data1 = (static_cast<unsigned long>(bytes[0]) << 24) | (static_cast<unsigned long>(bytes[1]) << 16) |
+                  (static_cast<unsigned long>(bytes[2]) << 8) | bytes[3];
+    guid->Data2 = static_cast<unsigned short>((bytes[4] << 8) | bytes[5]);
+    guid->Data3 = static_cast<unsigned short>((bytes[6] << 8) | bytes[7]);
+    std::memcpy(guid->Data4, bytes + 8, 8);
+    return true;
+}
+
 } // namespace
 
 GuidVariant::GuidVariant()
@@ -91,10 +126,20 @@ int GuidVariant::SetGuid(GUID guid)
 int GuidVariant::SetKey(const wchar_t* key)
 {
     VariantClear(this);
+    return SetGuid(KeyToGuid(key));
+}
+
+GUID GuidVariant::KeyToGuid(const wchar_t* key)
+{
+    // A key of 32 hexadecimal digits (every stored one) is read here: the way below through the
+    // code page and the braced text costs a dozen allocations and a formatted print per key.
+    GUID guid;
+    if (KeyDigitsToGuid(key, &guid))
+        return guid;
     _bstr_t wide(key);
     const char* narrow = wide.length() ? static_cast<const char*>(wide) : "";
     if (std::strlen(narrow) < static_cast<size_t>(kKeyLength))
-        return SetGuid(GUID_NULL);
+        return GUID_NULL;
 
     // Braces around, dashes at 9, 14, 19 and 24, the key's first 32 characters in between.
     char braced[kBracedLength + 1];
@@ -109,7 +154,7 @@ int GuidVariant::SetKey(const wchar_t* key)
     }
     braced[kBracedLength - 1] = '}';
     braced[kBracedLength] = '\0';
-    return SetGuid(ParseGuid(_bstr_t(braced)));
+    return ParseGuid(_bstr_t(braced));
 }
 
 int GuidVariant::Assign(const VARIANT& v)

@@ -36,4 +36,6 @@ public:
 
     // A GUID text with or without braces; GUID_NULL when it does not convert.
     static GUID ParseGuid(_bstr_t text);
+    // The GUID of a key (its first 32 characters); GUID_NULL when it does not convert.
+    static GUID KeyToGuid(const wchar_t* key);
 };

@@ -117,6 +117,8 @@ private:
     // false when it was not entered (already cached, or IntOID 0).
     bool EnterCache(_IPersistentStatePtr& state);
     void GiveStore(_IPersistentStatePtr& state);
+    // The owning factory as the store its objects are given.
+    _IPersistentFactoryPtr OwnerStore();
     _IPersistentObjectPtr CachedObject(long intOID);
     _IPersistentObjectPtr BuildFromRow(_RecordsetPtr recordset, _FieldBagSqlHolder bag,
                                        _IPersistentStatePtr& state);

@@ -113,6 +113,8 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
     if (!recordset->get_EOF())
         rows.Begin(text);
     FieldPtr sourceColumn;
+    // Asked for once: the owner is set when the class is defined and stays for the manager's life.
+    const _IPersistentFactoryPtr store = OwnerStore();
     while (!recordset->get_EOF()) {
         _IPersistentStatePtr state;
         _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
@@ -121,7 +123,7 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
             collection->Add((*m_cache)[intOID]);
         } else if (GetSource(RowSource(recordset, sourceColumn))) {
             const bool entered = EnterCache(state);
-            GiveStore(state);
+            state->SetStore(store);
             collection->Add(state);
             if (entered)
                 state.GetInterfacePtr()->Release();

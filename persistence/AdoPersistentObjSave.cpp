@@ -55,7 +55,12 @@ bool AdoPersistentObj::EnterCache(_IPersistentStatePtr& state)
 
 void AdoPersistentObj::GiveStore(_IPersistentStatePtr& state)
 {
-    state->SetStore(_IPersistentFactoryPtr::QueryFrom(reinterpret_cast<IUnknown*>(m_owner)));
+    state->SetStore(OwnerStore());
+}
+
+_IPersistentFactoryPtr AdoPersistentObj::OwnerStore()
+{
+    return _IPersistentFactoryPtr::QueryFrom(reinterpret_cast<IUnknown*>(m_owner));
 }
 
 void AdoPersistentObj::CacheObject(_IPersistentStatePtr state)

@@ -3,6 +3,7 @@
 #include "PersistenceSqlText.h"
 #include <AfxBestEffort.h>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -45,6 +46,18 @@ _bstr_t TrimmedText(const _bstr_t& text)
     while (end > begin && IsBlank(end[-1]))
         --end;
     return _bstr_t(static_cast<const char*>(CString(begin, static_cast<int>(end - begin))));
+}
+
+_bstr_t TakeText(_variant_t& value)
+{
+    // _bstr_t(value) copies the string up to its first NUL, so one with a NUL inside goes that way.
+    if (value.vt == VT_BSTR && value.bstrVal && std::wcslen(value.bstrVal) == SysStringLen(value.bstrVal)) {
+        _bstr_t text(value.bstrVal, false);
+        value.vt = VT_EMPTY;
+        value.bstrVal = nullptr;
+        return text;
+    }
+    return _bstr_t(value);
 }
 
 SharePersistObj::SharePersistObj()
@@ -128,7 +141,7 @@ long SharePersistObj::ReadFields(_IFieldBagPtr bag)
     try {
         // A row without a name still loads; its IntOID must not be lost.
         _variant_t name = bag->GetField(kName);
-        m_name = (name.vt == VT_NULL || name.vt == VT_EMPTY) ? _bstr_t() : _bstr_t(name);
+        m_name = (name.vt == VT_NULL || name.vt == VT_EMPTY) ? _bstr_t() : TakeText(name);
         m_intOID = static_cast<long>(bag->GetField(kIntOID));
         _variant_t oid = bag->GetField(kOID);
         m_OID = oid.vt == VT_NULL ? m_intOID : static_cast<long>(oid);

@@ -77,5 +77,9 @@ private:
 // feed, carriage return), trimmed as 8-bit text.
 _bstr_t TrimmedText(const _bstr_t& text);
 
+// _bstr_t(value), the value's string taken over instead of copied when it holds one that reads
+// the same (no NUL inside); value is left empty then.
+_bstr_t TakeText(_variant_t& value);
+
 // The 20-byte object id: the source GUID as it lies in memory, then the OID little-endian.
 _variant_t PackObjectID(const unsigned char (&bytes)[20]);

@@ -27,7 +27,7 @@ long MenuPositionOf(IUnknown* child)
 GUID GuidOfKey(const _variant_t& value)
 {
     const _bstr_t key(value);
-    return GuidVariant(key.length() ? static_cast<const wchar_t*>(key) : L"").GetGuid();
+    return GuidVariant::KeyToGuid(key.length() ? static_cast<const wchar_t*>(key) : L"");
 }
 
 } // namespace

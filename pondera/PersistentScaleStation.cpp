@@ -12,7 +12,8 @@ long PersistentScaleStation::ReadFields(_IFieldBagPtr bag)
     // Names made once: every row of a load reads them.
     static const _bstr_t kComPort(L"ComPort"), kBitPerSecont(L"BitPerSecont");
     PersistentMenuCommand::ReadFields(bag);
-    m_comPort = _bstr_t(bag->GetField(kComPort));
+    _variant_t port = bag->GetField(kComPort);
+    m_comPort = TakeText(port);
     // Names are compared exactly by the stations' users ("ScaleMonitor"), so stored blanks go.
     m_comPort = TrimmedText(m_comPort);
     m_name = TrimmedText(m_name);

@@ -81,6 +81,39 @@ TEST(GuidVariant, ParseGuid)
     EXPECT_TRUE(IsEqualGUID(GUID_NULL, GuidVariant::ParseGuid(L"E69BD6F4-0D23-XXXX-AC34-06DC120DA9C9")));
 }
 
+// Every byte of a key lands in its place of the GUID, as the braced text of the key reads.
+TEST(GuidVariant, KeyToGuid)
+{
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* braced; // what the GUID reads as
+    } cases[] = {
+        {kKey, kBraced},
+        {L"0bffcac791e44773bc2f30f58839fe77", kBraced},
+        {L"0BffCac791e44773BC2f30F58839fE77", kBraced},
+        {L"0BFFCAC791E44773BC2F30F58839FE77TAIL", kBraced}, // characters past 32 ignored
+        {L"0BFFCAC791E44773BC2F30F58839FE77\u00e9", kBraced},
+        {L"0123456789ABCDEFFEDCBA9876543210", L"{01234567-89AB-CDEF-FEDC-BA9876543210}"},
+        {L"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", L"{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"},
+        {L"00000000000000000000000000000000", kNull},
+        {L"0BFFCAC791E44773BC2F30F58839FE7", kNull}, // 31 digits
+        {L"0BFFCAC791E44773BC2F30F58839FEZZ", kNull},
+        {L"0BFFCAC791E44773 BC2F30F58839FE77", kNull},
+        {L"-BFFCAC791E44773BC2F30F58839FE77", kNull},
+        {kBraced, kNull}, // a braced text is no key
+        {L"", kNull},
+        {nullptr, kNull},
+    };
+    for (const Case& c : cases) {
+        GUID expected;
+        ASSERT_EQ(S_OK, CLSIDFromString(const_cast<LPOLESTR>(c.braced), &expected)) << c.braced;
+        const GUID guid = GuidVariant::KeyToGuid(c.key);
+        EXPECT_TRUE(IsEqualGUID(expected, guid)) << (c.key ? c.key : L"<null>");
+        // A variant set from the key holds the same GUID.
+        EXPECT_TRUE(IsEqualGUID(expected, GuidVariant(c.key).GetGuid())) << (c.key ? c.key : L"<null>");
+    }
+}
+
 TEST(GuidVariant, CopiesOwnTheirString)
 {
     GuidVariant original(kKey);

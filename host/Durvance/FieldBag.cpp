@@ -90,15 +90,25 @@ STDMETHODIMP FieldBag::FillFromFields(IUnknown* recordset)
 void FieldBag::RefillValues()
 {
     // As a full fill: every value read before the bag changes, a later column of a name wins.
-    std::vector<_variant_t> values(m_filledColumns.size());
-    for (size_t i = 0; i < m_filledColumns.size(); ++i) {
+    // The values are read into the room kept for them and moved from there into their places.
+    const size_t count = m_filledColumns.size();
+    m_nextValues.resize(count);
+    // A failure part way leaves what was read to be cleared, so that the room is empty again.
+    struct Leftovers {
+        std::vector<VARIANT>& values;
+        ~Leftovers()
+        {
+            for (VARIANT& v : values)
+                if (V_VT(&v) != VT_EMPTY)
+                    VariantClear(&v);
+        }
+    } leftovers{m_nextValues};
+    for (size_t i = 0; i < count; ++i) {
         _variant_t value = m_filledColumns[i]->get_Value();
-        // Moved, not copied: a copy would duplicate every text.
-        VARIANT moved = value.Detach();
-        values[i].Attach(moved);
+        m_nextValues[i] = value.Detach();
     }
-    for (size_t i = 0; i < values.size(); ++i)
-        m_fields.Replace(m_filledPlaces[i], values[i]);
+    for (size_t i = 0; i < count; ++i)
+        m_fields.Replace(m_filledPlaces[i], m_nextValues[i]);
 }
 
 STDMETHODIMP FieldBag::BuildStatement(long statementKind, BSTR databaseKey, BSTR* statement)

@@ -48,4 +48,6 @@ private:
     std::vector<FieldPtr> m_filledColumns;
     // The place in m_fields of each column's value (two columns of one name share a place).
     std::vector<size_t> m_filledPlaces;
+    // Room for the next row's values, kept from row to row; all VT_EMPTY between fills.
+    std::vector<VARIANT> m_nextValues;
 };

@@ -1,5 +1,5 @@
 // The statement texts the framework generates: the DDL rewrite, keywords outside literals and the
-// texts of a class table's definition.
+// texts of a class table's definition; and the text a loaded field's value gives.
 #include "AdoPersistentObj.h"
 #include "StoreTest.h"
 #include "TestDatabase.h"
@@ -132,6 +132,35 @@ TEST(SqlTextHelpers, ReplaceAllReportsWhetherTheTextOccurred)
     EXPECT_EQ(1, ReplaceFirstText(first, "[PType]", "'A'"));
     EXPECT_STREQ("'A' or [PType]", first);
     EXPECT_EQ(0, ReplaceFirstText(first, "missing", "x"));
+}
+
+// A field's string is taken over as it is; anything else reads as _bstr_t(value) reads it.
+TEST(FieldText, TakeTextReadsAsTheValueConverted)
+{
+    _variant_t plain(L"Station 1");
+    const BSTR held = plain.bstrVal;
+    _bstr_t taken = TakeText(plain);
+    EXPECT_EQ(held, taken.GetBSTR()) << "the string is taken over, not copied";
+    EXPECT_EQ(VT_EMPTY, plain.vt);
+
+    struct Case {
+        _variant_t value;
+        const wchar_t* text;
+        unsigned length;
+    } cases[] = {
+        {_variant_t(L""), L"", 0},
+        {_variant_t(_bstr_t(SysAllocStringLen(L"COM1\0tail", 9), false)), L"COM1", 4}, // up to the NUL
+        {_variant_t(9600L), L"9600", 4},
+        {_variant_t(L"\u03b6\u03c5\u03b3\u03cc\u03c2"), L"\u03b6\u03c5\u03b3\u03cc\u03c2", 5},
+    };
+    for (Case& c : cases) {
+        const _bstr_t text = TakeText(c.value);
+        EXPECT_STREQ(c.text, static_cast<const wchar_t*>(text));
+        EXPECT_EQ(c.length, text.length()) << c.text;
+    }
+    _variant_t null;
+    null.vt = VT_NULL;
+    EXPECT_THROW(TakeText(null), _com_error) << "SQL NULL does not convert";
 }
 
 TEST(TableSchemaTexts, ClassWithoutExtraColumns)

@@ -73,6 +73,14 @@ void FieldValues::Replace(size_t place, _variant_t& value)
     held.Attach(moved);
 }
 
+void FieldValues::Replace(size_t place, VARIANT& value)
+{
+    _variant_t& held = m_fields.at(place).second;
+    held.Clear();
+    static_cast<VARIANT&>(held) = value;
+    V_VT(&value) = VT_EMPTY;
+}
+
 const VARIANT* FieldValues::Find(const std::wstring& name) const
 {
     return Find(name.c_str());
