@@ -65,14 +65,6 @@ size_t FieldValues::Set(std::wstring name, _variant_t&& value)
     return m_fields.size() - 1;
 }
 
-void FieldValues::Replace(size_t place, _variant_t& value)
-{
-    _variant_t& held = m_fields.at(place).second;
-    held.Clear();
-    VARIANT moved = value.Detach();
-    held.Attach(moved);
-}
-
 void FieldValues::Replace(size_t place, VARIANT& value)
 {
     _variant_t& held = m_fields.at(place).second;

@@ -22,7 +22,6 @@ public:
     // As Set, taking over a value that holds no reference (a value just read) uncopied.
     size_t Set(std::wstring name, _variant_t&& value);
     // The value at a place given by Set takes over value (left empty).
-    void Replace(size_t place, _variant_t& value);
     void Replace(size_t place, VARIANT& value);
     // The value of a name, or null when the bag has none.
     const VARIANT* Find(const std::wstring& name) const;
