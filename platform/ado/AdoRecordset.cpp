@@ -2,11 +2,9 @@
 #include "AdoRecordset.h"
 #include "AdoFailure.h"
 #include "AdoFields.h"
-#include "CellVariant.h"
 #include "CoreConnectionAccess.h"
 #include "ComGuard.h"
 #include "CommandOptions.h"
-#include <algorithm>
 
 using namespace adosqlite;
 
@@ -34,27 +32,6 @@ std::shared_ptr<ProviderConnection> ConnectionOf(const VARIANT& argument)
     if (FAILED(unknown->QueryInterface(IID_ICoreConnectionAccess, reinterpret_cast<void**>(&access))))
         return nullptr;
     return access->Core();
-}
-
-// An optional argument the caller left out (or gave as nothing).
-bool Omitted(const VARIANT& v)
-{
-    return V_VT(&v) == VT_EMPTY || (V_VT(&v) == VT_ERROR && V_ERROR(&v) == DISP_E_PARAMNOTFOUND);
-}
-
-// The current row's values into row `row` of a GetRows array (fields by rows).
-HRESULT PutRow(const ResultSet& rows, SAFEARRAY* array, LONG row)
-{
-    for (size_t column = 0; column < rows.ColumnCount(); ++column) {
-        LONG at[2] = {static_cast<LONG>(column), row};
-        void* element = nullptr;
-        HRESULT hr = SafeArrayPtrOfIndex(array, at, &element);
-        if (SUCCEEDED(hr))
-            hr = CellToVariant(rows, column, static_cast<VARIANT*>(element));
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
 }
 
 } // namespace
@@ -137,43 +114,6 @@ STDMETHODIMP AdoRecordset::MoveNext()
         return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kNoCurrentRecord);
     m_rows->MoveNext();
     return S_OK;
-}
-
-// Rows from the current one (all that are left for adGetRowsRest, -1) with every field, as an
-// array of fields by rows; the cursor ends past the last row given. A start bookmark other than
-// the current row and a list of fields are not supported.
-STDMETHODIMP AdoRecordset::GetRows(long Rows, VARIANT Start, VARIANT Fields, VARIANT* pvar)
-{
-    return ComGuard([&]() -> HRESULT {
-        if (!pvar)
-            return E_POINTER;
-        VariantInit(pvar);
-        if (!m_rows)
-            return Closed();
-        const bool currentStart = Omitted(Start) || (V_VT(&Start) == VT_I4 && V_I4(&Start) == 0);
-        if (!currentStart || !Omitted(Fields))
-            return NotSupported(IID__Recordset);
-        if (Rows == 0 || Rows < -1)
-            return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kInvalidArgument);
-        if (m_rows->AtEnd())
-            return ObjectFailure(CLSID_AdoRecordset, IID__Recordset, kNoCurrentRecord);
-        const size_t left = m_rows->RowCount() - m_rows->Row();
-        const size_t count = Rows == -1 ? left : std::min(left, static_cast<size_t>(Rows));
-        SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(m_rows->ColumnCount()), 0}, {static_cast<ULONG>(count), 0}};
-        SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
-        if (!array)
-            return E_OUTOFMEMORY;
-        for (size_t row = 0; row < count; ++row, m_rows->MoveNext()) {
-            const HRESULT hr = PutRow(*m_rows, array, static_cast<LONG>(row));
-            if (FAILED(hr)) {
-                SafeArrayDestroy(array);
-                return hr;
-            }
-        }
-        V_VT(pvar) = VT_ARRAY | VT_VARIANT;
-        V_ARRAY(pvar) = array;
-        return S_OK;
-    });
 }
 
 STDMETHODIMP AdoRecordset::MoveFirst()
@@ -261,6 +201,7 @@ ADO_NOT_SUPPORTED(get_Source(VARIANT*))
 ADO_NOT_SUPPORTED(AddNew(VARIANT, VARIANT))
 ADO_NOT_SUPPORTED(CancelUpdate())
 ADO_NOT_SUPPORTED(Delete(long))
+ADO_NOT_SUPPORTED(GetRows(long, VARIANT, VARIANT, VARIANT*))
 ADO_NOT_SUPPORTED(Move(long, VARIANT))
 ADO_NOT_SUPPORTED(MovePrevious())
 ADO_NOT_SUPPORTED(MoveLast())

@@ -103,41 +103,25 @@ std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
     return rows;
 }
 
-// The rows come in one call, as an array of fields by rows; each row's values are moved out of
-// it in turn.
 void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(const _variant_t* values)>& row)
 {
     _variant_t affected;
     _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
     if (rs == 0)
         return;
-    if (rs->get_EOF()) {
-        rs->Close();
-        return;
-    }
-    const _variant_t missing(DISP_E_PARAMNOTFOUND, VT_ERROR);
-    _variant_t all = rs->GetRows(-1, missing, missing);
-    rs->Close();
-    SAFEARRAY* array = V_VT(&all) == (VT_ARRAY | VT_VARIANT) ? V_ARRAY(&all) : nullptr;
-    LONG lastField = -1, lastRow = -1;
-    if (!array || SafeArrayGetDim(array) != 2 || FAILED(SafeArrayGetUBound(array, 1, &lastField)) ||
-        FAILED(SafeArrayGetUBound(array, 2, &lastRow)))
-        Fail(E_UNEXPECTED, L"The database gave no rows as an array of fields by rows");
-    std::vector<_variant_t> values(static_cast<size_t>(lastField + 1));
-    for (LONG r = 0; r <= lastRow; ++r) {
-        for (LONG f = 0; f <= lastField; ++f) {
-            LONG at[2] = {f, r};
-            void* element = nullptr;
-            const HRESULT hr = SafeArrayPtrOfIndex(array, at, &element);
-            if (FAILED(hr))
-                Fail(hr, L"A value of the rows cannot be read");
-            VARIANT& held = *static_cast<VARIANT*>(element);
-            values[f].Clear();
-            values[f].Attach(held);
-            V_VT(&held) = VT_EMPTY;
-        }
+    FieldsPtr fields = rs->get_Fields();
+    const long count = fields->get_Count();
+    std::vector<FieldPtr> columns;
+    for (long i = 0; i < count; ++i)
+        columns.push_back(fields->get_Item(_variant_t(i)));
+    std::vector<_variant_t> values(columns.size());
+    while (!rs->get_EOF()) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[i] = columns[i]->get_Value();
         row(values.data());
+        rs->MoveNext();
     }
+    rs->Close();
 }
 
 bool HostDatabase::TableExists(const std::wstring& table)

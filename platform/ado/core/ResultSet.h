@@ -54,8 +54,6 @@ public:
     int FindColumn(const wchar_t* name, size_t length) const;
 
     size_t RowCount() const { return m_rowCount; }
-    // The current row's place, from 0; RowCount() past the last.
-    size_t Row() const { return m_row; }
     bool AtEnd() const { return m_row >= m_rowCount; }
     void MoveNext()
     {
