@@ -1,5 +1,6 @@
 // Class objects held per apartment, taken from COM once for each class and context.
 #include "ClassObjectCache.h"
+#include "ClassObjectLookup.h"
 
 ClassObjectCache::ClassObjectCache() : m_thread(::GetCurrentThreadId()) {}
 
@@ -27,13 +28,8 @@ IClassFactory* ClassObjectCache::ClassObject(const CLSID& clsid, DWORD context)
     }
     if (m_count == kPlaces)
         return nullptr;
-    // CoCreateInstance follows a class's TreatAs entry before it asks for the class object.
-    CLSID served = clsid;
-    if (::CoGetTreatAsClass(clsid, &served) != S_OK)
-        served = clsid;
-    IClassFactory* classObject = nullptr;
-    if (FAILED(::CoGetClassObject(served, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&classObject))) ||
-        !classObject)
+    IClassFactory* classObject = ServedClassObject(clsid, context);
+    if (!classObject)
         return nullptr;
     if (InThisProgram(classObject)) {
         // Not held: see the header. Handed to this one creation and let go after it.
@@ -54,11 +50,6 @@ void ClassObjectCache::LetTransientGo()
 
 bool ClassObjectCache::InThisProgram(IClassFactory* classObject)
 {
-    // The module that holds the object's code (its first method).
-    const void* code = (*reinterpret_cast<void* const* const*>(classObject))[0];
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              static_cast<LPCWSTR>(code), &module))
-        return true;
-    return module == ::GetModuleHandleW(nullptr);
+    const HMODULE module = CodeModule(classObject);
+    return !module || module == ::GetModuleHandleW(nullptr);
 }

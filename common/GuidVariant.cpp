@@ -157,6 +157,14 @@ GUID GuidVariant::KeyToGuid(const wchar_t* key)
     return ParseGuid(_bstr_t(braced));
 }
 
+GUID GuidVariant::KeyToGuid(const _variant_t& key)
+{
+    if (V_VT(&key) == VT_BSTR)
+        return KeyToGuid(V_BSTR(&key) ? V_BSTR(&key) : L"");
+    const _bstr_t text(key);
+    return KeyToGuid(text.length() ? static_cast<const wchar_t*>(text) : L"");
+}
+
 int GuidVariant::Assign(const VARIANT& v)
 {
     if (&v == this)

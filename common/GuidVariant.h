@@ -38,4 +38,7 @@ public:
     static GUID ParseGuid(_bstr_t text);
     // The GUID of a key (its first 32 characters); GUID_NULL when it does not convert.
     static GUID KeyToGuid(const wchar_t* key);
+    // The GUID of a stored key as a field gives it: a string read where it is, anything else
+    // converted to text first (a value that does not convert raises its _com_error).
+    static GUID KeyToGuid(const _variant_t& key);
 };

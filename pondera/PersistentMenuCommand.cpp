@@ -21,13 +21,7 @@ long PersistentMenuCommand::ReadFields(_IFieldBagPtr bag)
     SharePersistObj::ReadFields(bag);
     m_commandType = static_cast<long>(bag->GetField(kCommandType));
     m_menuPosition = static_cast<long>(bag->GetField(kMenuPosition));
-    const _variant_t key = bag->GetField(kCommandID);
-    if (key.vt == VT_BSTR) {
-        m_commandID = GuidVariant::KeyToGuid(key.bstrVal ? key.bstrVal : L"");
-    } else {
-        const _bstr_t text(key);
-        m_commandID = GuidVariant::KeyToGuid(text.length() ? static_cast<const wchar_t*>(text) : L"");
-    }
+    m_commandID = GuidVariant::KeyToGuid(bag->GetField(kCommandID));
     return 0;
 }
 

@@ -24,12 +24,6 @@ long MenuPositionOf(IUnknown* child)
     return -1;
 }
 
-GUID GuidOfKey(const _variant_t& value)
-{
-    const _bstr_t key(value);
-    return GuidVariant::KeyToGuid(key.length() ? static_cast<const wchar_t*>(key) : L"");
-}
-
 } // namespace
 
 PersistentPopUpMenu::PersistentPopUpMenu()
@@ -52,10 +46,10 @@ void PersistentPopUpMenu::OnPersisted()
 long PersistentPopUpMenu::ReadFields(_IFieldBagPtr bag)
 {
     SharePersistObj::ReadFields(bag);
-    m_menuType = _variant_t(GuidVariant(GuidOfKey(bag->GetField(_bstr_t("MenuType")))));
+    m_menuType = _variant_t(GuidVariant(GuidVariant::KeyToGuid(bag->GetField(_bstr_t("MenuType")))));
     m_menuPosition = static_cast<long>(bag->GetField(_bstr_t("MenuPosition")));
     m_resourceID = static_cast<long>(bag->GetField(_bstr_t("ResourceID")));
-    m_moduleID = GuidOfKey(bag->GetField(_bstr_t("ModuleID")));
+    m_moduleID = GuidVariant::KeyToGuid(bag->GetField(_bstr_t("ModuleID")));
     return 0;
 }
 

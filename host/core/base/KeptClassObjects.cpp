@@ -1,5 +1,6 @@
 // The class objects a thread keeps, looked up by class id, and the test of what may be kept.
 #include "KeptClassObjects.h"
+#include <ClassObjectLookup.h>
 
 namespace host {
 
@@ -29,12 +30,8 @@ bool InSingleThreadedApartment()
 // libraries (a proxy's).
 bool OfAServerDll(IClassFactory* classObject)
 {
-    const void* code = (*reinterpret_cast<void* const* const*>(classObject))[0];
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              static_cast<LPCWSTR>(code), &module))
-        return false;
-    return module != ::GetModuleHandleW(nullptr) && module != ::GetModuleHandleW(L"combase.dll") &&
+    const HMODULE module = CodeModule(classObject);
+    return module && module != ::GetModuleHandleW(nullptr) && module != ::GetModuleHandleW(L"combase.dll") &&
            module != ::GetModuleHandleW(L"ole32.dll") && ::GetProcAddress(module, "DllGetClassObject");
 }
 
@@ -45,13 +42,8 @@ IClassFactory* KeptClassObject(const CLSID& clsid)
             return t_kept[i].classObject;
     if (t_count == kPlaces)
         return nullptr;
-    // CoCreateInstance follows a class's TreatAs entry before it asks for the class object.
-    CLSID served = clsid;
-    if (::CoGetTreatAsClass(clsid, &served) != S_OK)
-        served = clsid;
-    IClassFactory* classObject = nullptr;
-    if (FAILED(::CoGetClassObject(served, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                  reinterpret_cast<void**>(&classObject))) || !classObject)
+    IClassFactory* classObject = ServedClassObject(clsid, CLSCTX_INPROC_SERVER);
+    if (!classObject)
         return nullptr;
     if (!OfAServerDll(classObject) || FAILED(classObject->LockServer(TRUE))) {
         classObject->Release();

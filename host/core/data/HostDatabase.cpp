@@ -73,37 +73,10 @@ long HostDatabase::Execute(const std::wstring& sql)
     return affected.vt == VT_I4 ? affected.lVal : 0;
 }
 
-// A field reads the recordset's current row, so the fields and their names are taken once and
-// every row reads only its values.
-std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
-{
-    _variant_t affected;
-    _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
-    std::vector<FieldValues> rows;
-    if (rs == 0)
-        return rows;
-    FieldsPtr fields = rs->get_Fields();
-    const long count = fields->get_Count();
-    std::vector<FieldPtr> columns;
-    std::vector<std::wstring> names;
-    for (long i = 0; i < count; ++i) {
-        columns.push_back(fields->get_Item(_variant_t(i)));
-        _bstr_t name = columns.back()->get_Name();
-        names.push_back(name.length() ? static_cast<const wchar_t*>(name) : L"");
-    }
-    while (!rs->get_EOF()) {
-        FieldValues row;
-        row.Reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
-            row.Set(names[i], columns[i]->get_Value());
-        rows.push_back(std::move(row));
-        rs->MoveNext();
-    }
-    rs->Close();
-    return rows;
-}
-
-void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(const _variant_t* values)>& row)
+// A field reads the recordset's current row, so the fields (and their names, when asked for)
+// are taken once and every row reads only its values.
+void HostDatabase::ReadRows(const std::wstring& sql, std::vector<std::wstring>* names,
+                            const std::function<void(_variant_t* values)>& row)
 {
     _variant_t affected;
     _RecordsetPtr rs = m_connection->Execute(_bstr_t(sql.c_str()), &affected, adCmdText);
@@ -112,8 +85,13 @@ void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(con
     FieldsPtr fields = rs->get_Fields();
     const long count = fields->get_Count();
     std::vector<FieldPtr> columns;
-    for (long i = 0; i < count; ++i)
+    for (long i = 0; i < count; ++i) {
         columns.push_back(fields->get_Item(_variant_t(i)));
+        if (names) {
+            _bstr_t name = columns.back()->get_Name();
+            names->push_back(name.length() ? static_cast<const wchar_t*>(name) : L"");
+        }
+    }
     std::vector<_variant_t> values(columns.size());
     while (!rs->get_EOF()) {
         for (size_t i = 0; i < columns.size(); ++i)
@@ -122,6 +100,25 @@ void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(con
         rs->MoveNext();
     }
     rs->Close();
+}
+
+std::vector<FieldValues> HostDatabase::Query(const std::wstring& sql)
+{
+    std::vector<FieldValues> rows;
+    std::vector<std::wstring> names;
+    ReadRows(sql, &names, [&](_variant_t* values) {
+        FieldValues row;
+        row.Reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            row.Set(names[i], std::move(values[i]));
+        rows.push_back(std::move(row));
+    });
+    return rows;
+}
+
+void HostDatabase::EachRow(const std::wstring& sql, const std::function<void(const _variant_t* values)>& row)
+{
+    ReadRows(sql, nullptr, [&](_variant_t* values) { row(values); });
 }
 
 bool HostDatabase::TableExists(const std::wstring& table)

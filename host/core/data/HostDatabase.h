@@ -47,6 +47,11 @@ public:
     std::wstring Type(const std::wstring& sqlType) const { return TranslateType(m_dialect, sqlType); }
 
 private:
+    // Runs a query and hands each row's values, in column order, to `row`, which may take them
+    // over; the column names go to `names` first when it is given.
+    void ReadRows(const std::wstring& sql, std::vector<std::wstring>* names,
+                  const std::function<void(_variant_t* values)>& row);
+
     std::wstring m_dataSource;
     Dialect m_dialect = Dialect::Access;
     _ConnectionPtr m_connection;
