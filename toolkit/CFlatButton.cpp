@@ -461,9 +461,12 @@ LRESULT CFlatButton::OnMouseLeave(WPARAM, LPARAM)
     return 0;
 }
 
+// As with a standard check box, the state it already shows is not painted again: a dialog's
+// data exchange sends it on every update.
 LRESULT CFlatButton::OnSetCheck(WPARAM wParam, LPARAM)
 {
-    SetCheckState(wParam == BST_CHECKED || wParam == BST_INDETERMINATE ? 1 : 0, TRUE);
+    const int check = wParam == BST_CHECKED || wParam == BST_INDETERMINATE ? 1 : 0;
+    SetCheckState(check, check != m_checkState);
     return 0;
 }
 

@@ -76,14 +76,14 @@ void ObjectListCtrl::ApplyFlags()
     ShowSelection();
 }
 
-// Texts are measured once (a row forgets its widths when it changes); `dc` is taken on the
-// first measure, its state saved, and put back and released by the caller's MeasureDc.
+// Texts are measured once (a row forgets its widths when it changes); `dc` is made on the
+// first measure and deleted by the caller's MeasureDc. A memory DC with the list's font
+// measures as the window's would, without asking for the window's visible region.
 int ObjectListCtrl::FittedWidth(long column, HDC& dc) const
 {
     auto width = [&](const std::wstring& text) {
         if (!dc) {
-            dc = GetDC(m_list);
-            SaveDC(dc);
+            dc = CreateCompatibleDC(NULL);
             SelectObject(dc, ListFont());
         }
         SIZE size = {};
@@ -108,17 +108,13 @@ int ObjectListCtrl::FittedWidth(long column, HDC& dc) const
 
 namespace {
 
-// The DC FittedWidth takes on its first measure: its font put back and released however the
-// columns' update ends.
+// The DC FittedWidth makes on its first measure, deleted however the columns' update ends.
 struct MeasureDc {
-    HWND window;
     HDC dc = NULL;
     ~MeasureDc()
     {
-        if (dc) {
-            RestoreDC(dc, -1);
-            ReleaseDC(window, dc);
-        }
+        if (dc)
+            DeleteDC(dc);
     }
 };
 
@@ -138,7 +134,7 @@ void ObjectListCtrl::ShowColumns()
     }
     if (m_shown.size() > static_cast<size_t>(shown))
         m_shown.resize(static_cast<size_t>(shown));
-    MeasureDc measure{m_list};
+    MeasureDc measure;
     for (int i = 0; i < wanted; ++i) {
         const ListColumn& column = *m_columns[i];
         ShownColumn now = {column.Title(), !column.Visible() ? 0 : column.Width() > 0 ? column.Width() : FittedWidth(i, measure.dc),

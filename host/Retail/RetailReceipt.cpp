@@ -30,6 +30,10 @@ double RealOf(const VARIANT* v)
 {
     if (!v || V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
         return 0.0;
+    if (V_VT(v) == VT_R8)
+        return V_R8(v);
+    if (V_VT(v) == VT_I4)
+        return V_I4(v);
     if (V_VT(v) == VT_BSTR)
         return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
     _variant_t n;

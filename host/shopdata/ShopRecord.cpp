@@ -66,6 +66,8 @@ long ShopRecord::Long(const wchar_t* column) const
     const VARIANT* v = Value(column);
     if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
         return 0;
+    if (V_VT(v) == VT_I4)
+        return V_I4(v);
     _variant_t n;
     if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_I4)))
         Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold a whole number");
@@ -77,6 +79,8 @@ double ShopRecord::Real(const wchar_t* column) const
     const VARIANT* v = Value(column);
     if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
         return 0.0;
+    if (V_VT(v) == VT_R8)
+        return V_R8(v);
     if (V_VT(v) == VT_BSTR)  // stored text is C-locale; never read it with the user's separators
         return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
     _variant_t n;

@@ -160,6 +160,10 @@ TEST_F(FlatButtons, CheckBoxButtonsToggleAndTakeBmSetCheck)
     EXPECT_EQ(static_cast<DWORD>(BS_OWNERDRAW), check.GetStyle() & BS_TYPEMASK);
     check.SendMessage(BM_SETCHECK, BST_INDETERMINATE);
     EXPECT_EQ(1, check.GetCheckState());
+    EXPECT_TRUE(::GetUpdateRect(check.m_hWnd, nullptr, FALSE)) << "a new state is painted";
+    PumpMessages();
+    check.SendMessage(BM_SETCHECK, BST_CHECKED);
+    EXPECT_FALSE(::GetUpdateRect(check.m_hWnd, nullptr, FALSE)) << "the state it shows is not painted again";
     check.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     check.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     PumpMessages();

@@ -73,6 +73,21 @@ long HostDatabase::Execute(const std::wstring& sql)
     return affected.vt == VT_I4 ? affected.lVal : 0;
 }
 
+namespace {
+
+// The field's value goes into the slot as the field hands it out: a text is not copied again,
+// and a number (or a slot the caller took the value from) needs no call to be let go of.
+void TakeValue(const FieldPtr& field, VARIANT& slot)
+{
+    if (V_VT(&slot) != VT_EMPTY && V_VT(&slot) != VT_NULL && V_VT(&slot) != VT_I4 && V_VT(&slot) != VT_R8)
+        VariantClear(&slot);
+    V_VT(&slot) = VT_EMPTY;
+    Field* raw = field.GetInterfacePtr();
+    _Intrf_Check(raw->get_Value(&slot), raw);
+}
+
+} // namespace
+
 // A field reads the recordset's current row, so the fields (and their names, when asked for)
 // are taken once and every row reads only its values.
 void HostDatabase::ReadRows(const std::wstring& sql, std::vector<std::wstring>* names,
@@ -95,7 +110,7 @@ void HostDatabase::ReadRows(const std::wstring& sql, std::vector<std::wstring>* 
     std::vector<_variant_t> values(columns.size());
     while (!rs->get_EOF()) {
         for (size_t i = 0; i < columns.size(); ++i)
-            values[i] = columns[i]->get_Value();
+            TakeValue(columns[i], values[i]);
         row(values.data());
         rs->MoveNext();
     }

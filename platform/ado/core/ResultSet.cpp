@@ -113,17 +113,31 @@ void ResultSet::MoveFirst()
 
 int ResultSet::Load(sqlite3_stmt* st)
 {
-    const int columns = sqlite3_column_count(st);
-    std::vector<std::wstring> names;
-    for (int c = 0; c < columns; ++c)
-        names.push_back(FromUtf8(sqlite3_column_name(st, c)));
-    Start(std::move(names));
-    // One sqlite3_column_value per cell rather than a sqlite3_column_* call for its type and
-    // more for its value, each checking the statement and its error state again. The
-    // connection is opened without its own lock (one thread at a time uses it), so the value
-    // is safe to read until the next step.
-    for (;;) {
+    // A statement kept from an earlier run is prepared again by its first step when its tables
+    // changed since (a column added): the columns are then read again and the rows from the start.
+    int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    for (int attempt = 0;; ++attempt) {
+        const int columns = sqlite3_column_count(st);
+        std::vector<std::wstring> names;
+        for (int c = 0; c < columns; ++c)
+            names.push_back(FromUtf8(sqlite3_column_name(st, c)));
+        Start(std::move(names));
         const int rc = sqlite3_step(st);
+        const int now = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (now == prepared || attempt == 2)
+            return LoadRows(st, rc, columns);
+        prepared = now;
+        sqlite3_reset(st);
+    }
+}
+
+// One sqlite3_column_value per cell rather than a sqlite3_column_* call for its type and more
+// for its value, each checking the statement and its error state again. The connection is
+// opened without its own lock (one thread at a time uses it), so the value is safe to read
+// until the next step.
+int ResultSet::LoadRows(sqlite3_stmt* st, int rc, int columns)
+{
+    for (;; rc = sqlite3_step(st)) {
         if (rc != SQLITE_ROW)
             return rc;
         CellValue* row = NewRow();

@@ -78,6 +78,8 @@ public:
     bool IsClosed() const { return m_closed; }
 
 private:
+    // The rows from a step that gave rc on: returns SQLITE_DONE or the failing step's code.
+    int LoadRows(sqlite3_stmt* st, int rc, int columns);
     struct RowBlock {
         std::unique_ptr<CellValue[]> cells;
         size_t rows;

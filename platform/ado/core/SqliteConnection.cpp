@@ -81,6 +81,8 @@ void SqliteConnection::CloseEngine()
     if (m_db) {
         // Said outright rather than left to the close: the lock goes with it at once.
         DiscardEngineTransaction();
+        // A statement left unfinalized would keep the file open after the close.
+        m_statements.Clear();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -146,11 +148,34 @@ HRESULT SqliteConnection::RunStatement(const std::wstring& text, std::shared_ptr
     if (Refused(text, refused))
         return refused;
 
+    if (const StatementCache::Entry* kept = m_statements.Find(text)) {
+        const StatementKind kind = kept->kind;
+        const HRESULT hr = Run(kept->statement, rows);
+        if (FAILED(hr))
+            m_statements.Forget(text);  // prepared anew when the text comes again
+        else if (affected && kind == StatementKind::Change)
+            *affected = sqlite3_changes(m_db);
+        return hr;
+    }
+
     const Translation t = SqlTranslator::Translate(ToUtf8(text));
     if (t.statements.size() == 1) {
-        const HRESULT hr = RunOne(t.statements.front(), rows);
+        sqlite3_stmt* st = nullptr;
+        HRESULT hr = Prepare(t.statements.front(), &st);
+        if (FAILED(hr))
+            return hr;
+        try {
+            hr = Run(st, rows);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
         if (SUCCEEDED(hr) && affected && t.kind == StatementKind::Change)
             *affected = sqlite3_changes(m_db);
+        if (SUCCEEDED(hr) && WorthKeeping(st))
+            m_statements.Keep(text, st, t.kind);
+        else
+            sqlite3_finalize(st);
         return hr;
     }
     // Several statements stand for one: all of them or none.
@@ -181,8 +206,9 @@ HRESULT SqliteConnection::RunStatement(const std::wstring& text, std::shared_ptr
     return S_OK;
 }
 
-HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows)
+HRESULT SqliteConnection::Prepare(const std::string& sql, sqlite3_stmt** statement)
 {
+    *statement = nullptr;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, &st, &tail);
@@ -201,8 +227,14 @@ HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultS
             return Fail(PlainError(kErrorsInCommand, L"Characters found after the end of the statement."));
         }
     }
-    // Out of memory while the rows are read, the statement must not stay open: it would keep
-    // its read lock until the connection closes.
+    *statement = st;
+    return S_OK;
+}
+
+HRESULT SqliteConnection::Run(sqlite3_stmt* st, std::shared_ptr<ResultSet>* rows)
+{
+    // The statement is reset however the run ends: left stepping, it would keep its read lock.
+    int rc = SQLITE_OK;
     try {
         if (sqlite3_column_count(st) > 0) {
             auto set = std::make_shared<ResultSet>();
@@ -214,14 +246,44 @@ HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultS
             }
         }
     } catch (...) {
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         throw;
     }
     HRESULT hr = S_OK;
     if (rc != SQLITE_DONE)
         hr = FailFromSqlite(sqlite3_extended_errcode(m_db));
+    sqlite3_reset(st);
+    return hr;
+}
+
+HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows)
+{
+    sqlite3_stmt* st = nullptr;
+    HRESULT hr = Prepare(sql, &st);
+    if (FAILED(hr))
+        return hr;
+    try {
+        hr = Run(st, rows);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
     sqlite3_finalize(st);
     return hr;
+}
+
+// Reads and row changes come again with the same text; definitions and settings do not.
+bool SqliteConnection::WorthKeeping(sqlite3_stmt* st)
+{
+    const char* sql = sqlite3_sql(st);
+    while (sql && (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n' || *sql == '('))
+        ++sql;
+    if (!sql)
+        return false;
+    for (const char* word : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+        if (sqlite3_strnicmp(sql, word, 6) == 0)
+            return true;
+    return false;
 }
 
 } // namespace adosqlite

@@ -8,12 +8,16 @@
 // finds the file locked waits instead of failing. Locks are short, since query rows are read in
 // full at once, so several connections of one or more processes share a file.
 //
+// Statements: a single statement's text that comes again reuses its prepared statement
+// (StatementCache), reset after each run.
+//
 // Transactions: the outermost level is BEGIN IMMEDIATE, which takes the write lock at once, so
 // a writer waits on the busy timeout at its start instead of failing half-way; inner levels are
 // savepoints. COMMIT that finds readers still busy after the timeout fails with the
 // transaction left open (it can be committed again or rolled back).
 #pragma once
 #include "ProviderConnection.h"
+#include "StatementCache.h"
 
 namespace adosqlite {
 
@@ -48,13 +52,20 @@ protected:
 
 private:
     HRESULT FailFromSqlite(int code);
+    // Prepares one statement; text after it fails the command.
+    HRESULT Prepare(const std::string& sql, sqlite3_stmt** statement);
+    // Runs a prepared statement, its rows read into a result set, and resets it.
+    HRESULT Run(sqlite3_stmt* st, std::shared_ptr<ResultSet>* rows);
+    // Prepares, runs and finalizes one statement.
     HRESULT RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows);
+    static bool WorthKeeping(sqlite3_stmt* st);
     // Whether the test switches refuse the statement; hr then holds the injected failure.
     bool Refused(const std::wstring& text, HRESULT& hr);
     // A transaction statement, offered to the test switches and journal as statements are.
     HRESULT RunControl(const std::string& sql);
 
     sqlite3* m_db = nullptr;
+    StatementCache m_statements;
 };
 
 } // namespace adosqlite
