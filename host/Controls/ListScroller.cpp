@@ -11,6 +11,29 @@ namespace {
 // The list view's positions, without scroll bars that would show them.
 const int FarEnd = 0x3FFFFFFF;
 
+// Questions put to the list view (the control asks several for every row it adds) move
+// nothing: its position is compared around every other message only.
+bool AsksOnly(UINT message)
+{
+    switch (message) {
+    case LVM_GETITEMCOUNT:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETHEADER:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT:
+    case LVM_GETNEXTITEM:
+    case LVM_GETITEMSTATE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void ListScroller::Attach(HWND control, HWND list)
@@ -69,6 +92,10 @@ LRESULT CALLBACK ListScroller::ListProc(HWND list, UINT message, WPARAM wParam, 
             if (self->m_holdingPaint)
                 return;
             ++self->m_generation;
+        }
+        if (AsksOnly(message)) {
+            result = CallWindowProcW(listProc, list, message, wParam, lParam);
+            return;
         }
         const int top = GetScrollPos(list, SB_VERT), left = GetScrollPos(list, SB_HORZ);
         result = CallWindowProcW(listProc, list, message, wParam, lParam);
@@ -174,7 +201,7 @@ void ListScroller::LayOut()
         ScrollToRow(lastTop);
     if (GetScrollPos(m_list, SB_HORZ) > 0)
         ScrollToX(GetScrollPos(m_list, SB_HORZ));
-    Follow();
+    Follow(width);  // scrolling moves no column
 }
 
 bool ListScroller::ShowsEnd() const
@@ -244,13 +271,15 @@ void ListScroller::Wheel(int delta)
     ScrollToRow(TopRow() - notches * step);
 }
 
-void ListScroller::Follow()
+void ListScroller::Follow(int columnsWidth)
 {
     if (!m_list)
         return;
     if (m_vertical.Show(TopRow(), RowsPerPage(), Rows()))
         InvalidateRect(m_control, &m_vertical.Strip(), FALSE);
-    if (m_horizontal.Show(GetScrollPos(m_list, SB_HORZ), ViewWidth(), ColumnsWidth()))
+    if (columnsWidth < 0)
+        columnsWidth = ColumnsWidth();
+    if (m_horizontal.Show(GetScrollPos(m_list, SB_HORZ), ViewWidth(), columnsWidth))
         InvalidateRect(m_control, &m_horizontal.Strip(), FALSE);
 }
 

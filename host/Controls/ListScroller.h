@@ -56,7 +56,7 @@ private:
     void ScrollTo(const ListScrollBar& bar, long first);
     void Wheel(int delta);
     // The thumbs follow the list view's position; a bar that looks different is painted again.
-    void Follow();
+    void Follow(int columnsWidth = -1);
 
     HWND m_control = NULL;
     HWND m_list = NULL;
