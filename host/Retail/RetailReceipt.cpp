@@ -25,21 +25,11 @@ std::vector<CComPtr<IUnknown>> RetailReceipt::Lines()
 
 namespace {
 
-// A stored number as ShopRecord::Real reads it: text in the C locale, empty as 0.
+// A stored number as ShopRecord::Real reads it; what is no number as 0.
 double RealOf(const VARIANT* v)
 {
-    if (!v || V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
-        return 0.0;
-    if (V_VT(v) == VT_R8)
-        return V_R8(v);
-    if (V_VT(v) == VT_I4)
-        return V_I4(v);
-    if (V_VT(v) == VT_BSTR)
-        return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
-    _variant_t n;
-    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)))
-        return 0.0;
-    return n.dblVal;
+    double real = 0.0;
+    return v && StoredReal(*v, &real) ? real : 0.0;
 }
 
 } // namespace

@@ -74,19 +74,33 @@ long ShopRecord::Long(const wchar_t* column) const
     return n.lVal;
 }
 
-double ShopRecord::Real(const wchar_t* column) const
+bool StoredReal(const VARIANT& value, double* real)
 {
-    const VARIANT* v = Value(column);
+    const VARIANT* v = &value;
+    *real = 0.0;
     if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
-        return 0.0;
-    if (V_VT(v) == VT_R8)
-        return V_R8(v);
-    if (V_VT(v) == VT_BSTR)  // stored text is C-locale; never read it with the user's separators
-        return wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
+        return true;
+    if (V_VT(v) == VT_R8) {
+        *real = V_R8(v);
+        return true;
+    }
+    if (V_VT(v) == VT_BSTR) {
+        *real = wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
+        return true;
+    }
     _variant_t n;
     if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)))
+        return false;
+    *real = n.dblVal;
+    return true;
+}
+
+double ShopRecord::Real(const wchar_t* column) const
+{
+    double real = 0.0;
+    if (!StoredReal(*Value(column), &real))
         Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold a number");
-    return n.dblVal;
+    return real;
 }
 
 std::wstring ShopRecord::Text(const wchar_t* column) const

@@ -7,6 +7,10 @@
 
 namespace shop {
 
+// A stored number read as a double: text in the C locale (never with the user's separators),
+// NULL or empty as 0. False when the value is no number.
+bool StoredReal(const VARIANT& value, double* real);
+
 class ShopRecord {
 public:
     explicit ShopRecord(const ShopTable& table);

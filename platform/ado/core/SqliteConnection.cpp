@@ -17,6 +17,21 @@ bool OnlyBlanks(const char* s)
     return true;
 }
 
+// A statement prepared for one command: finalized when it goes, unless it was handed on.
+struct OwnedStatement {
+    sqlite3_stmt* statement = nullptr;
+    OwnedStatement() = default;
+    OwnedStatement(const OwnedStatement&) = delete;
+    OwnedStatement& operator=(const OwnedStatement&) = delete;
+    ~OwnedStatement() { sqlite3_finalize(statement); }
+    sqlite3_stmt* Release()
+    {
+        sqlite3_stmt* st = statement;
+        statement = nullptr;
+        return st;
+    }
+};
+
 std::string SavepointName(long level)
 {
     return "ado_level_" + std::to_string(level);
@@ -148,43 +163,47 @@ HRESULT SqliteConnection::RunStatement(const std::wstring& text, std::shared_ptr
     if (Refused(text, refused))
         return refused;
 
-    if (const StatementCache::Entry* kept = m_statements.Find(text)) {
-        const StatementKind kind = kept->kind;
-        const HRESULT hr = Run(kept->statement, rows);
-        if (FAILED(hr))
-            m_statements.Forget(text);  // prepared anew when the text comes again
-        else if (affected && kind == StatementKind::Change)
-            *affected = sqlite3_changes(m_db);
-        return hr;
-    }
-
-    const Translation t = SqlTranslator::Translate(ToUtf8(text));
-    if (t.statements.size() == 1) {
-        sqlite3_stmt* st = nullptr;
-        HRESULT hr = Prepare(t.statements.front(), &st);
+    // The statement kept for the text, or the one statement it translates to.
+    const StatementCache::Entry* kept = m_statements.Find(text);
+    OwnedStatement fresh;
+    StatementKind kind = StatementKind::Other;
+    if (kept) {
+        kind = kept->kind;
+    } else {
+        const Translation t = SqlTranslator::Translate(ToUtf8(text));
+        if (t.statements.size() != 1)
+            return RunUnit(t.statements, rows);
+        kind = t.kind;
+        const HRESULT hr = Prepare(t.statements.front(), &fresh.statement);
         if (FAILED(hr))
             return hr;
-        try {
-            hr = Run(st, rows);
-        } catch (...) {
-            sqlite3_finalize(st);
-            throw;
-        }
-        if (SUCCEEDED(hr) && affected && t.kind == StatementKind::Change)
-            *affected = sqlite3_changes(m_db);
-        if (SUCCEEDED(hr) && WorthKeeping(st))
-            m_statements.Keep(text, st, t.kind);
-        else
-            sqlite3_finalize(st);
+    }
+    sqlite3_stmt* const st = kept ? kept->statement : fresh.statement;
+    const HRESULT hr = Run(st, rows);
+    if (FAILED(hr)) {
+        if (kept)
+            m_statements.Forget(text);  // prepared anew when the text comes again
         return hr;
     }
-    // Several statements stand for one: all of them or none.
+    if (affected && kind == StatementKind::Change)
+        *affected = sqlite3_changes(m_db);
+    if (fresh.statement && WorthKeeping(fresh.statement))
+        m_statements.Keep(text, fresh.Release(), kind);
+    return hr;
+}
+
+// Several statements stand for one: all of them or none.
+HRESULT SqliteConnection::RunUnit(const std::vector<std::string>& statements, std::shared_ptr<ResultSet>* rows)
+{
     sqlite3_exec(m_db, "SAVEPOINT ado_unit", nullptr, nullptr, nullptr);
     // An exception (out of memory) undoes the unit as a failure does; an open savepoint would
     // hold every later change uncommitted.
     try {
-        for (const std::string& sql : t.statements) {
-            const HRESULT hr = RunOne(sql, rows);
+        for (const std::string& sql : statements) {
+            OwnedStatement st;
+            HRESULT hr = Prepare(sql, &st.statement);
+            if (SUCCEEDED(hr))
+                hr = Run(st.statement, rows);
             if (FAILED(hr)) {
                 sqlite3_exec(m_db, "ROLLBACK TO ado_unit", nullptr, nullptr, nullptr);
                 sqlite3_exec(m_db, "RELEASE ado_unit", nullptr, nullptr, nullptr);
@@ -253,22 +272,6 @@ HRESULT SqliteConnection::Run(sqlite3_stmt* st, std::shared_ptr<ResultSet>* rows
     if (rc != SQLITE_DONE)
         hr = FailFromSqlite(sqlite3_extended_errcode(m_db));
     sqlite3_reset(st);
-    return hr;
-}
-
-HRESULT SqliteConnection::RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows)
-{
-    sqlite3_stmt* st = nullptr;
-    HRESULT hr = Prepare(sql, &st);
-    if (FAILED(hr))
-        return hr;
-    try {
-        hr = Run(st, rows);
-    } catch (...) {
-        sqlite3_finalize(st);
-        throw;
-    }
-    sqlite3_finalize(st);
     return hr;
 }
 

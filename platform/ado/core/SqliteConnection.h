@@ -56,8 +56,8 @@ private:
     HRESULT Prepare(const std::string& sql, sqlite3_stmt** statement);
     // Runs a prepared statement, its rows read into a result set, and resets it.
     HRESULT Run(sqlite3_stmt* st, std::shared_ptr<ResultSet>* rows);
-    // Prepares, runs and finalizes one statement.
-    HRESULT RunOne(const std::string& sql, std::shared_ptr<ResultSet>* rows);
+    // Runs the statements one text translates to as one unit (a savepoint).
+    HRESULT RunUnit(const std::vector<std::string>& statements, std::shared_ptr<ResultSet>* rows);
     static bool WorthKeeping(sqlite3_stmt* st);
     // Whether the test switches refuse the statement; hr then holds the injected failure.
     bool Refused(const std::wstring& text, HRESULT& hr);
