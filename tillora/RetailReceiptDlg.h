@@ -106,6 +106,8 @@ public:
     // cashier, not one per digit typed).
     void FlushParkedReceiptOnKey();
 
+    // The faces the Cancel and check keys change between, before the keys that show them.
+    KeyFaces m_keyFaces;
     // The controls.
     CRoundFlatButton m_okButton;
     CObjectListCtrlExt<RetailReceiptDlg> m_list;
@@ -152,7 +154,6 @@ public:
     long m_barcodeOwnerRefs;            // of m_ownerRefsHeld, those of the barcode subscription
     _bstr_t m_tag;
     int m_cancelFace;                   // the cancel key's icons: 1 receipt open, 0 none, -1 not loaded
-    KeyFaces m_keyFaces;                // the faces the Cancel and check keys change between
     int m_pricing;                      // price pads open (each runs a modal loop inside a sale)
     std::vector<_bstr_t> m_pendingScans;  // scanned while a price pad was open, in order
     IUnknown* m_destroyHold;            // the owner, held from WM_DESTROY to the window's end

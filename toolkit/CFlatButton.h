@@ -66,7 +66,7 @@ public:
 
     // Images: icons or bitmaps, the first for the hot state, the second for rest (or derived
     // from the first with IMAGE_DERIVE_GREY / IMAGE_DERIVE_DARK, or 0 for none). The button owns
-    // every image it holds, also those given by handle.
+    // every image it holds, also those given by handle, except those given to ShowIcons.
     int LoadIcons(int id, int secondId = 0);
     int LoadIconsSized(int id, int width, int height, int secondId = 0, int secondWidth = 0, int secondHeight = 0);
     int AttachIcons(HICON first, HICON second = nullptr);
@@ -88,6 +88,11 @@ public:
         HICON icon;
         int width, height;
     };
+    // Icons the button shows without owning them: whoever gives them keeps them alive while
+    // the button shows them, and changing faces this way copies nothing. `Measured` gives an
+    // icon's record (no icon when it cannot be read).
+    int ShowIcons(const IconImage& first, const IconImage& second = IconImage{});
+    static IconImage Measured(HICON icon);
     struct BitmapImage {
         HBITMAP bitmap;
         int width, height;
@@ -199,6 +204,7 @@ public:
     };
     IconSource m_iconSource = {};
     bool m_iconsLoaded = false;
+    bool m_iconsShown = false;  // the icons are ShowIcons', not the button's
 
 protected:
     CDC m_snapshotDC;

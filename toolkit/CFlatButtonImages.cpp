@@ -145,9 +145,10 @@ void CFlatButton::ReleaseImages(BOOL destroy)
 {
     m_iconsLoaded = false;
     if (destroy) {
-        for (IconImage& i : m_iconImages)
-            if (i.icon)
-                ::DestroyIcon(i.icon);
+        if (!m_iconsShown)
+            for (IconImage& i : m_iconImages)
+                if (i.icon)
+                    ::DestroyIcon(i.icon);
         for (BitmapImage& b : m_bitmapImages) {
             if (b.bitmap)
                 ::DeleteObject(b.bitmap);
@@ -155,10 +156,31 @@ void CFlatButton::ReleaseImages(BOOL destroy)
                 ::DeleteObject(b.mask);
         }
     }
+    m_iconsShown = false;
     for (IconImage& i : m_iconImages)
         i = IconImage{};
     for (BitmapImage& b : m_bitmapImages)
         b = BitmapImage{};
+}
+
+CFlatButton::IconImage CFlatButton::Measured(HICON icon)
+{
+    IconImage image = { icon, 0, 0 };
+    if (!icon || !ReadIconSize(icon, image.width, image.height))
+        return IconImage{};
+    return image;
+}
+
+int CFlatButton::ShowIcons(const IconImage& first, const IconImage& second)
+{
+    ReleaseImages(TRUE);
+    if (first.icon) {
+        m_iconImages[0] = first;
+        m_iconImages[1] = second;
+        m_iconsShown = true;
+    }
+    Repaint(TRUE);
+    return BUTTON_OK;
 }
 
 int CFlatButton::LoadIcons(int id, int secondId)

@@ -848,34 +848,10 @@ static std::vector<DWORD> IconPixels(HICON icon)
     return pixels;
 }
 
-// The module an icon was loaded from, "" for one made from bitmaps. The call is looked up by
-// name: the tree is built for a system older than it.
-static std::string IconModule(HICON icon)
-{
-    struct IconInfoEx {
-        DWORD cbSize;
-        BOOL fIcon;
-        DWORD xHotspot, yHotspot;
-        HBITMAP hbmMask, hbmColor;
-        WORD wResID;
-        CHAR szModName[MAX_PATH];
-        CHAR szResName[MAX_PATH];
-    } info = {};
-    typedef BOOL(WINAPI * GetIconInfoExFn)(HICON, IconInfoEx*);
-    const GetIconInfoExFn get = reinterpret_cast<GetIconInfoExFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetIconInfoExA")));
-    info.cbSize = sizeof info;
-    if (!get || !get(icon, &info))
-        return "(no icon information)";
-    ::DeleteObject(info.hbmColor);
-    ::DeleteObject(info.hbmMask);
-    return info.szModName;
-}
-
 // Under Wine an icon loaded from a module's resources and destroyed leaves the module's name
 // behind: keys that change face at every receipt must not load their icons anew each time.
 // Each key shows the right face through a sale, a discount, parking and cancelling, and shows
-// it with icons that were not loaded from the resources.
+// a face with the same icon each time.
 TEST_F(RetailReceiptTest, KeysChangeFaceWithoutLoadingTheirIconsAgain)
 {
     ShowEmbedded();
@@ -904,6 +880,7 @@ TEST_F(RetailReceiptTest, KeysChangeFaceWithoutLoadingTheirIconsAgain)
         { "sold again", IDI_CANCEL_RECEIPT, IDI_CANCEL_RECEIPT_PRESSED, IDI_UNCHECKED },
         { "cancelled again", IDI_CANCEL, IDI_CANCEL_PRESSED, IDI_UNCHECKED },
     };
+    std::map<int, HICON> firstShown;
     for (const Step& step : steps) {
         const std::string name = step.name;
         if (name == "sold" || name == "sold again") {
@@ -925,7 +902,8 @@ TEST_F(RetailReceiptTest, KeysChangeFaceWithoutLoadingTheirIconsAgain)
         for (const Face& face : faces) {
             const HICON icon = face.key.GetIconImage(face.image).icon;
             EXPECT_EQ(resource[face.id], IconPixels(icon)) << name << ": icon " << face.id;
-            EXPECT_EQ("", IconModule(icon)) << name << ": icon " << face.id << " loaded from the resources";
+            const HICON first = firstShown.emplace(face.id, icon).first->second;
+            EXPECT_EQ(first, icon) << name << ": icon " << face.id << " loaded again";
         }
     }
 }

@@ -325,6 +325,39 @@ TEST_F(FlatButtons, TheSecondIconRestsAndTheFirstShowsWhenHot)
     keys[0].m_mouseOver = FALSE;
 }
 
+// Faces shared between keys: shown as given, never destroyed by a key, whatever replaces them.
+TEST_F(FlatButtons, ShownIconsStayWithWhoeverGaveThem)
+{
+    const HICON red = MakeIcon(RGB(255, 0, 0)), blue = MakeIcon(RGB(0, 0, 255));
+    const CFlatButton::IconImage hot = CFlatButton::Measured(red), rest = CFlatButton::Measured(blue);
+    ASSERT_EQ(16, hot.width);
+    ASSERT_EQ(16, rest.height);
+    EXPECT_FALSE(CFlatButton::Measured(nullptr).icon);
+
+    ASSERT_EQ(CFlatButton::BUTTON_OK, keys[0].ShowIcons(hot, rest));
+    ASSERT_EQ(CFlatButton::BUTTON_OK, keys[1].ShowIcons(hot));
+    for (BOOL over : { FALSE, TRUE }) {
+        keys[0].m_mouseOver = over;
+        MemoryDC dc(60, 40);
+        DrawInto(keys[0], dc, CRect(0, 0, 60, 40), 0);
+        EXPECT_EQ(over ? RGB(255, 0, 0) : RGB(0, 0, 255), dc.GetPixel(30, 20)) << over;
+    }
+    keys[0].m_mouseOver = FALSE;
+
+    // Replaced by icons of its own, by other shown ones, by nothing, or gone with its window.
+    keys[0].AttachIcons(MakeIcon(RGB(0, 255, 0)));
+    keys[0].ShowIcons(rest);
+    keys[0].LoadIcons(1, 2);
+    keys[0].ShowIcons(hot, rest);
+    keys[0].ReleaseImages(TRUE);
+    keys[1].DestroyWindow();
+    keys[1].ReleaseImages(TRUE);
+    EXPECT_EQ(RGB(255, 0, 0), IconPixel(red, 5, 5)) << "a shown icon was destroyed";
+    EXPECT_EQ(RGB(0, 0, 255), IconPixel(blue, 5, 5)) << "a shown icon was destroyed";
+    ::DestroyIcon(red);
+    ::DestroyIcon(blue);
+}
+
 TEST_F(FlatButtons, AnIconBesideACaptionSitsThreePixelsFromTheLeftEdge)
 {
     keys[0].AttachIcons(MakeIcon(RGB(255, 0, 0)), nullptr);
