@@ -693,7 +693,7 @@ TEST_F(RetailReceiptTest, TheComObjectAndItsWindowGoInEveryClosingOrder)
         EXPECT_EQ(0, scanner->Scan(L"5201234001015"));
         HMODULE module = ::GetModuleHandleA("Tillora.dll");
         ASSERT_NE(nullptr, module);
-        CanUnload canUnload = reinterpret_cast<CanUnload>(::GetProcAddress(module, "DllCanUnloadNow"));
+        CanUnload canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(::GetProcAddress(module, "DllCanUnloadNow")));
         ASSERT_NE(nullptr, canUnload);
         EXPECT_EQ(S_OK, canUnload());
     }
