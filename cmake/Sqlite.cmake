@@ -9,7 +9,11 @@ if(NOT EXISTS ${SQLITE_DIR}/sqlite3.c OR NOT EXISTS ${SQLITE_DIR}/sqlite3.h)
 endif()
 add_library(sqlite3 STATIC ${SQLITE_DIR}/sqlite3.c)
 target_include_directories(sqlite3 PUBLIC ${SQLITE_DIR})
+# SQLITE_WIN32_NO_OVERLAPPED: reads and writes place the file pointer first instead of giving
+# their offset in an OVERLAPPED. Under Wine an I/O call given an OVERLAPPED costs one more
+# request to its server once done (a commit writes ten times); each connection has handles of
+# its own, used under its own lock, so the file pointer is never shared.
 target_compile_definitions(sqlite3 PRIVATE
   SQLITE_THREADSAFE=1 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_OMIT_LOAD_EXTENSION
-  SQLITE_DQS=0 SQLITE_OMIT_DEPRECATED)
+  SQLITE_DQS=0 SQLITE_OMIT_DEPRECATED SQLITE_WIN32_NO_OVERLAPPED)
 target_compile_options(sqlite3 PRIVATE -O2 -w)
