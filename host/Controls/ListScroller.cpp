@@ -34,6 +34,19 @@ bool AsksOnly(UINT message)
     }
 }
 
+// The list view paints at once after it scrolls; while held, its update region waits for the
+// next paint instead.
+class PaintHold {
+public:
+    explicit PaintHold(bool& holding) : m_holding(holding) { m_holding = true; }
+    ~PaintHold() { m_holding = false; }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+private:
+    bool& m_holding;
+};
+
 }  // namespace
 
 void ListScroller::Attach(HWND control, HWND list)
@@ -197,8 +210,11 @@ void ListScroller::LayOut()
 
     // Rows or columns that went, or a view that grew, leave no empty space past the end.
     const long lastTop = rows - RowsPerPage();
-    if (TopRow() > (lastTop > 0 ? lastTop : 0))
+    if (TopRow() > (lastTop > 0 ? lastTop : 0)) {
+        // Painted with what else changed (a row that went is drawn over at the next paint).
+        PaintHold hold(m_holdingPaint);
         ScrollToRow(lastTop);
+    }
     if (GetScrollPos(m_list, SB_HORZ) > 0)
         ScrollToX(GetScrollPos(m_list, SB_HORZ));
     Follow(width);  // scrolling moves no column
@@ -233,9 +249,8 @@ void ListScroller::ShowNewRow(long row)
 {
     if (!m_list)
         return;
-    m_holdingPaint = true;
+    PaintHold hold(m_holdingPaint);
     SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    m_holdingPaint = false;
 }
 
 void ListScroller::ScrollToX(long x)

@@ -450,6 +450,15 @@ public:
         const auto found = m_draws.find(row);
         return found == m_draws.end() ? 0 : found->second;
     }
+    // The most draws of one row since the last Clear.
+    int Most() const
+    {
+        int most = 0;
+        for (const auto& row : m_draws)
+            most = row.second > most ? row.second : most;
+        return most;
+    }
+    void Clear() { m_draws.clear(); }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -554,6 +563,19 @@ TEST_F(ObjectList, AddsARowAtTheCostOfOneRow)
     UpdateWindow(view);
     EXPECT_EQ(rows, ListView_GetItemCount(view));
     ExpectEndInView(view, rows, "after the front row went");
+
+    // The last row taken off and the list redrawn, as a quantity key does: the rows in view move
+    // down by one and are drawn at the next paint, each once.
+    CComPtr<IUnknown> last = NewObject(L"last");
+    RowHolder::QueryFrom(list->GetRow(rows - 1))->SetObject(last.p);
+    UpdateWindow(view);
+    draws.Clear();
+    EXPECT_EQ(S_OK, list->RemoveRow(last.p));
+    list->Redraw();
+    UpdateWindow(view);
+    EXPECT_EQ(rows - 1, ListView_GetItemCount(view));
+    ExpectEndInView(view, rows - 1, "after the last row went");
+    EXPECT_EQ(1, draws.Most()) << "a row in view was drawn more than once";
 }
 
 TEST_F(ObjectList, ColumnsFollowTheirSettings)
