@@ -90,11 +90,15 @@ function(project_test_library)
   target_precompile_headers(${L_NAME} REUSE_FROM testmain)
 endfunction()
 
+# The system's programs are started by their path in the prefix: Wine looks a bare name up in
+# a launcher process of its own, a step that has failed a start now and then.
+set(PROJECT_SYSTEM_DIR "C:/windows/system32")
+
 # Registers a COM server DLL in the prefix before the tests that name FIXTURE run.
 function(project_register_dll fixture dll_target)
   add_test(NAME register_${dll_target}
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}
-                   regsvr32 /s $<TARGET_FILE_NAME:${dll_target}>)
+                   ${PROJECT_SYSTEM_DIR}/regsvr32.exe /s $<TARGET_FILE_NAME:${dll_target}>)
   set_tests_properties(register_${dll_target} PROPERTIES
     FIXTURES_SETUP ${fixture}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -131,7 +135,7 @@ function(project_vbscript_test)
   configure_file(${V_SCRIPT} ${CMAKE_BINARY_DIR}/bin/${V_NAME}_${script} COPYONLY)
   add_test(NAME ${V_NAME}
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}
-                   cscript //nologo ${V_NAME}_${script})
+                   ${PROJECT_SYSTEM_DIR}/cscript.exe //nologo ${V_NAME}_${script})
   set_tests_properties(${V_NAME} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PASS_REGULAR_EXPRESSION "^ok"

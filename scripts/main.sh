@@ -50,7 +50,7 @@ cd "$BUILD_DIR/bin"
 
 echo "== Registering the platform and host stand-ins, Pondera and Tillora"
 for dll in AdoSqlite Durvance Tessery Gravimo DbRegistry Vistrel Callisk Retail Barcode Devices Controls Pondera Tillora; do
-  "$WINE" regsvr32 /s "$dll.dll"
+  "$WINE" C:/windows/system32/regsvr32.exe /s "$dll.dll"
 done
 echo "== Setting up the shop: main database $main_location ($main_type), local ones in $shop (Tillora's and Pondera's DllCreateDatabase)"
 "$WINE" hostsetup.exe Tillora.dll "$main_location" "$shop" "$main_type"
