@@ -35,3 +35,11 @@ TEST(ChildProcess, AChildThatEndsGivesItsExitCodeAndOutput)
     EXPECT_EQ(0u, result.exitCode) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("[  SKIPPED ] 1 test")) << result.output;
 }
+
+TEST(ChildProcess, AProgramThatCannotStartSaysWhy)
+{
+    const ChildResult result = RunChild(L"\"" + BesideThisProgram(L"no_such_program.exe") + L"\"");
+    EXPECT_EQ(static_cast<DWORD>(-1), result.exitCode);
+    EXPECT_NE(std::string::npos, result.output.find("could not be started (attempt 1, error 2)")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("attempt 2")) << "a missing program is not tried again";
+}

@@ -2,6 +2,7 @@
 #include "ChildProcess.h"
 #include "TextConversion.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cwchar>
 #include <map>
 #include <thread>
@@ -60,13 +61,25 @@ RunningChild::RunningChild(const std::wstring& commandLine,
     si.hStdOutput = writeEnd;
     si.hStdError = mergeErrors ? writeEnd : GetStdHandle(STD_ERROR_HANDLE);
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi;
-    std::wstring line = commandLine;
     std::wstring block = EnvironmentBlock(environment);
-    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, &block[0], nullptr, &si,
-                       &pi)) {
-        CloseHandle(pi.hThread);
-        m_process = pi.hProcess;
+    // Under load Wine now and then fails to start a process that starts the next time: a start
+    // is tried again, and the failures are told.
+    for (int attempt = 1; attempt <= kStartAttempts && !m_process; ++attempt) {
+        PROCESS_INFORMATION pi;
+        std::wstring line = commandLine;
+        if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, &block[0], nullptr,
+                           &si, &pi)) {
+            CloseHandle(pi.hThread);
+            m_process = pi.hProcess;
+        } else {
+            const DWORD error = GetLastError();
+            m_startFailures += "[the child could not be started (attempt " + std::to_string(attempt) + ", error " +
+                               std::to_string(error) + ")]\n";
+            std::fprintf(stderr, "%s", m_startFailures.c_str() + m_startFailures.rfind('['));
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                break;  // no program to start
+            Sleep(200);
+        }
     }
     // The child holds its own end now; ours must go for the reads in Wait to see the end.
     CloseHandle(writeEnd);
@@ -88,7 +101,7 @@ RunningChild::~RunningChild()
 // waiting until the test runner ends this program and leaves the hung child behind.
 ChildResult RunningChild::Wait(DWORD limitMs)
 {
-    ChildResult result = {static_cast<DWORD>(-1), std::string()};
+    ChildResult result = {static_cast<DWORD>(-1), m_startFailures};
     m_waited = true;
     if (!m_process)
         return result;

@@ -12,6 +12,7 @@ namespace testsupport {
 // for a whole test program), and the exit code it is then ended with.
 constexpr DWORD kChildLimitMs = 150000;
 constexpr UINT kHungChildExitCode = 0xDEAD;
+constexpr int kStartAttempts = 3;
 
 struct ChildResult {
     DWORD exitCode;      // (DWORD)-1 when the program could not be started
@@ -41,6 +42,7 @@ private:
     HANDLE m_process = nullptr;
     HANDLE m_output = nullptr;
     bool m_waited = false;
+    std::string m_startFailures;  // one line per failed start, for Wait's output
 };
 
 // Runs commandLine (the program's path quoted by the caller) and waits for it.
