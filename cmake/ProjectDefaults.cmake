@@ -94,8 +94,20 @@ endfunction()
 # a launcher process of its own, a step that has failed a start now and then.
 set(PROJECT_SYSTEM_DIR "C:/windows/system32")
 
-# Registers a COM server DLL in the prefix before the tests that name FIXTURE run.
+# Registers a COM server DLL in the prefix before the tests that name FIXTURE run. A DLL is
+# registered once a run: registering it again rewrites its keys, and tests of the first fixture
+# creating its classes meanwhile would find them not registered. A later fixture waits for the
+# first one's registration instead.
 function(project_register_dll fixture dll_target)
+  get_property(first GLOBAL PROPERTY PROJECT_REGISTERED_${dll_target})
+  if(first)
+    add_test(NAME register_${dll_target}_for_${fixture} COMMAND ${CMAKE_COMMAND} -E true)
+    set_tests_properties(register_${dll_target}_for_${fixture} PROPERTIES
+      FIXTURES_SETUP ${fixture}
+      FIXTURES_REQUIRED ${first})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY PROJECT_REGISTERED_${dll_target} ${fixture})
   add_test(NAME register_${dll_target}
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}
                    ${PROJECT_SYSTEM_DIR}/regsvr32.exe /s $<TARGET_FILE_NAME:${dll_target}>)
