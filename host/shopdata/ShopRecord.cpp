@@ -76,20 +76,19 @@ long ShopRecord::Long(const wchar_t* column) const
 
 bool StoredReal(const VARIANT& value, double* real)
 {
-    const VARIANT* v = &value;
     *real = 0.0;
-    if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
+    if (V_VT(&value) == VT_NULL || V_VT(&value) == VT_EMPTY)
         return true;
-    if (V_VT(v) == VT_R8) {
-        *real = V_R8(v);
+    if (V_VT(&value) == VT_R8) {
+        *real = V_R8(&value);
         return true;
     }
-    if (V_VT(v) == VT_BSTR) {
-        *real = wcstod(V_BSTR(v) ? V_BSTR(v) : L"", nullptr);
+    if (V_VT(&value) == VT_BSTR) {
+        *real = wcstod(V_BSTR(&value) ? V_BSTR(&value) : L"", nullptr);
         return true;
     }
     _variant_t n;
-    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(v), 0, VT_R8)))
+    if (FAILED(VariantChangeType(&n, const_cast<VARIANT*>(&value), 0, VT_R8)))
         return false;
     *real = n.dblVal;
     return true;

@@ -73,9 +73,10 @@ RunningChild::RunningChild(const std::wstring& commandLine,
             m_process = pi.hProcess;
         } else {
             const DWORD error = GetLastError();
-            m_startFailures += "[the child could not be started (attempt " + std::to_string(attempt) + ", error " +
-                               std::to_string(error) + ")]\n";
-            std::fprintf(stderr, "%s", m_startFailures.c_str() + m_startFailures.rfind('['));
+            const std::string failure = "[the child could not be started (attempt " + std::to_string(attempt) +
+                                        ", error " + std::to_string(error) + ")]\n";
+            std::fputs(failure.c_str(), stderr);
+            m_startFailures += failure;
             if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
                 break;  // no program to start
             Sleep(200);
