@@ -119,8 +119,9 @@ _IObjectCollectionPtr AdoPersistentObj::LoadRows(_RecordsetPtr recordset, _Field
         _IPersistentStatePtr state;
         _IPersistentObjectPtr object = BuildFromRow(recordset, bag, state);
         const long intOID = state->GetIntOID();
-        if (IsCached(intOID)) {
-            collection->Add((*m_cache)[intOID]);
+        const Cache::const_iterator cached = m_cache->find(intOID);
+        if (cached != m_cache->end()) {
+            collection->Add(cached->second);
         } else if (GetSource(RowSource(recordset, sourceColumn))) {
             const bool entered = EnterCache(state);
             state->SetStore(store);

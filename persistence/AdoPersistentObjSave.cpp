@@ -47,10 +47,10 @@ bool AdoPersistentObj::EnterCache(_IPersistentStatePtr& state)
 {
     // An object without an id names no row and is never cached.
     const long intOID = state->GetIntOID();
-    if (intOID == 0 || IsCached(intOID))
+    if (intOID == 0)
         return false;
-    m_cache->insert(std::make_pair(intOID, state));
-    return true;
+    // An object already cached under the id stays; the map looks the id up once.
+    return m_cache->insert(std::make_pair(intOID, state)).second;
 }
 
 void AdoPersistentObj::GiveStore(_IPersistentStatePtr& state)

@@ -65,3 +65,34 @@ TEST(FieldValues, NamesMatchAsTheRuntimeComparesThem)
     EXPECT_EQ(0, _wcsicmp(L"Όνομα", L"ΌΝΟΜΑ"));
     setlocale(LC_CTYPE, "C");
 }
+
+// Find starts where the last name was found: every name is still found in any order of asking,
+// a missing one is not, and a cleared bag finds its new names.
+TEST(FieldValues, EveryNameIsFoundInAnyOrderOfAsking)
+{
+    const wchar_t* const names[] = {L"IntOID", L"Name", L"OID", L"ComPort", L"BitPerSecont"};
+    FieldValues values;
+    for (long i = 0; i < 5; ++i)
+        values.Set(names[i], _variant_t(i));
+    const int orders[][7] = {
+        {0, 1, 2, 3, 4, 0, 1}, // a row's order, then the next row
+        {4, 3, 2, 1, 0, 4, 0}, // backwards
+        {4, 4, 0, 0, 2, 2, 3}, // the same name twice, the last then the first
+        {1, 3, 0, 4, 2, 1, 3},
+    };
+    for (const auto& order : orders) {
+        for (int place : order) {
+            const VARIANT* found = values.Find(names[place]);
+            ASSERT_NE(nullptr, found) << names[place];
+            EXPECT_EQ(place, V_I4(found)) << names[place];
+        }
+        EXPECT_EQ(nullptr, values.Find(L"Missing"));
+    }
+
+    // Cleared after the last place was found: a new first name is found.
+    ASSERT_NE(nullptr, values.Find(L"BitPerSecont"));
+    values.Clear();
+    EXPECT_EQ(nullptr, values.Find(L"Name"));
+    values.Set(L"Name", _variant_t(9L));
+    EXPECT_EQ(9, V_I4(values.Find(L"NAME")));
+}

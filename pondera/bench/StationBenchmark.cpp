@@ -9,16 +9,18 @@
 // factory (one INSERT each, autocommit). Raw: the same rows with one prepared INSERT run per
 // row in autocommit, into a table of the same columns in a database file of its own.
 // Loading: the factory's GetAll in a new process (the cache empty), reading every station's
-// name and port; cold is the process's first load (its start-up included), warm the second
-// one after the first one's stations were released. Raw: SELECT of every row, reading the same
-// two columns, cold and warm alike in the same process. Ratios compare runs of one process on
-// one architecture, which it prints.
+// name and port; cold is the process's first load (its start-up included), warm the median of
+// seven more, each after the one before it released its stations. Raw: SELECT of every row,
+// reading the same two columns, cold and warm alike in the same process. Ratios compare runs of
+// one process on one architecture, which it prints.
 #include "BenchmarkClock.h"
 #include "Pondera_ptr.h"
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 typedef int(WINAPI* CreateDatabaseFn)(const char*, const char*, const char*);
 
@@ -26,6 +28,15 @@ namespace {
 
 // What the loops read goes here, so that no read is left out.
 volatile size_t g_readBytes;
+
+// Warm loads timed, each side's figure the median of them.
+const int kWarmRounds = 7;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 using testsupport::Now;
 
@@ -224,16 +235,25 @@ int Load(long count, const std::string& folder)
     double getAll = 0, startUp = 0, warmGetAll = 0;
     const double pondera = PonderaLoad(&stations, &getAll, &startUp);
     const double raw = RawLoad(folder, &rows);
-    // The first load's stations are gone by now: the second one builds them all again.
-    const double warm = PonderaLoad(&warmStations, &warmGetAll, nullptr);
-    const double warmRaw = RawLoad(folder, &warmRows);
+    // The first load's stations are gone by now: each later one builds them all again. One
+    // warm load lasts some 20 ms, which a single pause of the machine can double, so each side
+    // takes the median of its rounds, run in turns.
+    std::vector<double> warmRounds, warmGetAllRounds, warmRawRounds;
+    for (int round = 0; round < kWarmRounds; ++round) {
+        double getAllRound = 0;
+        warmRounds.push_back(PonderaLoad(&warmStations, &getAllRound, nullptr));
+        warmGetAllRounds.push_back(getAllRound);
+        warmRawRounds.push_back(RawLoad(folder, &warmRows));
+    }
+    const double warm = Median(warmRounds), warmRaw = Median(warmRawRounds);
+    warmGetAll = Median(warmGetAllRounds);
     std::printf("Loading in a new process (%ld stations, %ld raw rows, %ld expected)\n", stations, rows, count);
     std::printf("  cold: the process's first load\n");
     std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", pondera,
                 pondera * 1e6 / stations, getAll);
     std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", raw, raw * 1e6 / rows);
     std::printf("  ratio                 %8.2fx  (target within 10x)\n", pondera / raw);
-    std::printf("  warm: the second load in the same process\n");
+    std::printf("  warm: loading again in the same process, median of %d rounds\n", kWarmRounds);
     std::printf("  GetAll, name and port %8.3f s  %8.1f us/station  (GetAll alone %.3f s)\n", warm,
                 warm * 1e6 / warmStations, warmGetAll);
     std::printf("  raw SQLite            %8.3f s  %8.1f us/row\n", warmRaw, warmRaw * 1e6 / warmRows);

@@ -81,9 +81,17 @@ const VARIANT* FieldValues::Find(const std::wstring& name) const
 // Names are compared up to their first NUL, so a BSTR's text is taken as it is, uncopied.
 const VARIANT* FieldValues::Find(const wchar_t* name) const
 {
-    for (const auto& f : m_fields)
-        if (SameName(f.first.c_str(), name))
-            return &f.second;
+    // Names are unique in the bag (Set replaces), so where the search starts changes nothing
+    // but its length.
+    const size_t count = m_fields.size();
+    size_t i = m_nextFind < count ? m_nextFind : 0;
+    for (size_t tried = 0; tried < count; ++tried) {
+        if (SameName(m_fields[i].first.c_str(), name)) {
+            m_nextFind = i + 1;
+            return &m_fields[i].second;
+        }
+        i = i + 1 < count ? i + 1 : 0;
+    }
     return nullptr;
 }
 

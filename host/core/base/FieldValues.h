@@ -26,7 +26,11 @@ public:
     // The value of a name, or null when the bag has none.
     const VARIANT* Find(const std::wstring& name) const;
     const VARIANT* Find(const wchar_t* name) const;
-    void Clear() { m_fields.clear(); }
+    void Clear()
+    {
+        m_fields.clear();
+        m_nextFind = 0;
+    }
     // Room for count names, so that filling a row does not copy the values already set.
     void Reserve(size_t count) { m_fields.reserve(count); }
 
@@ -42,6 +46,9 @@ public:
 private:
     void RequireColumns() const;
     std::vector<std::pair<std::wstring, _variant_t>> m_fields;
+    // Where Find starts: the place after the name found last. Readers ask for a row's names in
+    // the same order row after row, so each is found at its first compare.
+    mutable size_t m_nextFind = 0;
 };
 
 } // namespace host

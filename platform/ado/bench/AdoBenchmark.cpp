@@ -1,7 +1,7 @@
 // Speed of the provider against the raw SQLite API, in one run and with the same file
-// settings: 2,000 single-row INSERTs (each its own implicit transaction), then one SELECT of
-// all rows read field by field; then the same INSERTs inside one transaction (BeginTrans ...
-// CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios. Then the
+// settings: 2,000 single-row INSERTs (each its own implicit transaction), then a SELECT of
+// all rows read field by field (the fastest of five reads); then the same INSERTs inside one
+// transaction (BeginTrans ... CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios. Then the
 // same for the server provider against raw ODBC calls (ServerBenchmark.cpp), where the build
 // tree's private server runs (scripts/pgserver.sh start BUILD_DIR).
 //
@@ -22,6 +22,9 @@ namespace {
 
 const int kRows = 2000;
 const int kRounds = 5;
+// A read of the rows lasts about a millisecond, as long as a pause of the machine: each round
+// reads them several times and keeps its fastest read.
+const int kReadsPerRound = 5;
 const CLSID kConnectionClsid = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 
 // The provider's pool keeps the files of closed connections open: it lets them go first.
@@ -35,6 +38,16 @@ void ClosePool()
         closePool();
     if (dll)
         FreeLibrary(dll);
+}
+
+void KeepRead(Figures& f, int pass, double ms, long long sum)
+{
+    if (pass == 0) {
+        f.readMs = ms;
+        f.checksum += sum;
+    } else {
+        f.readMs = std::min(f.readMs, ms);
+    }
 }
 
 std::wstring TempFile(const wchar_t* name)
@@ -93,21 +106,24 @@ Figures RunRaw(const std::vector<std::string>& inserts, bool oneTransaction)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     f.insertMs = insert.Ms();
 
-    Stopwatch read;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, select.c_str(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: f.checksum += sqlite3_column_int(st, c); break;
-            case SQLITE_FLOAT: f.checksum += static_cast<long long>(sqlite3_column_double(st, c)); break;
-            case SQLITE_TEXT: f.checksum += sqlite3_column_text(st, c) != nullptr; break;
-            default: break;
+    for (int pass = 0; pass < kReadsPerRound; ++pass) {
+        long long sum = 0;
+        Stopwatch read;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, select.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: sum += sqlite3_column_int(st, c); break;
+                case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT: sum += sqlite3_column_text(st, c) != nullptr; break;
+                default: break;
+                }
             }
         }
+        sqlite3_finalize(st);
+        KeepRead(f, pass, read.Ms(), sum);
     }
-    sqlite3_finalize(st);
-    f.readMs = read.Ms();
     sqlite3_close(db);
     return f;
 }
@@ -149,9 +165,11 @@ Figures RunAdo(const std::vector<std::wstring>& inserts, bool oneTransaction)
         c->CommitTrans();
     f.insertMs = insert.Ms();
 
-    Stopwatch read;
-    f.checksum += SumOfAllFields(c->Execute(_bstr_t(kBenchSelect), nullptr, 1));
-    f.readMs = read.Ms();
+    for (int pass = 0; pass < kReadsPerRound; ++pass) {
+        Stopwatch read;
+        const long long sum = SumOfAllFields(c->Execute(_bstr_t(kBenchSelect), nullptr, 1));
+        KeepRead(f, pass, read.Ms(), sum);
+    }
     return f;
 }
 
@@ -266,7 +284,8 @@ int main()
 #else
         std::printf("architecture i686\n");
 #endif
-        std::printf("%d single-row INSERTs, then one SELECT of all rows read field by field\n", kRows);
+        std::printf("%d single-row INSERTs, then a SELECT of all rows read field by field (fastest of %d reads)\n",
+                    kRows, kReadsPerRound);
         std::printf("round   raw insert  ado insert   ratio |  raw read   ado read   ratio\n");
         BestFigures bestRaw, bestAdo;
         for (int round = 1; round <= kRounds; ++round) {
