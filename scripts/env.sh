@@ -127,6 +127,18 @@ ensure_shared_display() {
   export DISPLAY=$d
 }
 
+# The test programs and benchmarks make their shops in the prefix's temporary folder and leave
+# them there (a shop's files can still be held open when its program ends). A test run starts
+# by emptying it, so what stays is one run's worth.
+clear_prefix_temp() {
+  local temp
+  for temp in "$WINEPREFIX"/drive_c/users/*/Temp "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp; do
+    if [ -d "$temp" ]; then
+      find "$temp" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+    fi
+  done
+}
+
 # The prefix lives in the build tree and is made once; parallel callers wait for the first.
 # Each caller finds its session running.
 ensure_prefix() {

@@ -36,6 +36,7 @@ for arch in "${run[@]}"; do
   use_arch "$arch"
   echo "== tests: $arch under $(basename "$WINE")"
   ensure_prefix
+  clear_prefix_temp
   # Each tree's private database server runs for the tree's tests and stops afterwards, however
   # they end.
   start_pgserver || failed+=("$arch-pgserver")
