@@ -4,8 +4,11 @@
 #include "Money.h"
 #include "SalesTestSupport.h"
 #include "ShopFilter.h"
+#include "ShopFiles.h"
 #include "ShopTable.h"
 #include <AdoTestSwitches.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <comdef.h>
 #include <gtest/gtest.h>
@@ -136,3 +139,45 @@ TEST_P(LaterColumnTest, OnlyNoSuchColumnMeansTheColumnIsMissing)
 INSTANTIATE_ON_BOTH_PROVIDERS(LaterColumnTest);
 
 } // namespace
+
+namespace {
+
+void Touch(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << static_cast<const char*>(_bstr_t(path.c_str()));
+    CloseHandle(h);
+}
+
+std::wstring NameOf(const std::wstring& path)
+{
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+} // namespace
+
+// A device's printed files are numbered after the highest number of its name there (in any
+// case of its letters), not from the first gap; names another writer took meanwhile are passed,
+// however far ahead it is; the text is kept as UTF-8.
+TEST(ShopFiles, ANewFileTakesTheNumberAfterTheHighest)
+{
+    hosttest::TempFolder folder;
+    const std::wstring dir = folder.Path() + L"\\Printed";
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    for (const wchar_t* name : {L"dev 1.txt", L"DEV 7.txt", L"dev 3.txt", L"dev x.txt", L"dev 9.doc", L"dev  11.txt",
+                                L"other 12.txt", L"dev 99999999999.txt"})
+        Touch(dir + L"\\" + name);
+
+    EXPECT_EQ(L"dev 8.txt", NameOf(shop::WriteNumberedText(folder.Path(), L"Printed", L"dev", L"Απόδειξη 1")));
+    EXPECT_EQ(L"dev 9.txt", NameOf(shop::WriteNumberedText(folder.Path(), L"Printed", L"dev", L"2")));
+    // Another till printed 300 documents since.
+    for (int n = 10; n < 310; ++n)
+        Touch(dir + L"\\dev " + std::to_wstring(n) + L".txt");
+    EXPECT_EQ(L"dev 310.txt", NameOf(shop::WriteNumberedText(folder.Path(), L"Printed", L"dev", L"3")));
+    // A name a file cannot hold, in a folder of its own.
+    EXPECT_EQ(L"a_b 1.txt", NameOf(shop::WriteNumberedText(folder.Path(), L"Reports", L"a/b", L"4")));
+
+    std::ifstream in(static_cast<const char*>(_bstr_t((dir + L"\\dev 8.txt").c_str())), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("\xCE\x91\xCF\x80\xCF\x8C\xCE\xB4\xCE\xB5\xCE\xB9\xCE\xBE\xCE\xB7 1", bytes);
+}
