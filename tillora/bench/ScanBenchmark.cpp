@@ -533,14 +533,17 @@ Census TakeCensus()
 }
 
 // With the change of the resident size since the census before.
-void PrintCensus(const char* when, const Census& c, const Census& before)
+// msPerSale: the sales since the census before, timed; a sale that grows slower with the
+// documents before it shows there.
+void PrintCensus(const char* when, const Census& c, const Census& before, double msPerSale)
 {
     std::printf("  %-22s GDI objects %4lu  windows %4lu (framework) %4lu (thread)  module COM objects %3ld  threads %2ld"
                 "  VmRSS %7ld kB (%+6ld)  Unix heap %6ld kB  heap in use %7ld kB of %7ld kB committed  committed private"
-                " %7ld kB mapped %7ld kB\n",
+                " %7ld kB mapped %7ld kB  %6.1f ms a sale\n",
                 when, static_cast<unsigned long>(c.gdiObjects), static_cast<unsigned long>(c.frameworkWindows),
                 static_cast<unsigned long>(c.threadWindows), c.comObjects, c.threads, c.residentKb,
-                c.residentKb - before.residentKb, c.unixHeapKb, c.heapKb, c.heapCommittedKb, c.privateKb, c.mappedKb);
+                c.residentKb - before.residentKb, c.unixHeapKb, c.heapKb, c.heapCommittedKb, c.privateKb, c.mappedKb,
+                msPerSale);
     std::fflush(stdout);
 }
 
@@ -555,7 +558,16 @@ bool MeasureSales(Till& till, long products, long sales)
     // A census each quarter, and each 1,000 sales in a long run.
     const long every = sales >= 4000 ? 1000 : (sales / 4 > 0 ? sales / 4 : 1);
     const double start = Now();
+    // The sales since the last census and when they began, census time left out.
+    double since = start;
+    long salesSince = 0;
+    const auto msPerSale = [&] {
+        const double ms = salesSince > 0 ? (Now() - since) * 1e3 / static_cast<double>(salesSince) : 0.0;
+        salesSince = 0;
+        return ms;
+    };
     for (long s = 0; s < sales; ++s) {
+        ++salesSince;
         for (int i = 0; i < 3; ++i)
             till.Scan(codes[3 * static_cast<size_t>(s) + static_cast<size_t>(i)]);
         // A refused OK keeps the receipt open and the cashier tries again; twice more at most.
@@ -565,19 +577,24 @@ bool MeasureSales(Till& till, long products, long sales)
         if (till.Screen().m_receipt)
             Quit("OK left the receipt open three times in sale " + std::to_string(s + 1));
         if (s == 0) {
+            const double ms = msPerSale();
             first = previous = TakeCensus();
-            PrintCensus("after the first sale", first, first);
+            PrintCensus("after the first sale", first, first, ms);
+            since = Now();
         } else if (((s + 1) % every == 0 || s + 1 == sales / 2) && s + 1 < sales) {
+            const double ms = msPerSale();
             const Census now = TakeCensus();
-            PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), now, previous);
+            PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), now, previous, ms);
+            since = Now();
             previous = now;
             if (s + 1 == sales / 2)
                 half = now;
         }
     }
     const double seconds = Now() - start;
+    const double lastMs = msPerSale();
     const Census last = TakeCensus();
-    PrintCensus(("after " + std::to_string(sales) + " sales").c_str(), last, previous);
+    PrintCensus(("after " + std::to_string(sales) + " sales").c_str(), last, previous, lastMs);
     const long issued = documents->GetCount() - documentsBefore;
     const long grownKb = last.residentKb - first.residentKb;
     std::printf("  %ld documents made, %.1f s (%.1f ms a sale); grown since the first sale: GDI %+ld, windows %+ld "
