@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <map>
 #include <mutex>
 
@@ -30,26 +31,13 @@ int NextAfter(int n)
     return n < INT_MAX ? n + 1 : 0;
 }
 
-std::wstring Upper(const wchar_t* text, size_t length)
-{
-    std::wstring upper(text, length);
-    if (length)
-        CharUpperBuffW(&upper[0], static_cast<DWORD>(length));
-    return upper;
-}
-
-bool SameTextIgnoringCase(const wchar_t* a, const wchar_t* b, size_t length)
-{
-    return Upper(a, length) == Upper(b, length);
-}
-
 // The n of "<stem> <n>.txt", or 0 when the name is not of that form.
 int NumberIn(const std::wstring& name, const std::wstring& stem)
 {
     const size_t digits = stem.size() + 1, suffix = 4;
     if (name.size() <= digits + suffix || name[stem.size()] != L' ' ||
-        !SameTextIgnoringCase(name.c_str(), stem.c_str(), stem.size()) ||
-        !SameTextIgnoringCase(name.c_str() + name.size() - suffix, L".txt", suffix))
+        _wcsnicmp(name.c_str(), stem.c_str(), stem.size()) != 0 ||
+        _wcsicmp(name.c_str() + name.size() - suffix, L".txt") != 0)
         return 0;
     long long n = 0;
     for (size_t i = digits; i < name.size() - suffix; ++i) {
@@ -97,14 +85,13 @@ public:
     }
 
 private:
+    static std::wstring Key(const std::wstring& dir, const std::wstring& stem) { return dir + L"\\" + stem; }
     // File names are the same in any case of their letters.
-    static std::wstring Key(const std::wstring& dir, const std::wstring& stem)
-    {
-        const std::wstring key = dir + L"\\" + stem;
-        return Upper(key.c_str(), key.size());
-    }
+    struct NoCase {
+        bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+    };
     std::mutex m_lock;
-    std::map<std::wstring, int> m_next;
+    std::map<std::wstring, int, NoCase> m_next;
 };
 
 NextNumbers& Numbers()

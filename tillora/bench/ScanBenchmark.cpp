@@ -558,16 +558,17 @@ bool MeasureSales(Till& till, long products, long sales)
     // A census each quarter, and each 1,000 sales in a long run.
     const long every = sales >= 4000 ? 1000 : (sales / 4 > 0 ? sales / 4 : 1);
     const double start = Now();
-    // The sales since the last census and when they began, census time left out.
-    double since = start;
-    long salesSince = 0;
-    const auto msPerSale = [&] {
-        const double ms = salesSince > 0 ? (Now() - since) * 1e3 / static_cast<double>(salesSince) : 0.0;
-        salesSince = 0;
+    // The time a sale took since the census before (its few milliseconds included).
+    double lapStart = start;
+    long lapSales = 0;
+    const auto msPerSale = [&](long done) {
+        const double now = Now();
+        const double ms = done > lapSales ? (now - lapStart) * 1e3 / static_cast<double>(done - lapSales) : 0.0;
+        lapStart = now;
+        lapSales = done;
         return ms;
     };
     for (long s = 0; s < sales; ++s) {
-        ++salesSince;
         for (int i = 0; i < 3; ++i)
             till.Scan(codes[3 * static_cast<size_t>(s) + static_cast<size_t>(i)]);
         // A refused OK keeps the receipt open and the cashier tries again; twice more at most.
@@ -577,22 +578,20 @@ bool MeasureSales(Till& till, long products, long sales)
         if (till.Screen().m_receipt)
             Quit("OK left the receipt open three times in sale " + std::to_string(s + 1));
         if (s == 0) {
-            const double ms = msPerSale();
+            const double ms = msPerSale(1);
             first = previous = TakeCensus();
             PrintCensus("after the first sale", first, first, ms);
-            since = Now();
         } else if (((s + 1) % every == 0 || s + 1 == sales / 2) && s + 1 < sales) {
-            const double ms = msPerSale();
+            const double ms = msPerSale(s + 1);
             const Census now = TakeCensus();
             PrintCensus(("after " + std::to_string(s + 1) + " sales").c_str(), now, previous, ms);
-            since = Now();
             previous = now;
             if (s + 1 == sales / 2)
                 half = now;
         }
     }
     const double seconds = Now() - start;
-    const double lastMs = msPerSale();
+    const double lastMs = msPerSale(sales);
     const Census last = TakeCensus();
     PrintCensus(("after " + std::to_string(sales) + " sales").c_str(), last, previous, lastMs);
     const long issued = documents->GetCount() - documentsBefore;

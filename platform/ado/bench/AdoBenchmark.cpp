@@ -1,9 +1,10 @@
 // Speed of the provider against the raw SQLite API, in one run and with the same file
 // settings: 2,000 single-row INSERTs (each its own implicit transaction), then a SELECT of
 // all rows read field by field (the fastest of five reads); then the same INSERTs inside one
-// transaction (BeginTrans ... CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times and the ratios. Then the
-// same for the server provider against raw ODBC calls (ServerBenchmark.cpp), where the build
-// tree's private server runs (scripts/pgserver.sh start BUILD_DIR).
+// transaction (BeginTrans ... CommitTrans against BEGIN IMMEDIATE ... COMMIT). Prints the times
+// and the ratios. Then the same for the server provider against raw ODBC calls
+// (ServerBenchmark.cpp), where the build tree's private server runs (scripts/pgserver.sh start
+// BUILD_DIR).
 //
 // Run: scripts/wine-run.sh $BUILD_DIR $BUILD_DIR/bin/ado_benchmark.exe
 // The provider's Connection is made by AdoSqlite.dll's class object (the DLL beside this
