@@ -14,9 +14,9 @@
 // reading the same two columns, cold and warm alike in the same process. Ratios compare runs of
 // one process on one architecture, which it prints.
 #include "BenchmarkClock.h"
+#include "BenchmarkMedian.h"
 #include "Pondera_ptr.h"
 #include <sqlite3.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +32,7 @@ volatile size_t g_readBytes;
 // Warm loads timed, each side's figure the median of them.
 const int kWarmRounds = 7;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
+using testsupport::Median;
 using testsupport::Now;
 
 std::string Utf8(const std::wstring& wide)

@@ -47,7 +47,8 @@ private:
     void RequireColumns() const;
     std::vector<std::pair<std::wstring, _variant_t>> m_fields;
     // Where Find starts: the place after the name found last. Readers ask for a row's names in
-    // the same order row after row, so each is found at its first compare.
+    // the same order row after row, so each is found at its first compare. Changed by a const
+    // Find, so a bag is read by one thread at a time, as every other use of it already is.
     mutable size_t m_nextFind = 0;
 };
 

@@ -11,6 +11,7 @@
 // program), so the benchmark needs no registration.
 #include "AdoInterfaces_ptr.h"
 #include "BenchRound.h"
+#include "BenchmarkMedian.h"
 #include "RecordsetSum.h"
 #include "ServerBenchmark.h"
 #include "SqliteConnection.h"
@@ -323,9 +324,8 @@ int main()
             std::vector<double> ms;
             for (int round = 0; round < kRounds; ++round)
                 ms.push_back(RawCommitMs(mode.journal, mode.sync, 200));
-            std::sort(ms.begin(), ms.end());
             std::printf("  journal_mode=%-6s synchronous=%-6s %7.3f ms a commit%s\n", mode.journal, mode.sync,
-                        ms[ms.size() / 2], std::string(mode.journal) == "WAL" && std::string(mode.sync) == "FULL" ? "  (the provider's settings)" : "");
+                        testsupport::Median(ms), std::string(mode.journal) == "WAL" && std::string(mode.sync) == "FULL" ? "  (the provider's settings)" : "");
         }
         // The provider's own commit beside raw SQLite with the same settings, measured in turns.
         std::vector<double> rawCommit, adoCommit, adoTxCommit;
@@ -334,9 +334,8 @@ int main()
             adoCommit.push_back(AdoCommitMs(200, false));
             adoTxCommit.push_back(AdoCommitMs(200, true));
         }
-        for (auto* v : {&rawCommit, &adoCommit, &adoTxCommit})
-            std::sort(v->begin(), v->end());
-        const double rc1 = rawCommit[kRounds / 2], ac = adoCommit[kRounds / 2], tc = adoTxCommit[kRounds / 2];
+        const double rc1 = testsupport::Median(rawCommit), ac = testsupport::Median(adoCommit),
+                     tc = testsupport::Median(adoTxCommit);
         std::printf("  the provider (WAL, synchronous=FULL): %.3f ms a commit on its own (%.2fx raw %.3f ms), "
                     "%.3f ms between BeginTrans and CommitTrans (%.2fx)\n",
                     ac, ac / rc1, rc1, tc, tc / rc1);
@@ -348,9 +347,7 @@ int main()
             rawKept.push_back(RawQueryMs(500, false));
             rawOpened.push_back(RawQueryMs(500, true));
         }
-        for (auto* v : {&ado, &rawKept, &rawOpened})
-            std::sort(v->begin(), v->end());
-        const double a = ado[kRounds / 2], k = rawKept[kRounds / 2], o = rawOpened[kRounds / 2];
+        const double a = testsupport::Median(ado), k = testsupport::Median(rawKept), o = testsupport::Median(rawOpened);
         std::printf("  provider (pooled) %.3f ms; raw on a kept handle %.3f ms (%.2fx); raw opening each time %.3f ms\n", a,
                     k, a / k, o);
 
