@@ -1,22 +1,28 @@
 // Reading a query's rows into memory and finding its columns by name.
 #include "ResultSet.h"
+#include "BlockStock.h"
 #include "Utf8.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <new>
 
 namespace adosqlite {
 
 namespace {
 
 // Block sizes: a one-row lookup takes little, a long list grows without copying and its
-// blocks stay below the heap's large-block threshold.
+// blocks stay below the heap's large-block threshold. Blocks at the cap come from the shared
+// stock of spare blocks.
 constexpr size_t kFirstBlockRows = 16;
-constexpr size_t kRowBlockBytes = 64 * 1024;
 constexpr size_t kFirstByteBlock = 1024;
-constexpr size_t kByteBlockCap = 64 * 1024;
+
+size_t BlockCap()
+{
+    return BlockStock::Shared().BlockBytes();
+}
 
 std::wstring Fold(const wchar_t* text, size_t length)
 {
@@ -57,10 +63,16 @@ void ResultSet::Start(std::vector<std::wstring> names)
 void ResultSet::AddRowBlock()
 {
     const size_t columns = std::max<size_t>(m_names.size(), 1);
-    const size_t cap = std::max(kFirstBlockRows, kRowBlockBytes / (columns * sizeof(CellValue)));
+    const size_t cap = std::max(kFirstBlockRows, BlockCap() / (columns * sizeof(CellValue)));
     const size_t rows = m_blocks.empty() ? kFirstBlockRows : std::min(m_blocks.back().rows * 2, cap);
-    RowBlock block{std::unique_ptr<CellValue[]>(new CellValue[rows * columns]), rows};
-    m_fill = block.cells.get();
+    // A block at the cap takes the stock's size, whatever of it its rows leave over.
+    const size_t need = rows * columns * sizeof(CellValue);
+    BlockStock::Block memory = BlockStock::Shared().Take(rows == cap && need <= BlockCap() ? BlockCap() : need);
+    CellValue* const cells = reinterpret_cast<CellValue*>(memory.get());
+    for (size_t i = 0; i < rows * columns; ++i)
+        new (cells + i) CellValue;
+    RowBlock block{std::move(memory), cells, rows};
+    m_fill = block.cells;
     m_fillLeft = rows;
     m_blocks.push_back(std::move(block));
 }
@@ -70,11 +82,11 @@ char* ResultSet::AddByteBlock(size_t size)
     // A value larger than the next block has one of its own; the block being filled stays.
     const bool own = size > m_nextByteBlock;
     const size_t length = own ? size : m_nextByteBlock;
-    std::unique_ptr<char[]> block(new char[length]);
+    BlockStock::Block block = BlockStock::Shared().Take(length);
     char* const start = block.get();
     m_byteBlocks.push_back(std::move(block));
     if (!own) {
-        m_nextByteBlock = std::min(length * 2, kByteBlockCap);
+        m_nextByteBlock = std::min(length * 2, BlockCap());
         m_byteFill = start + size;
         m_byteLeft = length - size;
     }
@@ -108,7 +120,7 @@ void ResultSet::MoveFirst()
     m_row = 0;
     m_block = 0;
     m_rowInBlock = 0;
-    m_current = m_blocks.empty() ? nullptr : m_blocks.front().cells.get();
+    m_current = m_blocks.empty() ? nullptr : m_blocks.front().cells;
 }
 
 int ResultSet::Load(sqlite3_stmt* st)

@@ -5,8 +5,10 @@
 // converts on request.
 //
 // Rows and bytes go into blocks that never move: growing adds a block (each twice the last,
-// up to a cap) instead of copying everything read so far into a larger buffer.
+// up to a cap) instead of copying everything read so far into a larger buffer. Blocks at the
+// cap come from, and go back to, the shared BlockStock.
 #pragma once
+#include "BlockStock.h"
 #include <sqlite3.h>
 #include <cstdint>
 #include <memory>
@@ -64,7 +66,7 @@ public:
         if (++m_rowInBlock == m_blocks[m_block].rows && m_block + 1 < m_blocks.size()) {
             ++m_block;
             m_rowInBlock = 0;
-            m_current = m_blocks[m_block].cells.get();
+            m_current = m_blocks[m_block].cells;
         }
     }
     void MoveFirst();
@@ -81,7 +83,8 @@ private:
     // The rows from a step that gave rc on: returns SQLITE_DONE or the failing step's code.
     int LoadRows(sqlite3_stmt* st, int rc, int columns);
     struct RowBlock {
-        std::unique_ptr<CellValue[]> cells;
+        BlockStock::Block memory;
+        CellValue* cells;
         size_t rows;
     };
 
@@ -94,7 +97,7 @@ private:
     std::vector<RowBlock> m_blocks;
     CellValue* m_fill = nullptr;     // where the next row goes in the last block
     size_t m_fillLeft = 0;           // rows the last block still has room for
-    std::vector<std::unique_ptr<char[]>> m_byteBlocks;
+    std::vector<BlockStock::Block> m_byteBlocks;
     char* m_byteFill = nullptr;
     size_t m_byteLeft = 0;
     size_t m_nextByteBlock = 0;      // the size of the next shared byte block
