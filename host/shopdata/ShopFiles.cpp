@@ -150,10 +150,11 @@ std::wstring WriteNumberedText(const std::wstring& folder, const std::wstring& s
             }
             Fail(HRESULT_FROM_WIN32(GetLastError()), L"The file " + path + L" cannot be written");
         }
-        Numbers().Written(dir, safeStem, n);
         DWORD written = 0;
         BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         CloseHandle(h);
+        // Noted once the handle is closed: the note can throw (out of memory) and must not leak it.
+        Numbers().Written(dir, safeStem, n);
         if (!ok || written != bytes.size())
             Fail(E_FAIL, L"The file " + path + L" could not be written in full");
         Journal::Note(L"wrote " + path);

@@ -68,11 +68,11 @@ void ResultSet::AddRowBlock()
     // A block at the cap takes the stock's size, whatever of it its rows leave over.
     const size_t need = rows * columns * sizeof(CellValue);
     BlockStock::Block memory = BlockStock::Shared().Take(rows == cap && need <= BlockCap() ? BlockCap() : need);
-    CellValue* const cells = reinterpret_cast<CellValue*>(memory.get());
+    RowBlock block{std::move(memory), rows};
+    CellValue* const cells = block.Cells();
     for (size_t i = 0; i < rows * columns; ++i)
         new (cells + i) CellValue;
-    RowBlock block{std::move(memory), cells, rows};
-    m_fill = block.cells;
+    m_fill = cells;
     m_fillLeft = rows;
     m_blocks.push_back(std::move(block));
 }
@@ -120,7 +120,7 @@ void ResultSet::MoveFirst()
     m_row = 0;
     m_block = 0;
     m_rowInBlock = 0;
-    m_current = m_blocks.empty() ? nullptr : m_blocks.front().cells;
+    m_current = m_blocks.empty() ? nullptr : m_blocks.front().Cells();
 }
 
 int ResultSet::Load(sqlite3_stmt* st)

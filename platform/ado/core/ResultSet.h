@@ -66,7 +66,7 @@ public:
         if (++m_rowInBlock == m_blocks[m_block].rows && m_block + 1 < m_blocks.size()) {
             ++m_block;
             m_rowInBlock = 0;
-            m_current = m_blocks[m_block].cells;
+            m_current = m_blocks[m_block].Cells();
         }
     }
     void MoveFirst();
@@ -83,9 +83,9 @@ private:
     // The rows from a step that gave rc on: returns SQLITE_DONE or the failing step's code.
     int LoadRows(sqlite3_stmt* st, int rc, int columns);
     struct RowBlock {
-        BlockStock::Block memory;
-        CellValue* cells;
+        BlockStock::Block memory;   // holds the block's cells
         size_t rows;
+        CellValue* Cells() const { return reinterpret_cast<CellValue*>(memory.get()); }
     };
 
     void AddRowBlock();
