@@ -40,6 +40,13 @@ function(project_defaults target)
   target_precompile_headers(${target} REUSE_FROM productpch)
 endfunction()
 
+# Under test.sh, Wine's heap reports a block freed twice or freed through a pointer that is no
+# block of it (scripts/env.sh): such a report fails the test whose output carries it, whatever
+# the program's exit code.
+function(project_heap_checked test)
+  set_tests_properties(${test} PROPERTIES FAIL_REGULAR_EXPRESSION ":(warn|err):heap:")
+endfunction()
+
 # A test program: GoogleTest with a main that enters a single-threaded COM apartment.
 # Usage: project_test(NAME name SOURCES ... LIBS ... [FIXTURES fixture...] [SERIAL] [DESKTOP])
 # SERIAL: the program changes what every other test relies on (registrations), so it runs alone.
@@ -63,6 +70,7 @@ function(project_test)
   endforeach()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
+  project_heap_checked(${T_NAME})
   if(T_FIXTURES)
     set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
@@ -114,6 +122,7 @@ function(project_register_dll fixture dll_target)
   set_tests_properties(register_${dll_target} PROPERTIES
     FIXTURES_SETUP ${fixture}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  project_heap_checked(register_${dll_target})
 endfunction()
 
 # A static check of a built module that needs no Wine (objdump): the image format of this
@@ -152,6 +161,7 @@ function(project_vbscript_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PASS_REGULAR_EXPRESSION "^ok"
     TIMEOUT 120)
+  project_heap_checked(${V_NAME})
   if(V_FIXTURES)
     set_tests_properties(${V_NAME} PROPERTIES FIXTURES_REQUIRED "${V_FIXTURES}")
   endif()

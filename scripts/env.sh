@@ -2,7 +2,14 @@
 # BUILD_DIR names the build tree (one per architecture). The architecture is ARCH when set,
 # otherwise the one the tree was configured for (its wine-arch file), otherwise i686.
 export LC_ALL=el_GR.UTF-8
-export WINEDEBUG=-all
+# Wine prints nothing of its own, except, under HEAP_CHECK=1 (test.sh sets it), its heap's
+# reports of a block freed twice or freed through a pointer that is no block: they fail the
+# test that printed them (cmake/ProjectDefaults.cmake). Checking costs the tests no time.
+if [ -n "${HEAP_CHECK:-}" ]; then
+  export WINEDEBUG=-all,warn+heap
+else
+  export WINEDEBUG=-all
+fi
 # No first-run installers; no debugger on a crash (it would wait for a person, and keep the
 # prefix and the test runner alive).
 export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe="

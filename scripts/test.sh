@@ -7,6 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_ROOT=${BUILD_ROOT:-$root/build}
 bash "$root/scripts/setup.sh"
+export HEAP_CHECK=1
 source "$root/scripts/env.sh"
 
 static=()
