@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <iterator>
 #include <new>
+#include <type_traits>
 
 namespace adosqlite {
 
@@ -18,6 +19,9 @@ namespace {
 // stock of spare blocks.
 constexpr size_t kFirstBlockRows = 16;
 constexpr size_t kFirstByteBlock = 1024;
+
+// A row block goes back to the stock as bytes, its cells never destroyed one by one.
+static_assert(std::is_trivially_destructible<CellValue>::value, "a cell must need no destructor");
 
 size_t BlockCap()
 {
