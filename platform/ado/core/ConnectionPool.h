@@ -7,11 +7,12 @@
 // one back rolls its open transaction back (its work is lost, as a Close says) and the taker's
 // Errors list replaces the giver's; a connection still shared (a recordset opening on it) is
 // closed instead. A kept connection closes when it was not taken for kIdleMs and when the
-// process ends (then only if the timer below was not closing connections as it ended). Idle ones are looked for on every take and give, and by a timer of the
-// process's timer queue, armed while connections are kept, which closes them on the queue's
-// own thread (a kept connection is used by nobody, so any thread may close it). No worker
-// thread is started for it: under Wine a thread costs about 1 MB of resident memory, which
-// stays after it ended until another thread ends.
+// process ends (then only if the timer below was not closing connections as it ended). Idle
+// ones are looked for on every take and give, and by a timer of the process's timer queue,
+// armed while connections are kept, which closes them on the queue's own thread (a kept
+// connection is used by nobody, so any thread may close it). No worker thread is started for
+// it: under Wine a thread costs about 1 MB of resident memory, which stays after it ended until
+// another thread ends.
 #pragma once
 #include "ProviderConnection.h"
 #include <windows.h>
