@@ -100,6 +100,8 @@ void ObjectListCtrl::RowChanged(const ListRow* row)
 {
     if (!m_list)
         return;
+    if (m_redrawing)
+        return;  // the whole list is marked when the rows are refilled
     const long index = IndexOfRow(row);
     if (index < 0 || (index == m_markedRow && m_markedIn == m_scroller.Generation()))
         return;
@@ -500,8 +502,8 @@ STDMETHODIMP ObjectListCtrl::Redraw()
     return ComCall(L"ObjectList::Redraw", IID__IObjectListCtrl, [&] {
         // A dialog that redraws from inside its own callback gets the rows as they are.
         if (!m_redrawing) {
-            m_redrawing = true;
             std::vector<CComPtr<Row>> rows(m_rows);
+            m_redrawing = true;   // nothing below throws: a failing dialog is left behind by CallSink
             for (auto& row : rows)
                 if (row->Attached() && row->Object())
                     CallSink([&](HideEvent* sink) { sink->OnRowObject(RowHolder(row)); });

@@ -9,7 +9,7 @@
 // handed to the till's barcode source, which calls the screen; it is timed until the new row
 // is painted (the list's pending paint done at once), with the screen's phases marked by its
 // phase clock. Each length keeps its receipt at that length: the timed scan adds the line,
-// and an untimed quantity-down key takes it off again (a 1-line receipt is cancelled).
+// and the quantity-down key takes it off again (a 1-line receipt is cancelled), timed apart.
 // Beside it, the same product query through the raw SQLite API in this process.
 //
 // Memory: SALES sales of three scans each, closed through OK into issued documents. The
@@ -291,17 +291,19 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
         while (till.Lines() < length - 1)
             till.Scan(codes[next++ % codes.size()]);
         std::fill(g_phases, g_phases + kColumns, 0.0);
-        std::vector<double> totals, lookups;
+        std::vector<double> totals, lookups, keys;
         size_t bytes = 0;
         for (size_t i = 0; i < scans; ++i) {
             const std::wstring& code = codes[(next + i) % codes.size()];
             totals.push_back(till.Scan(code));
             if (till.Lines() != length)
                 Quit("the receipt has " + std::to_string(till.Lines()) + " lines, not " + std::to_string(length));
+            const double keyed = Now();
             if (length == 1)
                 till.Click(IDCANCEL);
             else
                 till.RemoveLastLine();
+            keys.push_back(Now() - keyed);
             lookups.push_back(RawLookup(raw, code, &bytes));
         }
         const Stats total = Percentiles(totals);
@@ -311,7 +313,7 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
                     total.p50 / raw, total.p99 / raw);
         for (int p = 0; p < kColumns; ++p)
             std::printf(" %6.2f", g_phases[p] * 1e3 / static_cast<double>(scans));
-        std::printf("\n");
+        std::printf(" | %6.2f\n", Percentiles(keys).p50);
         std::fflush(stdout);
     }
     if (till.Lines() > 0)
@@ -649,12 +651,13 @@ int Run(size_t scans, long sales)
     {
         Till till;
         std::printf("One display frame: %.1f ms. Per case: scan-to-line p50 and p99 (ms), the raw SQLite lookup p50 of "
-                    "the same codes (ms), the ratios to it, and the mean per phase (ms)\n",
+                    "the same codes (ms), the ratios to it, the mean per phase (ms), and the p50 of taking the line off again "
+                    "(ms: the row selected and the quantity-down key, or the cancel key at one line)\n",
                     kFrameMs);
         std::printf("products  lines   p50 ms   p99 ms  raw p50  p50/raw  p99/raw |");
         for (const char* name : kPhaseShortNames)
             std::printf(" %6s", name);
-        std::printf("\n");
+        std::printf(" | %6s\n", "off");
         for (long size : { 100L, 10000L }) {
             const double start = Now();
             const long products = GrowCatalogue(size);

@@ -646,6 +646,19 @@ TEST_F(ObjectList, RedrawRefillsEveryRowOfAnObjectThroughTheSink)
     EXPECT_EQ(L"3", Cell(0, 0));
     EXPECT_EQ(L"1", Cell(1, 0));
     EXPECT_EQ(L"2", Cell(2, 0));
+    // The refilled rows are painted together; a row changed afterwards is marked by itself.
+    HWND view = ListView();
+    RECT update = {}, first = {}, last = {};
+    ListView_GetItemRect(view, 0, &first, LVIR_BOUNDS);
+    ListView_GetItemRect(view, 2, &last, LVIR_BOUNDS);
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+    EXPECT_LE(update.top, first.top);
+    EXPECT_GE(update.bottom, last.bottom);
+    UpdateWindow(view);
+    RowHolder::QueryFrom(list->GetRow(2))->GetCell(1)->SetValue(_variant_t(L"TOA"));
+    ASSERT_TRUE(GetUpdateRect(view, &update, FALSE)) << "a change after the redraw";
+    EXPECT_EQ(last.top, update.top);
+    UpdateWindow(view);
 
     // A dialog that clears the list from its callback ends the redraw cleanly.
     sink.calls.clear();
