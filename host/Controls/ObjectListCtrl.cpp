@@ -101,7 +101,7 @@ void ObjectListCtrl::RowChanged(const ListRow* row)
     if (!m_list)
         return;
     if (m_redrawing)
-        return;  // the whole list is marked when the rows are refilled
+        return;  // marked whole once the rows are refilled: a key on a long receipt marks once
     const long index = IndexOfRow(row);
     if (index < 0 || (index == m_markedRow && m_markedIn == m_scroller.Generation()))
         return;
@@ -503,7 +503,7 @@ STDMETHODIMP ObjectListCtrl::Redraw()
         // A dialog that redraws from inside its own callback gets the rows as they are.
         if (!m_redrawing) {
             std::vector<CComPtr<Row>> rows(m_rows);
-            m_redrawing = true;   // nothing below throws: a failing dialog is left behind by CallSink
+            m_redrawing = true;   // the loop cannot throw: CallSink keeps a failing dialog's error
             for (auto& row : rows)
                 if (row->Attached() && row->Object())
                     CallSink([&](HideEvent* sink) { sink->OnRowObject(RowHolder(row)); });

@@ -167,7 +167,7 @@ private:
     std::vector<ShownColumn> m_shown;
     int m_syncing = 0;        // the list view's notifications come from our own changes
     bool m_selectionPosted = false;
-    bool m_redrawing = false;
+    bool m_redrawing = false;  // Redraw is refilling the rows; the whole list is marked after
 };
 
 template <class Call>
