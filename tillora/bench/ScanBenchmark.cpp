@@ -10,7 +10,8 @@
 // is painted (the list's pending paint done at once), with the screen's phases marked by its
 // phase clock. Each length keeps its receipt at that length: the timed scan adds the line,
 // and the quantity-down key takes it off again (a 1-line receipt is cancelled), timed apart.
-// Beside it, the same product query through the raw SQLite API in this process.
+// Beside it, the same product query through the raw SQLite API in this process; and, for the
+// row fill, a bare list view of the receipt list's size (RawListView).
 //
 // Memory: SALES sales of three scans each, closed through OK into issued documents. The
 // system's own counters answer 0 under Wine, so it counts the framework's live GDI objects
@@ -23,6 +24,7 @@
 #include "BenchmarkClock.h"
 #include "CoRetailReceiptDlg.h"
 #include "DemoShop.h"
+#include "RawListView.h"
 #include "ReceiptResource.h"
 #include "ScanPhaseClock.h"
 #include "ShopTransaction.h"
@@ -247,6 +249,14 @@ public:
         Pump();
     }
     long Lines() { return Screen().m_receipt ? Screen().m_receipt->GetLineCount() : 0; }
+    // The client size of the receipt list's list view.
+    SIZE ListSize()
+    {
+        HWND view = ::FindWindowExW(m_list, nullptr, WC_LISTVIEWW, nullptr);
+        RECT client = {};
+        ::GetClientRect(view ? view : m_list, &client);
+        return { client.right, client.bottom };
+    }
     // Takes the last line off with the quantity-down key (its quantity is 1).
     void RemoveLastLine()
     {
@@ -318,6 +328,19 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
     }
     if (till.Lines() > 0)
         till.Click(IDCANCEL);
+}
+
+// The row fill's reference: Wine's own list view, bare, of the receipt list's size.
+void PrintListViewReference(SIZE size, size_t rounds)
+{
+    const int kFullRows = 200;
+    RawListView::Figures raw = RawListView(size).Measure(rounds, kFullRows);
+    std::printf("A bare list view of the receipt list's size (%ldx%ld), p50 of %lu: a row added to an empty list %.3f ms, "
+                "at the end of %d rows with the rows above moved up %.3f ms (%.1fx); a bare ScrollWindowEx of its area "
+                "by one row %.3f ms\n",
+                size.cx, size.cy, static_cast<unsigned long>(rounds), raw.addToEmpty, kFullRows, raw.addAndScroll,
+                raw.addAndScroll / (raw.addToEmpty > 0.0 ? raw.addToEmpty : 1e-9), raw.bareScroll);
+    std::fflush(stdout);
 }
 
 // What a scan's commit costs with the shop's file settings (write-ahead log, full syncs): one
@@ -666,6 +689,7 @@ int Run(size_t scans, long sales)
             std::fflush(stdout);
             MeasureLengths(till, raw, products, scans);
         }
+        PrintListViewReference(till.ListSize(), scans);
         PrintCommitCost(folder);
         std::printf("Memory: %ld sales of 3 lines each, closed through OK (VmRSS from %s)\n", sales,
                     StatusFile().empty() ? "nowhere: this process was not found under Z:\\proc" : StatusFile().c_str());
