@@ -4,18 +4,9 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 const wchar_t kRowText[] = L"Είδος 1234";
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2] * 1e3;
-}
 
 }  // namespace
 
@@ -82,16 +73,16 @@ int RawListView::RowHeight() const
     return row.bottom - row.top;
 }
 
-RawListView::Figures RawListView::Measure(size_t rounds, int fullRows)
+RawListView::Samples RawListView::Measure(size_t rounds, int fullRows)
 {
     using testsupport::Now;
-    std::vector<double> empty, full, scroll;
+    Samples samples;
     SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
     Paint();
     for (size_t i = 0; i < rounds; ++i) {
         const double start = Now();
         Add(0, true);
-        empty.push_back(Now() - start);
+        samples.addToEmpty.push_back(Now() - start);
         Paint();
         SendMessageW(m_list, LVM_DELETEITEM, 0, 0);
         Paint();
@@ -103,7 +94,7 @@ RawListView::Figures RawListView::Measure(size_t rounds, int fullRows)
     for (size_t i = 0; i < rounds; ++i) {
         const double start = Now();
         Add(fullRows - 1, true);
-        full.push_back(Now() - start);
+        samples.addAndScroll.push_back(Now() - start);
         Paint();
         // Back to one row short, its end in view, as the receipt list leaves it.
         SendMessageW(m_list, LVM_DELETEITEM, static_cast<WPARAM>(fullRows - 1), 0);
@@ -115,8 +106,8 @@ RawListView::Figures RawListView::Measure(size_t rounds, int fullRows)
     for (size_t i = 0; i < rounds; ++i) {
         const double start = Now();
         ScrollWindowEx(m_list, 0, -height, &client, &client, NULL, NULL, SW_INVALIDATE);
-        scroll.push_back(Now() - start);
+        samples.bareScroll.push_back(Now() - start);
         Paint();
     }
-    return {Median(empty), Median(full), Median(scroll)};
+    return samples;
 }

@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class RawListView {
 public:
-    struct Figures {
-        double addToEmpty;   // p50 ms: a row into an empty list
-        double addAndScroll; // p50 ms: a row at the end of a full list, brought into view
-        double bareScroll;   // p50 ms: ScrollWindowEx of the client area by one row
+    // The times of each round, in seconds.
+    struct Samples {
+        std::vector<double> addToEmpty;    // a row into an empty list
+        std::vector<double> addAndScroll;  // a row at the end of a full list, brought into view
+        std::vector<double> bareScroll;    // ScrollWindowEx of the client area by one row
     };
 
     // A list view of `size` (the receipt list's client size) in a window of its own.
@@ -19,9 +22,9 @@ public:
     RawListView(const RawListView&) = delete;
     RawListView& operator=(const RawListView&) = delete;
 
-    // Each figure the p50 of `rounds`, with `fullRows` rows in the full list. As the receipt
-    // list does, the list view's paint is held while a row is added, and done after, untimed.
-    Figures Measure(size_t rounds, int fullRows);
+    // `rounds` of each, with `fullRows` rows in the full list. As the receipt list does, the
+    // list view's paint is held while a row is added, and done after, untimed.
+    Samples Measure(size_t rounds, int fullRows);
 
 private:
     static LRESULT CALLBACK HoldingProc(HWND, UINT, WPARAM, LPARAM);

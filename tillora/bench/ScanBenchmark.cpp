@@ -334,12 +334,13 @@ void MeasureLengths(Till& till, sqlite3* raw, long products, size_t scans)
 void PrintListViewReference(SIZE size, size_t rounds)
 {
     const int kFullRows = 200;
-    RawListView::Figures raw = RawListView(size).Measure(rounds, kFullRows);
+    const RawListView::Samples samples = RawListView(size).Measure(rounds, kFullRows);
+    const double empty = Percentiles(samples.addToEmpty).p50, full = Percentiles(samples.addAndScroll).p50;
     std::printf("A bare list view of the receipt list's size (%ldx%ld), p50 of %lu: a row added to an empty list %.3f ms, "
                 "at the end of %d rows with the rows above moved up %.3f ms (%.1fx); a bare ScrollWindowEx of its area "
                 "by one row %.3f ms\n",
-                size.cx, size.cy, static_cast<unsigned long>(rounds), raw.addToEmpty, kFullRows, raw.addAndScroll,
-                raw.addAndScroll / (raw.addToEmpty > 0.0 ? raw.addToEmpty : 1e-9), raw.bareScroll);
+                size.cx, size.cy, static_cast<unsigned long>(rounds), empty, kFullRows, full,
+                full / (empty > 0.0 ? empty : 1e-9), Percentiles(samples.bareScroll).p50);
     std::fflush(stdout);
 }
 
