@@ -47,13 +47,14 @@ inline void DeleteOwnedDialog(CBasicDlg* dialog)
 // subscriptions hold the object (source -> object -> dialog -> window -> subscription): once
 // nothing else does, the host has let it go, and the object with a window that still takes
 // events would live on for ever. The window goes then, its subscriptions with it, and the
-// object after them.
+// object after them. So too when no subscription holds the object: its last release must not
+// delete it under a live window, whose WM_DESTROY work calls the object it belongs to.
 template <class CoX>
 ULONG ReleaseDialogObject(CoX& object, CBasicDlg* dialog)
 {
     typedef CComObjectRootEx<CComSingleThreadModel> Root;
     const ULONG left = object.Root::InternalRelease();
-    if (left == 0 || !dialog || static_cast<long>(left) > dialog->m_ownerRefsHeld || !dialog->m_hWnd ||
+    if (!dialog || static_cast<long>(left) > dialog->m_ownerRefsHeld || !dialog->m_hWnd ||
         !::IsWindow(dialog->m_hWnd) || dialog_life::DestroyMark::Set(dialog))
         return left;
     object.Root::InternalAddRef();

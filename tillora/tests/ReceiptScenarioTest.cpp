@@ -944,11 +944,33 @@ INSTANTIATE_TEST_SUITE_P(Shell, ScenarioTest, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 // The shell's closing orders under Wine's heap checking, which fills freed blocks and checks
-// them: with the telephone refusing the subscription the barcode source holds the screen's
-// object last when the shell lets the object go before it destroys the window; and the view is
-// closed while the price pad is open inside a key's sale. Meanwhile the host is told that the
-// screen is modal, and a scan waits for the priced line. The shell ends cleanly, its heap is
-// whole, no exception left a window callback, and a scan afterwards reaches nobody.
+// them, with every exception reported: the telephone refuses the subscription, so that the
+// barcode source holds the screen's object last, or, with the scanner off, nothing does when
+// the shell lets the object go before it destroys the window. The orders: Cancel twice by the
+// shell's close, with the price pad open inside a key's sale (meanwhile the host is told that
+// the screen is modal, and a scan waits for the priced line), the screen's own Cancel twice,
+// another command over it and the shell's exit over an open screen. The shell ends cleanly,
+// its heap is whole, no exception was raised in a window callback (where the system swallows
+// it), and a scan afterwards reaches nobody.
+struct ClosingCase {
+    const char* name;
+    long barcodeEnabled;    // the shop's "BarcodeEnabled"
+    const wchar_t* priced;  // the rows after the price pad: with the scan it held, or alone
+};
+void PrintTo(const ClosingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+const ClosingCase kClosingCases[] = {
+    {"scannerOnTelephoneRefusing", 1,
+     L"expect-rows {IDC_LINE_LIST} 3\n"
+     L"expect-cell {IDC_LINE_LIST} 2 2 \"{name401}\"\n"
+     L"expect-cell {IDC_LINE_LIST} 3 2 \"{name102}\"\n"},
+    {"scannerOffTelephoneRefusing", 0,
+     L"expect-rows {IDC_LINE_LIST} 1\n"
+     L"expect-cell {IDC_LINE_LIST} 1 2 \"{name401}\"\n"},
+};
+
 const wchar_t kClosingScript[] =
     L"weight 0\n"
     L"open P.O.S.\n"
@@ -964,9 +986,7 @@ const wchar_t kClosingScript[] =
     L"press {IDOK}\n"
     L"wait\n"
     L"expect-modal 0\n"
-    L"expect-rows {IDC_LINE_LIST} 3\n"
-    L"expect-cell {IDC_LINE_LIST} 2 2 \"{name401}\"\n"
-    L"expect-cell {IDC_LINE_LIST} 3 2 \"{name102}\"\n"
+    L"{priced}"
     L"press \"{name401}\"\n"
     L"wait\n"
     L"# Cancel: the receipt goes; Cancel again: the screen ends\n"
@@ -985,25 +1005,48 @@ const wchar_t kClosingScript[] =
     L"press {IDCANCEL}\n"
     L"wait\n"
     L"expect-guest none\n"
-    L"scan {barcode101}\n";
+    L"scan {barcode101}\n"
+    L"# a sale open under another command, then under the shell's exit\n"
+    L"{sellOne}"
+    L"open TellerSales\n"
+    L"wait\n"
+    L"expect-guest open\n"
+    L"{sellOne}";
 
-TEST_F(ReceiptScenarioTest, ClosingOrdersLeaveTheHeapWholeAndNoScanTaker)
+class ClosingOrderTest : public ReceiptScenarioTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClosingOrderTest, LeaveTheHeapWholeNoExceptionAndNoScanTaker)
 {
+    const ClosingCase& c = GetParam();
     testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
                                        static_cast<DWORD>(E_FAIL));
-    const ShellRun shell = RunShell("closing-orders", Fill(kClosingScript, Common()), {{L"WINEDEBUG", L"warn+heap"}});
+    SetBarcodeEnabled(c.barcodeEnabled);
+    Values v = Common();
+    v[L"priced"] = Fill(c.priced, v);
+    v[L"sellOne"] = Fill(L"open P.O.S.\nwait\nselect {IDC_CATEGORY_TREE} Καφέδες\npress \"{name101}\"\nwait\n"
+                         L"expect-rows {IDC_LINE_LIST} 1\n",
+                         v);
+    const ShellRun shell = RunShell(std::string("closing-") + c.name, Fill(kClosingScript, v),
+                                    {{L"WINEDEBUG", L"warn+heap,warn+seh"}});
     EXPECT_EQ(0u, shell.exitCode);
-    // Damaged heap blocks show on the heap channel; an exception that a window callback let
-    // out, which the system swallows, on the error channel.
+    // Wine writes its reports (damaged heap blocks, every exception raised, also one that a
+    // window callback let out and the system swallowed) to the error stream it inherited,
+    // which is this program's: the test's own check of its output fails on them
+    // (CMakeLists.txt). What the shell itself printed carries none.
     EXPECT_EQ(std::wstring::npos, shell.output.find(L":heap:"));
     EXPECT_EQ(std::wstring::npos, shell.output.find(L":err:"));
     const std::wstring lastScan = L": scan \"" + P(L"101").barcode + L"\" -> ok, ";
     const size_t at = shell.output.rfind(lastScan);
     ASSERT_NE(std::wstring::npos, at);
     EXPECT_EQ(0u, shell.output.compare(at + lastScan.size(), 13, L"0 listener(s)"));
+    // Every closing deleted the open receipt: the screen's clean-up ran to its end.
     const ShopRows shop = ReadShop();
     EXPECT_TRUE(shop.issued.empty());
+    EXPECT_TRUE(shop.receipts.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, ClosingOrderTest, ::testing::ValuesIn(kClosingCases),
+                         [](const ::testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
 // Ten coffees at 3,00 on the shelf come to 30,00 on the screen, the pole display, the issued
 // document and its printed slip: the line charges the shelf's price times the quantity,

@@ -652,26 +652,53 @@ TEST_F(RetailReceiptTest, ShowIntoAWindowThatIsGoneFails)
     EXPECT_EQ(nullptr, ::GetWindow(m_host.frame, GW_CHILD));
 }
 
-// The object as the host lets it go, with the telephone taking or refusing the subscription:
-// released only, or its window destroyed first. Either way the window goes, no scan reaches
-// it any more, and the object is gone (the module can unload).
+// Counts the access violations raised on this process's threads while it lives, also those
+// that the system swallows around a window procedure.
+class AccessViolations {
+public:
+    AccessViolations() : m_handler(::AddVectoredExceptionHandler(1, &Count)) { s_count = 0; }
+    ~AccessViolations() { ::RemoveVectoredExceptionHandler(m_handler); }
+    AccessViolations(const AccessViolations&) = delete;
+    AccessViolations& operator=(const AccessViolations&) = delete;
+    long Raised() const { return s_count; }
+
+private:
+    static LONG CALLBACK Count(EXCEPTION_POINTERS* e)
+    {
+        if (e->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION)
+            ++s_count;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline long s_count = 0;
+    void* m_handler;
+};
+
+// The object as the host lets it go, with the telephone taking or refusing the subscription
+// and the scanner on or off (then no subscription holds the object): released only, or its
+// window destroyed first. Either way the window goes, and its destruction calls nothing of an
+// object already deleted, no scan reaches it any more, and the object is gone (the module can
+// unload).
 TEST_F(RetailReceiptTest, TheComObjectAndItsWindowGoInEveryClosingOrder)
 {
     typedef HRESULT(STDAPICALLTYPE * CanUnload)();
     const struct {
         const char* what;
         DWORD telephone;    // the telephone's answer to a subscription
+        long scanner;       // the shop's "BarcodeEnabled"
         bool destroyFirst;
     } cases[] = {
-        { "released only, telephone subscribed", S_OK, false },
-        { "released only, telephone refusing", static_cast<DWORD>(E_FAIL), false },
-        { "destroyed, then released, telephone refusing", static_cast<DWORD>(E_FAIL), true },
+        { "released only, telephone subscribed", S_OK, 1, false },
+        { "released only, telephone refusing", static_cast<DWORD>(E_FAIL), 1, false },
+        { "destroyed, then released, telephone refusing", static_cast<DWORD>(E_FAIL), 1, true },
+        { "released only, scanner off, telephone refusing", static_cast<DWORD>(E_FAIL), 0, false },
+        { "destroyed, then released, scanner off, telephone refusing", static_cast<DWORD>(E_FAIL), 0, true },
     };
     _IBarcodeSourcePtr scanner(CLSID_BarcodeSource, nullptr, CLSCTX_ALL);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::SwitchValue telephone(L"Software\\ToskelSoftware\\Parvanel\\Callisk", L"AdviseResult",
                                            c.telephone);
+        SetBarcodeEnabled(c.scanner);
         IUnknown* object = nullptr;
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID__RetailReceiptDlg, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                          reinterpret_cast<void**>(&object)));
@@ -682,13 +709,15 @@ TEST_F(RetailReceiptTest, TheComObjectAndItsWindowGoInEveryClosingOrder)
         Pump();
         const HWND screen = ::GetWindow(m_host.frame, GW_CHILD);
         ASSERT_NE(nullptr, screen);
-        EXPECT_EQ(1, scanner->Scan(L"5201234001015"));
+        EXPECT_EQ(c.scanner, scanner->Scan(L"5201234001015"));
 
+        AccessViolations violations;
         if (c.destroyFirst)
             ::DestroyWindow(screen);
         dialog->Release();
         object->Release();
         Pump();
+        EXPECT_EQ(0, violations.Raised());
         EXPECT_FALSE(::IsWindow(screen));
         EXPECT_EQ(0, scanner->Scan(L"5201234001015"));
         HMODULE module = ::GetModuleHandleA("Tillora.dll");

@@ -5,6 +5,7 @@
 #include "MemoryBitmap.h"
 #include "TextConversion.h"
 #include "KeyChangeCount.h"
+#include <Retail_ptr.h>
 #include <gtest/gtest.h>
 
 namespace tillora_test {
@@ -25,6 +26,14 @@ ShopSwitch::~ShopSwitch()
 {
     m_value.reset();
     host::KeyChangeCount(kSwitches).Add();
+}
+
+void SetBarcodeEnabled(long enabled)
+{
+    _IObjectContainerPtr store(CLSID_RetailSettingsStore, nullptr, CLSCTX_ALL);
+    _IRetailSettingsPtr settings = _IRetailSettingsPtr::QueryFrom(store->GetAll()->Item(1).GetInterfacePtr());
+    settings->SetBarcodeEnabled(enabled);
+    _IPersistentObjectPtr::QueryFrom(settings.GetInterfacePtr())->Save();
 }
 
 std::wstring RunTool(const std::wstring& nameAndArguments)

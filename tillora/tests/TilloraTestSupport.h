@@ -33,6 +33,9 @@ private:
     std::optional<testsupport::SwitchValue> m_value;
 };
 
+// The shop's scanner on or off ("BarcodeEnabled" of its retail settings, saved): a screen
+// opened afterwards subscribes to the barcode source only while it is on.
+void SetBarcodeEnabled(long enabled);
 // A program beside this one (hostshow.exe ...); its output is UTF-8, returned as UTF-16.
 std::wstring RunTool(const std::wstring& nameAndArguments);
 
