@@ -18,6 +18,7 @@ void GuestSlot::Open(_IDialogPtr dialog, IUnknown* context)
             Release();
             return;
         }
+        ReadDesignSize();
         RECT r;
         GetClientRect(m_container, &r);
         Resize(r.right, r.bottom);
@@ -49,6 +50,7 @@ void GuestSlot::Release()
     m_view = _IGuestViewPtr();
     m_dialog = _IDialogPtr();
     m_caption.clear();
+    m_design = SIZE{0, 0};
     // A guest that keeps its window after its object went is not the host's any more.
     if (HWND left = GetWindow(m_container, GW_CHILD))
         DestroyWindow(left);
@@ -85,6 +87,21 @@ bool GuestSlot::KeyDown(WPARAM key, LPARAM flags)
         m_view->KeyDown(static_cast<long>(key), static_cast<long>(LOWORD(flags)), static_cast<long>(HIWORD(flags)));
     });
     return true;
+}
+
+void GuestSlot::ReadDesignSize()
+{
+    // Read before the first Resize, while the window still has its template's size.
+    m_design = SIZE{0, 0};
+    if (m_view == 0)
+        return;
+    BestEffort<_com_error>(Dropped::Optional, [&] {
+        if (m_view->GetGuestFlag() != 0)
+            return;
+        long cx = 0, cy = 0;
+        m_view->GetClientSize(&cx, &cy);
+        m_design = SIZE{cx, cy};
+    });
 }
 
 void GuestSlot::Resize(int cx, int cy)

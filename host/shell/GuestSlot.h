@@ -16,8 +16,8 @@ public:
     explicit GuestSlot(HWND container) : m_container(container) {}
     ~GuestSlot() { Release(); }
 
-    // Shows `dialog` in the container (Show with the container as parent) and sizes it to the
-    // container; raises _com_error when the dialog fails.
+    // Shows `dialog` in the container (Show with the container as parent), notes the size its
+    // layout needs and sizes it to the container; raises _com_error when the dialog fails.
     void Open(_IDialogPtr dialog, IUnknown* context);
     // Asks the guest to end (_IGuestView::Close); it answers with WM_HOSTED_END. A guest
     // without a window, or one that cannot be asked, is released at once.
@@ -34,12 +34,19 @@ public:
     // Forwards a key-down (wParam, lParam of WM_KEYDOWN); false when there is no guest.
     bool KeyDown(WPARAM key, LPARAM flags);
     void Resize(int cx, int cy);
+    // The client size a guest that keeps its layout (guest flag 0) was made with: its controls
+    // stay where its template put them, so the host's area must be at least that. 0 by 0 for a
+    // guest that lays itself out at any size (flag 1), or when it cannot say.
+    SIZE DesignSize() const { return m_design; }
 
 private:
+    void ReadDesignSize();
+
     HWND m_container;
     _IDialogPtr m_dialog;
     _IGuestViewPtr m_view;
     std::wstring m_caption;
+    SIZE m_design = {0, 0};
 };
 
 } // namespace shell

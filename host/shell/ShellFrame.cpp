@@ -6,6 +6,7 @@
 #include "ScriptRunner.h"
 #include "ShellError.h"
 #include <BestEffort.h>
+#include <algorithm>
 #include <commctrl.h>
 #include <cwchar>
 
@@ -16,8 +17,10 @@ namespace {
 const wchar_t kFrameClass[] = L"PosShellFrame";
 const wchar_t kGuestHostClass[] = L"PosShellGuestHost";
 const int kTreeWidth = 220;
+const int kMinTreeWidth = 120;
 const int kPanelWidth = 260;
 const int kCaptionHeight = 24;
+const int kStatusHeight = 24;
 const UINT_PTR kCounterTimer = 1;
 
 UINT ViewPendingMessage()
@@ -200,11 +203,12 @@ void ShellFrame::Layout()
     RECT r;
     GetClientRect(m_hwnd, &r);
     const int w = r.right, h = r.bottom;
-    const int middle = w - kTreeWidth - kPanelWidth;
-    MoveWindow(Item(kMenuTree), 0, 0, kTreeWidth, h - 24, TRUE);
+    const int tree = TreeWidth();
+    const int middle = w - tree - kPanelWidth;
+    MoveWindow(Item(kMenuTree), 0, 0, tree, h - kStatusHeight, TRUE);
     MoveWindow(Item(kStatus), 4, h - 22, w - 8, 20, TRUE);
-    MoveWindow(Item(kGuestCaption), kTreeWidth + 6, 0, middle - 12, kCaptionHeight, TRUE);
-    MoveWindow(m_guestHost, kTreeWidth, kCaptionHeight, middle > 0 ? middle : 0, h - 24 - kCaptionHeight, TRUE);
+    MoveWindow(Item(kGuestCaption), tree + 6, 0, middle - 12, kCaptionHeight, TRUE);
+    MoveWindow(m_guestHost, tree, kCaptionHeight, middle > 0 ? middle : 0, h - kStatusHeight - kCaptionHeight, TRUE);
     const int x = w - kPanelWidth + 8, cw = kPanelWidth - 16;
     struct Place {
         int id, y, height;
@@ -217,6 +221,48 @@ void ShellFrame::Layout()
         MoveWindow(Item(p.id), x, p.y, cw, p.height, TRUE);
     MoveWindow(Item(kIncomingCall), x, 202, cw / 2 - 2, 26, TRUE);
     MoveWindow(Item(kHangUp), x + cw / 2 + 2, 202, cw / 2 - 2, 26, TRUE);
+}
+
+SIZE ShellFrame::AreaBeside(int treeWidth) const
+{
+    RECT frame, outer, inner;
+    GetClientRect(m_hwnd, &frame);
+    GetWindowRect(m_guestHost, &outer);
+    GetClientRect(m_guestHost, &inner);
+    // The area's client size within its edge, as Layout places it.
+    const LONG edgeX = outer.right - outer.left - inner.right, edgeY = outer.bottom - outer.top - inner.bottom;
+    return SIZE{frame.right - treeWidth - kPanelWidth - edgeX, frame.bottom - kStatusHeight - kCaptionHeight - edgeY};
+}
+
+int ShellFrame::TreeWidth() const
+{
+    // The tree gives way to a guest that keeps a layout wider than the area beside it, down to
+    // a width that still shows the commands' names; the counter keeps its place.
+    const LONG lack = m_guest ? m_guest->DesignSize().cx - AreaBeside(kTreeWidth).cx : 0;
+    return lack > 0 ? std::max(kMinTreeWidth, kTreeWidth - static_cast<int>(lack)) : kTreeWidth;
+}
+
+void ShellFrame::GuestChanged()
+{
+    // A guest that keeps its layout is whole only in an area of its design size, or its far
+    // controls lie beyond the area, under the counter. The frame grows by what the area lacks
+    // as far as the screen allows (a maximized frame has all it can get); the tree gives way
+    // for the rest. A guest that lays itself out takes the area as it is.
+    const SIZE design = m_guest->DesignSize();
+    const SIZE area = AreaBeside(kTreeWidth);
+    const LONG dx = std::max(0L, design.cx - area.cx), dy = std::max(0L, design.cy - area.cy);
+    if ((dx || dy) && !IsZoomed(m_hwnd)) {
+        RECT frame, screen;
+        GetWindowRect(m_hwnd, &frame);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+        const LONG width = std::min(frame.right - frame.left + dx, screen.right - screen.left);
+        const LONG height = std::min(frame.bottom - frame.top + dy, screen.bottom - screen.top);
+        const LONG x = std::max(screen.left, std::min(frame.left, screen.right - width));
+        const LONG y = std::max(screen.top, std::min(frame.top, screen.bottom - height));
+        SetWindowPos(m_hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Layout();
+    ShowCaption();
 }
 
 void ShellFrame::FillTree()
@@ -335,14 +381,14 @@ void ShellFrame::OpenDialog(const CLSID& clsid, bool modal)
         dialog->Initialize(context);
         if (!modal) {
             m_guest->Open(dialog, context);
-            ShowCaption();
+            GuestChanged();
             return;
         }
         // The dialog runs its own modal loop inside Show, or hands itself to the view manager,
         // which queues it for this frame.
         dialog->Show(context, 0, 0);
     } catch (const _com_error& e) {
-        ShowCaption();
+        GuestChanged();
         Fail(L"The dialog failed: " + ComErrorText(e));
     }
 }
@@ -391,7 +437,7 @@ void ShellFrame::CloseGuest()
 {
     m_guest->Close();
     if (!m_guest->IsOpen())
-        ShowCaption();
+        GuestChanged();
 }
 
 long ShellFrame::Scan(const std::wstring& code)
@@ -456,7 +502,7 @@ void ShellFrame::ShowPendingViews()
             if (dialog == 0)
                 break;
             m_guest->Open(dialog, m_views.GetInterfacePtr());
-            ShowCaption();
+            GuestChanged();
         }
     } catch (const _com_error& e) {
         SetStatus(L"A dialog could not be shown: " + ComErrorText(e));
@@ -532,7 +578,7 @@ LRESULT ShellFrame::OnGuestHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARA
     case WM_HOSTED_END:
         // The guest ended with OK or Cancel: its view closes.
         m_guest->Release();
-        ShowCaption();
+        GuestChanged();
         return 0;
     case WM_HOSTED_CAPTION:
         m_guest->ReadCaption();

@@ -81,6 +81,9 @@ private:
     LRESULT OnGuestHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void CreateChildren();
     void Layout();
+    SIZE AreaBeside(int treeWidth) const;
+    int TreeWidth() const;
+    void GuestChanged();
     void FillTree();
     void OnCommand(int id);
     void OpenSelectedTreeItem();

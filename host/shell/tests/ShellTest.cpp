@@ -1,6 +1,7 @@
 // The shell as a person and a script use it, in this process: a guest dialog embedded in the
 // frame and run modally, keys forwarded through _IGuestView::KeyDown, the guest closing on
 // WM_HOSTED_END, dialogs handed to the view manager, and scripts with their failures.
+#include "GuestReach.h"
 #include "HostLoop.h"
 #include "KeyInput.h"
 #include "ScriptRunner.h"
@@ -152,6 +153,53 @@ TEST_F(ShellTest, OpensTheGuestEmbeddedSizedToItsViewAndShowsItsCaption)
     SetWindowPos(frame->Hwnd(), nullptr, 0, 0, 1100, 760, SWP_NOMOVE | SWP_NOZORDER);
     GetClientRect(container, &r);
     EXPECT_EQ(L"Resize " + std::to_wstring(r.right) + L" " + std::to_wstring(r.bottom), Log().calls.back());
+}
+
+// Opened by a command or handed to the view manager, a guest is whole in the area the frame
+// gives it: one that keeps its layout gets an area of its design size, one that lays itself
+// out is given the area as it is.
+TEST_F(ShellTest, GivesTheGuestAnAreaItLiesWhollyIn)
+{
+    // 380 dialog units of the system font: wider than the area beside the full tree even in a
+    // frame that fills the screen, narrower than the screen less the counter.
+    const struct {
+        const char* name;
+        short width;
+        long guestFlag;
+        bool throughViewManager;
+        bool maximized;
+        bool frameKeepsItsSize;
+    } cases[] = {
+        {"fits the area", 200, 0, false, false, true},
+        {"keeps a layout wider than the area", 380, 0, false, false, false},
+        {"keeps a wider layout, shown by the view manager", 380, 0, true, false, false},
+        {"keeps a wider layout, the frame filling the screen", 380, 0, false, true, true},
+        {"lays itself out", 380, 1, false, false, true},
+    };
+    _IViewManagerPtr views(CLSID_ViewManager, nullptr, CLSCTX_ALL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Log().width = c.width;
+        Log().guestFlag = c.guestFlag;
+        ShowWindow(frame->Hwnd(), c.maximized ? SW_MAXIMIZE : SW_RESTORE);
+        PumpUntilIdle(*frame);
+        RECT before, after;
+        GetWindowRect(frame->Hwnd(), &before);
+        if (c.throughViewManager) {
+            views->ShowView(_IDialogPtr(CLSID_TestGuest, nullptr, CLSCTX_ALL));
+            PumpUntilIdle(*frame);
+        } else {
+            frame->OpenDialog(CLSID_TestGuest, false);
+        }
+        PumpUntilIdle(*frame);
+        ASSERT_TRUE(frame->Guest().IsOpen());
+        EXPECT_EQ("", GuestWindowsOutOfReach(*frame));
+        GetWindowRect(frame->Hwnd(), &after);
+        EXPECT_EQ(c.frameKeepsItsSize, EqualRect(&before, &after) != FALSE);
+        frame->Guest().Release();
+    }
+    ShowWindow(frame->Hwnd(), SW_RESTORE);
 }
 
 TEST_F(ShellTest, ForwardsKeyDownsToTheGuestAndLetsItsEditTakeTheText)

@@ -24,21 +24,23 @@ bool GuestLog::Has(const std::wstring& call) const
 
 namespace {
 
-// One dialog template: header, then three items, each DWORD-aligned.
+// One dialog template: header, then four items, each DWORD-aligned.
 class Template {
 public:
     explicit Template(DWORD style)
     {
+        const short width = Log().width;
         Align();
         Dword(style);
         Dword(0);
-        Word(3);  // items
-        Word(0), Word(0), Word(200), Word(100);
+        Word(4);  // items
+        Word(0), Word(0), Word(width), Word(100);
         Word(0), Word(0);  // no menu, default class
         Text(L"Test guest");
         Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 120, 14, 100, 0x0081, L"");
         Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 40, 50, 14, IDOK, 0x0080, L"OK");
         Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 70, 40, 50, 14, IDCANCEL, 0x0080, L"Cancel");
+        Item(WS_CHILD | WS_VISIBLE | SS_RIGHT, width - 57, 70, 50, 14, 101, 0x0082, L"Far right");
     }
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
 
@@ -131,13 +133,22 @@ public:
     STDMETHODIMP Resize(long cx, long cy) override
     {
         Log().calls.push_back(L"Resize " + std::to_wstring(cx) + L" " + std::to_wstring(cy));
-        if (m_window && m_embedded)
-            SetWindowPos(m_window, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+        if (!m_window || !m_embedded)
+            return S_OK;
+        SetWindowPos(m_window, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+        if (Log().guestFlag) {
+            // A guest that lays itself out: the far label keeps to the right edge.
+            HWND label = GetDlgItem(m_window, 101);
+            RECT r;
+            GetWindowRect(label, &r);
+            MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&r), 2);
+            SetWindowPos(label, nullptr, cx - 10 - (r.right - r.left), r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
         return S_OK;
     }
     STDMETHODIMP GetGuestFlag(long* flag) override
     {
-        *flag = 0;
+        *flag = Log().guestFlag;
         return S_OK;
     }
     STDMETHODIMP GetClientSize(long* cx, long* cy) override
