@@ -371,7 +371,10 @@ void RetailReceiptDlg::PostNcDestroy()
         hold->Release();
 }
 
+// The member follows the key at once: the next exchange to the controls (a scan's) writes the
+// member back into the key, and OK reads it.
 void RetailReceiptDlg::OnNoDocument()
 {
-    m_keyFaces.Show(m_noDocumentButton, m_noDocumentButton.GetCheckState() == 0 ? IDI_UNCHECKED : IDI_CHECKED);
+    m_noDocument = m_noDocumentButton.GetCheckState();
+    m_keyFaces.Show(m_noDocumentButton, m_noDocument == 0 ? IDI_UNCHECKED : IDI_CHECKED);
 }

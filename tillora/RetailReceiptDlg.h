@@ -181,7 +181,7 @@ private:
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
     // An unpriced product's price is asked for (the typed amount is VAT included). false: the
-    // screen was closed while the price pad was open, and the sale is dropped.
+    // pad ended without its OK, or the screen was closed while it was open; the sale is dropped.
     bool PriceLine(ReceiptLineHolder& line, double price);
     // A receipt is opened, dated and saved for the line when none is open.
     void OpenReceipt();
@@ -201,7 +201,8 @@ private:
     // A sale that finds no receipt open starts one: the class objects are taken anew.
     void StartSale();
     // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are
-    // kept for later. false when the screen's window went while it was open.
+    // kept for later. false, the kept scans dropped, unless the pad ended with its OK and the
+    // screen's window is still there.
     bool AskPrice(CString* entry);
     // One scanned code, sold now.
     void SellScanned(_bstr_t code);

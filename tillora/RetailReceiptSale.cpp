@@ -119,15 +119,18 @@ bool RetailReceiptDlg::AskPrice(CString* entry)
         explicit Pricing(int& c) : count(c) { ++count; }
         ~Pricing() { --count; }
     };
+    INT_PTR ended = -1;
     {
         HostModalState modal;
         Pricing pricing(m_pricing);
         QuantityDlg pad(nullptr);
-        pad.DoModal();
+        ended = pad.DoModal();
         *entry = pad.m_entry;
         modal.Restore();
     }
-    if (m_hWnd && ::IsWindow(m_hWnd))
+    // Only the pad's OK gives a price: a pad ended by WM_QUIT (left queued for the loop
+    // outside) or never shown sells nothing, nor the codes scanned meanwhile.
+    if (ended == IDOK && m_hWnd && ::IsWindow(m_hWnd))
         return true;
     m_pendingScans.clear();
     return false;

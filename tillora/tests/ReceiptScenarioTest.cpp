@@ -829,6 +829,16 @@ const Scenario kScenarios[] = {
      L"press \"{name101}\"\npress {IDC_NO_DOCUMENT}\npress {IDOK}\nwait\n"
      L"expect-rows {IDC_LINE_LIST} 1\n",
      0, 0, 1, false, nullptr},
+    // The key as last left decides, whatever sold after it: a scan writes the screen's controls.
+    {"noDocumentBoxThenAScan", -1,
+     L"press {IDC_NO_DOCUMENT}\nscan {barcode101}\nwait\npress {IDOK}\nwait\n"
+     L"expect-rows {IDC_LINE_LIST} 1\n",
+     0, 0, 1, false, nullptr},
+    {"noDocumentBoxUntickedBeforeAScan", -1,
+     L"select {IDC_CATEGORY_TREE} Καφέδες\n"
+     L"press {IDC_NO_DOCUMENT}\npress \"{name101}\"\npress {IDC_NO_DOCUMENT}\n"
+     L"scan {barcode101}\nwait\npress {IDOK}\nwait\nshow {IDC_LINE_LIST}\n",
+     1, 0, 1, true, nullptr},
     {"commandCodeClosesTheReceipt", -1,
      L"select {IDC_CATEGORY_TREE} Καφέδες\n"
      L"press \"{name101}\"\nwait\n"

@@ -129,11 +129,15 @@ TEST_F(RetailReceiptTest, TheDisplayDrawsItsDigitsInItsOwnLargeFont)
 
 namespace {
 
-// While a price dialog is open: the screen is resized (its grid, with the pressed key, is
-// made anew), then 12,4 is typed and confirmed.
+// The price dialog as it opens, seen by a hook of the test's thread, which then runs
+// g_atPriceDialog once.
 RetailReceiptDlg* g_screen = nullptr;
 HHOOK g_hook = nullptr;
 HWND g_priceDialog = nullptr;
+void (*g_atPriceDialog)() = nullptr;
+
+// While a price dialog is open: the screen is resized (its grid, with the pressed key, is
+// made anew), then 12,4 is typed and confirmed.
 void CALLBACK ResizeAndType(HWND, UINT, UINT_PTR id, DWORD)
 {
     ::KillTimer(nullptr, id);
@@ -152,9 +156,13 @@ LRESULT CALLBACK WatchPriceDialog(int code, WPARAM wParam, LPARAM lParam)
     if (code == HCBT_ACTIVATE && !g_priceDialog && ::GetDlgItem(reinterpret_cast<HWND>(wParam), IDC_KEY_POINT) &&
         reinterpret_cast<HWND>(wParam) != g_screen->m_hWnd) {
         g_priceDialog = reinterpret_cast<HWND>(wParam);
-        ::SetTimer(nullptr, 0, 1, ResizeAndType);
+        g_atPriceDialog();
     }
     return ::CallNextHookEx(g_hook, code, wParam, lParam);
+}
+void ResizeAndTypeLater()
+{
+    ::SetTimer(nullptr, 0, 1, ResizeAndType);
 }
 }   // namespace
 
@@ -168,6 +176,7 @@ TEST_F(RetailReceiptTest, ResizeDuringAPressRebuildsTheGridAndTheSaleGoesOn)
     const HWND pressed = key->m_hWnd;
     g_screen = &m_dlg;
     g_priceDialog = nullptr;
+    g_atPriceDialog = ResizeAndTypeLater;
     g_hook = ::SetWindowsHookExA(WH_CBT, WatchPriceDialog, nullptr, ::GetCurrentThreadId());
     ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
     ::UnhookWindowsHookEx(g_hook);
@@ -181,6 +190,91 @@ TEST_F(RetailReceiptTest, ResizeDuringAPressRebuildsTheGridAndTheSaleGoesOn)
     _IReceiptLinePtr line = _IReceiptLinePtr::QueryFrom(row->GetObject().GetInterfacePtr());
     // The typed price includes VAT; the line holds it without.
     EXPECT_NEAR(12.4 / (line->GetVatRate() / 100.0 + 1.0), line->GetPrice(), 1e-9);
+}
+
+namespace {
+// A price dialog ended without its OK: a quit posted while it is open, after a priced product
+// was scanned and with a price typed or none, or its window refused when it is made.
+enum class PadEnd { Quit, TypedThenQuit, NotMade };
+PadEnd g_padEnd = PadEnd::Quit;
+_bstr_t g_scannedDuringThePad;
+const int kQuitCode = 7;
+void QuitThePad()
+{
+    // A hook procedure: nothing may leave it (the scan then shows as not dropped).
+    try {
+        g_screen->OnBarcode(g_scannedDuringThePad, ToolkitUnknownPtr());
+    } catch (...) {
+    }
+    if (g_padEnd == PadEnd::TypedThenQuit)
+        ::PostMessageA(g_priceDialog, WM_COMMAND, IDC_KEY_5, 0);
+    ::PostQuitMessage(kQuitCode);
+}
+LRESULT CALLBACK RefuseThePad(int code, WPARAM wParam, LPARAM lParam)
+{
+    // The screen is a child: the one top-level dialog made during a sale is the pad.
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTA* made = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (made->lpszClass == MAKEINTRESOURCEA(32770) && !(made->style & WS_CHILD))
+            return 1;
+    }
+    return WatchPriceDialog(code, wParam, lParam);     // a pad made after all is quit, not waited on
+}
+}   // namespace
+
+// Only the price dialog's OK sells its product. Ended otherwise, by key or by scan, it stores
+// nothing, opens no receipt and drops what was scanned meanwhile; a quit it met is left for
+// the loop outside it.
+TEST_F(RetailReceiptTest, APriceDialogEndedWithoutItsOkSellsNothing)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr priced;
+    ASSERT_NE(nullptr, KeyOf(Priced, &priced));
+    g_scannedDuringThePad = priced->GetCode();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Unpriced, &product);
+    ASSERT_NE(nullptr, key);
+    const _bstr_t code = product->GetCode();
+    const struct {
+        const char* name;
+        PadEnd end;
+        bool byKey;
+    } cases[] = {
+        { "quit, nothing typed, by key", PadEnd::Quit, true },
+        { "quit after 5 typed, by scan", PadEnd::TypedThenQuit, false },
+        { "quit after 5 typed, by key", PadEnd::TypedThenQuit, true },
+        { "not made, by scan", PadEnd::NotMade, false },
+        { "not made, by key", PadEnd::NotMade, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoredRows before;
+        g_screen = &m_dlg;
+        g_priceDialog = nullptr;
+        g_padEnd = c.end;
+        g_atPriceDialog = QuitThePad;
+        g_hook = ::SetWindowsHookExA(WH_CBT, c.end == PadEnd::NotMade ? RefuseThePad : WatchPriceDialog, nullptr,
+                                     ::GetCurrentThreadId());
+        if (c.byKey)
+            ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        else
+            m_dlg.OnBarcode(code, ToolkitUnknownPtr());
+        ::UnhookWindowsHookEx(g_hook);
+        MSG quit = {};
+        const bool quitLeft = ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        EXPECT_EQ(c.end != PadEnd::NotMade, g_priceDialog != nullptr) << "the pad was shown";
+        EXPECT_EQ(c.end != PadEnd::NotMade, quitLeft);
+        if (quitLeft) {
+            EXPECT_EQ(static_cast<WPARAM>(kQuitCode), quit.wParam);
+        }
+        Pump();
+        EXPECT_FALSE(m_dlg.m_receipt);
+        EXPECT_EQ(0, m_dlg.m_list->GetRowCount());
+        EXPECT_EQ(std::vector<std::wstring>(), StoredRows().ChangedTables(before));
+    }
+    // The next scan sells its one line: nothing scanned during a pad was kept for it.
+    m_dlg.OnBarcode(g_scannedDuringThePad, ToolkitUnknownPtr());
+    EXPECT_EQ(1, m_dlg.m_list->GetRowCount());
 }
 
 TEST_F(RetailReceiptTest, DestroyDeletesTheOpenReceiptAndAShowAgainStartsClean)
@@ -399,6 +493,56 @@ TEST_F(RetailReceiptTest, OkIssuesADocumentWithinTheTotalLimit)
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), limit.Type(&value));
     EXPECT_EQ(0u, value);
     EXPECT_FALSE(m_dlg.m_receipt);
+}
+
+// The no-document key as the cashier last left it decides OK, whatever sold after it was
+// touched: a product key reads the screen's controls, a scan writes them.
+TEST_F(RetailReceiptTest, TheNoDocumentKeyAsLastLeftDecidesOk)
+{
+    const long kIssued = 3;     // SalesDocument.Status of an issued document
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = KeyOf(Priced, &product);
+    ASSERT_NE(nullptr, key);
+    const _bstr_t code = product->GetCode();
+    const HWND noDocument = ::GetDlgItem(m_dlg.m_hWnd, IDC_NO_DOCUMENT);
+    enum Touch { Toggle, Key, Scan };
+    const struct {
+        const char* name;
+        std::vector<Touch> touches;
+        size_t issued;
+    } cases[] = {
+        { "ticked, scanned", { Toggle, Scan }, 0 },
+        { "ticked, key", { Toggle, Key }, 0 },
+        { "ticked, key, unticked, scanned", { Toggle, Key, Toggle, Scan }, 1 },
+        { "ticked, scanned, unticked, key", { Toggle, Scan, Toggle, Key }, 1 },
+        { "ticked, scanned, unticked, scanned", { Toggle, Scan, Toggle, Scan }, 1 },
+        { "ticked, key, unticked, key", { Toggle, Key, Toggle, Key }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoredRows before;
+        bool ticked = false;
+        for (Touch touch : c.touches) {
+            if (touch == Toggle) {
+                ::SendMessageA(noDocument, BM_CLICK, 0, 0);
+                ticked = !ticked;
+            } else if (touch == Key) {
+                ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+            } else {
+                m_dlg.OnBarcode(code, ToolkitUnknownPtr());
+            }
+            EXPECT_EQ(ticked ? 1 : 0, m_dlg.m_noDocumentButton.GetCheckState()) << "after touch " << touch;
+        }
+        ASSERT_TRUE(m_dlg.m_receipt);
+        Click(IDOK);
+        EXPECT_FALSE(m_dlg.m_receipt);
+        const std::vector<host::FieldValues> documents = StoredRows().NewRows(before, L"SalesDocument");
+        EXPECT_EQ(c.issued, documents.size());
+        for (const host::FieldValues& d : documents)
+            EXPECT_EQ(kIssued, StoredRows::Number(d, L"Status"));
+        EXPECT_EQ(0, m_dlg.m_noDocumentButton.GetCheckState()) << "OK leaves the key unticked";
+    }
 }
 
 TEST_F(RetailReceiptTest, CancelDeletesTheReceiptAndParkThenADigitMakesADocument)
