@@ -10,6 +10,21 @@ std::string TextOrEmpty(const char* text)
     return text ? std::string(text) : std::string();
 }
 
+// The host's registry reads a type's letters case-blind (ASCII only), so "mssql" names the
+// server kind there too: its location must not become a folder here.
+bool IsServerType(const std::string& databaseType)
+{
+    static const char kServer[] = "MSSQL";
+    if (databaseType.size() != sizeof kServer - 1)
+        return false;
+    for (size_t i = 0; i < databaseType.size(); ++i) {
+        const char c = databaseType[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kServer[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SetupConnections::SetupConnections(const char* mainPath, const char* localPath, const char* databaseType)
@@ -19,7 +34,7 @@ SetupConnections::SetupConnections(const char* mainPath, const char* localPath, 
 
 std::string SetupConnections::MainDataPath(const std::string& path, const std::string& databaseType)
 {
-    if (databaseType == "MSSQL" || (!path.empty() && path.back() == '\\'))
+    if (IsServerType(databaseType) || (!path.empty() && path.back() == '\\'))
         return path;
     return path + "\\";
 }

@@ -11,7 +11,8 @@ public:
     // Registers the three connections in order; a failure raises _com_error with its HRESULT.
     void Register() const;
 
-    // A folder gets its final "\"; a server location (type "MSSQL", exactly so) is kept as given.
+    // A folder gets its final "\"; a server location (type "MSSQL", letter case aside, as the
+    // host's registry reads it) is kept as given.
     static std::string MainDataPath(const std::string& path, const std::string& databaseType);
 
 private:

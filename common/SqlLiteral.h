@@ -3,6 +3,8 @@
 // and the plain names that may stand unquoted. Header only, so that the host components use it
 // without the modules' COM helpers.
 #pragma once
+#include <windows.h>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,32 @@ inline std::string QuoteSqlText(const char* text)
     std::string literal;
     QuoteSqlText(text, std::strlen(text), literal);
     return literal;
+}
+
+// text[0, length) in the ANSI code page in narrow; false (narrow untouched) when a character
+// has no form of its own there, or the text holds a NUL. The system's best fit would turn a
+// look-alike into what it resembles (a full-width apostrophe into a quote) after a literal was
+// quoted, so SQL text built as UTF-16 reaches 8-bit code only through this.
+inline bool NarrowExactly(const wchar_t* text, size_t length, std::string& narrow)
+{
+    if (length == 0) {
+        narrow.clear();
+        return true;
+    }
+    if (std::char_traits<wchar_t>::find(text, length, L'\0') != nullptr || length > INT_MAX)
+        return false;
+    const int wide = static_cast<int>(length);
+    BOOL replaced = FALSE;
+    const int bytes = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, wide, nullptr, 0, nullptr, &replaced);
+    if (bytes <= 0 || replaced)
+        return false;
+    std::string out(static_cast<size_t>(bytes), '\0');
+    replaced = FALSE;
+    if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, wide, &out[0], bytes, nullptr, &replaced) != bytes ||
+        replaced)
+        return false;
+    narrow.swap(out);
+    return true;
 }
 
 // A table or column name that can stand in SQL unquoted: a letter or "_", then letters,

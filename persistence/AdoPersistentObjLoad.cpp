@@ -159,7 +159,7 @@ CString AdoPersistentObj::TranslateDateLiterals(const CString& text)
         return text;
     _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
     _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
-    return Narrow(registry->TranslateQuery(key, Bstr(text)));
+    return NarrowStatement(registry->TranslateQuery(key, Bstr(text)));
 }
 
 _IObjectCollectionPtr AdoPersistentObj::Query(_IQueryPtr query)
@@ -171,7 +171,7 @@ _IObjectCollectionPtr AdoPersistentObj::Query(_IQueryPtr query)
     bool openFailed = false;
     // A failure here leaves the recordset unopened, which fails LoadRows.
     AfxBestEffort(Dropped::ToResult, [&] {
-        text = TranslateDateLiterals(Narrow(query->GetText()));
+        text = TranslateDateLiterals(NarrowStatement(query->GetText()));
         openFailed = OpenRecordset(recordset, Bstr(text)) == kOpenFailed;
     });
     if (openFailed)
@@ -181,7 +181,7 @@ _IObjectCollectionPtr AdoPersistentObj::Query(_IQueryPtr query)
 
 _IObjectCollectionPtr AdoPersistentObj::Select(_bstr_t filter)
 {
-    CString rest = Narrow(filter);
+    CString rest = NarrowStatement(filter);
     const CString statement = TranslateDateLiterals(rest);
     _QueryTextHolder query(HostClass::Query, nullptr, CLSCTX_ALL);
     _QueryTextHolder source(HostClass::Query, nullptr, CLSCTX_ALL);
@@ -202,7 +202,7 @@ _IObjectCollectionPtr AdoPersistentObj::Select(_bstr_t filter)
         if (!prefix.IsEmpty()) {
             ReplaceAllText(prefix, "(", " ");
             ReplaceAllText(prefix, ")", " ");
-            CString text = Narrow(query->GetText());
+            CString text = NarrowStatement(query->GetText());
             ReplaceOutsideQuotes(text, "SELECT", CString("SELECT ") + prefix);
             // The combined text already holds the filter: it runs as a query of its own,
             // without the source that would add the filter a second time.

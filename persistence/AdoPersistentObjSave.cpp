@@ -118,11 +118,14 @@ long AdoPersistentObj::Add(_IPersistentObjectPtr object)
         state->SetIntOID(id);
 
         CString text;
+        bool refused = false;
         // A failed insert is told below, with the statement logged.
         const bool inserted = BestEffortOr<_com_error>(Dropped::ToResult, false, [&] {
             _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
             _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
-            text = Narrow(bag->BuildStatement(kInsertStatement, key));
+            refused = !NarrowStatement(bag->BuildStatement(kInsertStatement, key), text);
+            if (refused)
+                RefuseInexactStatement();
             ReplaceAllText(text, "[TABLENAME]", tableName);
             ExecuteStatement(text);
             return true;
@@ -137,7 +140,8 @@ long AdoPersistentObj::Add(_IPersistentObjectPtr object)
         state->SetIntOID(0);
         AppendSqlLog(text);
         AfxMessageBox(CString(" Error while saving1 ") + tableName, MB_OK);
-        if (retries == 0)
+        // A text the code page cannot hold is refused the same way on every attempt.
+        if (retries == 0 || refused)
             break;
     }
 
@@ -165,7 +169,7 @@ long AdoPersistentObj::Update(_IPersistentObjectPtr object)
         state->WriteFields(bag);
         _IDatabaseRegistryPtr registry(HostClass::DatabaseRegistry, nullptr, CLSCTX_ALL);
         _bstr_t key = registry->GetDatabaseKey(m_schema.GetDataSource());
-        text = Narrow(bag->BuildStatement(kUpdateStatement, key));
+        text = NarrowStatement(bag->BuildStatement(kUpdateStatement, key));
         ReplaceAllText(text, "[TABLENAME]", Narrow(m_schema.GetTableName()));
         char number[16];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(state->GetIntOID()));

@@ -113,13 +113,10 @@ void ReplaceOutsideQuotes(CString& text, const char* word, const char* replaceme
         text = text.Left(at) + replacement + text.Mid(at + length);
 }
 
-void RequirePlainName(const _bstr_t& name, const wchar_t* what)
+namespace {
+
+[[noreturn]] void RaiseInvalidArgument(const std::wstring& description)
 {
-    const wchar_t* text = name.length() ? static_cast<const wchar_t*>(name) : L"";
-    if (IsPlainSqlName(text, name.length()))
-        return;
-    const std::wstring description = std::wstring(L"\"") + text + L"\" is not a valid " + what +
-                                     L" name (a letter or _, then letters, digits or _, at most 64)";
     IErrorInfo* info = nullptr;
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(CreateErrorInfo(&create))) {
@@ -129,6 +126,39 @@ void RequirePlainName(const _bstr_t& name, const wchar_t* what)
         create->Release();
     }
     throw _com_error(E_INVALIDARG, info, false);
+}
+
+} // namespace
+
+void RequirePlainName(const _bstr_t& name, const wchar_t* what)
+{
+    const wchar_t* text = name.length() ? static_cast<const wchar_t*>(name) : L"";
+    if (IsPlainSqlName(text, name.length()))
+        return;
+    RaiseInvalidArgument(std::wstring(L"\"") + text + L"\" is not a valid " + what +
+                         L" name (a letter or _, then letters, digits or _, at most 64)");
+}
+
+void RefuseInexactStatement()
+{
+    RaiseInvalidArgument(L"A text holds a character that the system's code page lacks: the statement was refused");
+}
+
+bool NarrowStatement(const _bstr_t& text, CString& narrow)
+{
+    std::string exact;
+    if (!NarrowExactly(text.length() ? static_cast<const wchar_t*>(text) : L"", text.length(), exact))
+        return false;
+    narrow = exact.c_str();
+    return true;
+}
+
+CString NarrowStatement(const _bstr_t& text)
+{
+    CString narrow;
+    if (!NarrowStatement(text, narrow))
+        RefuseInexactStatement();
+    return narrow;
 }
 
 CString Narrow(const _bstr_t& text)

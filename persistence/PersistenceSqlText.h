@@ -30,5 +30,14 @@ void RequirePlainName(const _bstr_t& name, const wchar_t* what);
 // 8-bit text of a BSTR string in the ANSI code page; an empty or NULL string gives "".
 CString Narrow(const _bstr_t& text);
 
+// A statement's text for the engine, in the ANSI code page: false (narrow untouched) when a
+// character has no form of its own there (NarrowExactly), for the statement is then refused,
+// never changed: best fit would store another text, or make a look-alike a quote after quoting.
+bool NarrowStatement(const _bstr_t& text, CString& narrow);
+// The same, raising RefuseInexactStatement's error for such a text.
+CString NarrowStatement(const _bstr_t& text);
+// Raises E_INVALIDARG saying that the statement holds a character the code page lacks.
+[[noreturn]] void RefuseInexactStatement();
+
 // The BSTR string of 8-bit text in the ANSI code page.
 _bstr_t Bstr(const CString& text);

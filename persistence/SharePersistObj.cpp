@@ -9,9 +9,9 @@ namespace {
 
 thread_local IUnknown* t_releasing = nullptr;
 
-bool IsBlank(char c)
+bool IsBlank(wchar_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
 } // namespace
@@ -27,25 +27,21 @@ IUnknown* ReleasingObject::Current() { return t_releasing; }
 
 _bstr_t TrimmedText(const _bstr_t& text)
 {
-    // Plain ASCII without blanks at either end comes back the same from the trip through the
-    // code page below: it is kept as it is, unconverted (every loaded name and port).
-    const unsigned length = text.length();
-    if (length) {
-        const wchar_t* wide = text;
-        bool plain = !IsBlank(static_cast<char>(wide[0])) && !IsBlank(static_cast<char>(wide[length - 1]));
-        for (unsigned i = 0; plain && i < length; ++i)
-            plain = wide[i] > 0 && wide[i] < 0x80;
-        if (plain)
-            return text;
-    }
-    const CString narrow = Narrow(text);
-    const char* begin = narrow;
-    const char* end = begin + std::strlen(begin);
-    while (begin < end && IsBlank(*begin))
-        ++begin;
-    while (end > begin && IsBlank(end[-1]))
-        --end;
-    return _bstr_t(static_cast<const char*>(CString(begin, static_cast<int>(end - begin))));
+    // Trimmed as UTF-16: through the code page a character it lacks would come back as a
+    // look-alike, and a text would be stored other than it was given. The text ends at its
+    // first NUL, as 8-bit text does.
+    const wchar_t* begin = text.length() ? static_cast<const wchar_t*>(text) : L"";
+    const wchar_t* end = begin + std::wcslen(begin);
+    const wchar_t* first = begin;
+    const wchar_t* last = end;
+    while (first < last && IsBlank(first[0]))
+        ++first;
+    while (last > first && IsBlank(last[-1]))
+        --last;
+    // Every loaded name and port is kept as it is, uncopied.
+    if (first == begin && last == end && static_cast<size_t>(end - begin) == text.length())
+        return text;
+    return _bstr_t(std::wstring(first, last).c_str());
 }
 
 _bstr_t TakeText(_variant_t& value)

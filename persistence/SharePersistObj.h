@@ -74,7 +74,7 @@ private:
 };
 
 // The text without leading and trailing blanks (space, tab, line feed, vertical tab, form
-// feed, carriage return), trimmed as 8-bit text.
+// feed, carriage return), up to its first NUL; every other character kept as given.
 _bstr_t TrimmedText(const _bstr_t& text);
 
 // _bstr_t(value), the value's string taken over instead of copied when it holds one that reads

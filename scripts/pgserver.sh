@@ -30,7 +30,8 @@ if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$tree"; then
   home="/var/lib/postgresql/pgserver-$(printf '%s' "$tree" | cksum | cut -d' ' -f1)"
 fi
 data="$home/data"
-bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)
+# PGSERVER_BIN names the folder of PostgreSQL's programs; by default the newest installed.
+bin=${PGSERVER_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)}
 if [ -z "$bin" ]; then
   echo "pgserver: PostgreSQL is not installed (scripts/setup.sh installs it)" >&2
   exit 1
@@ -50,6 +51,15 @@ port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 running() { [ -f "$data/postmaster.pid" ] && as_server "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; }
 
+# A cluster is ready once its role and database exist: `datadir` is written last of all (env.sh
+# also reads it), so a first start that failed part way is made anew by the next.
+ready() { [ -f "$data/PG_VERSION" ] && [ -f "$dir/pgpass" ] && [ -f "$dir/datadir" ]; }
+
+# initdb's password file, removed however the script ends.
+pwfile=
+remove_pwfile() { if [ -n "$pwfile" ]; then as_server rm -f "$pwfile"; fi; }
+trap remove_pwfile EXIT
+
 # A port derived from the tree's path, moved on while another program holds it.
 choose_port() {
   local p=$(( 20000 + $(printf '%s' "$tree" | cksum | cut -d' ' -f1) % 20000 ))
@@ -67,19 +77,18 @@ sql_admin() {
 init_cluster() {
   rm -rf "$dir" "$data"
   mkdir -p "$dir" "$home"
-  echo "$data" >"$dir/datadir"
   local admin_pw shop_pw
   admin_pw=$(random_password); shop_pw=$(random_password)
   mkdir -p "$data"
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$data"; chmod 700 "$data"; fi
   # initdb reads the administrator's password from a file that only the server's user sees.
-  local pwfile
   pwfile=$(as_server mktemp)
   as_server sh -c "cat > '$pwfile'" <<<"$admin_pw"
   as_server "$bin/initdb" -D "$data" -U "$admin_user" --pwfile="$pwfile" -E UTF8 --no-locale \
     --auth-host=scram-sha-256 --auth-local=reject >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
-  as_server rm -f "$pwfile"
+  remove_pwfile
+  pwfile=
   choose_port >"$dir/port"
   as_server tee -a "$data/postgresql.conf" >/dev/null <<EOF
 listen_addresses = '127.0.0.1'
@@ -97,6 +106,7 @@ EOF
 CREATE ROLE $shop_user LOGIN CREATEDB PASSWORD '$shop_pw';
 CREATE DATABASE quelbrook OWNER $shop_user;
 EOF
+  echo "$data" >"$dir/datadir"
 }
 
 start_server() {
@@ -115,13 +125,15 @@ start_server() {
 
 case "$cmd" in
   start)
-    if running; then
+    if ready && running; then
       echo "pgserver: running on 127.0.0.1:$(cat "$dir/port")"
       exit 0
     fi
-    if [ -f "$data/PG_VERSION" ] && [ -f "$dir/pgpass" ] && [ -f "$dir/datadir" ]; then
+    if ready; then
       start_server
     else
+      # A cluster left running by a first start that failed is stopped before it is made anew.
+      if running; then as_server "$bin/pg_ctl" -D "$data" -m immediate -w stop >/dev/null; fi
       init_cluster
     fi
     echo "pgserver: running on 127.0.0.1:$(cat "$dir/port") (cluster $data)"

@@ -327,15 +327,8 @@ const char kCloseCommandCode[] = "2594DOJ83876";
 // turn into a look-alike, such as a full-width digit into a digit) names nothing.
 bool IsExactText(const _bstr_t& code)
 {
-    const wchar_t* text = code;
-    const int length = static_cast<int>(code.length());
-    if (length == 0)
-        return true;
-    if (std::wcslen(text) != static_cast<size_t>(length))
-        return false;
-    BOOL replaced = FALSE;
-    return ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr, &replaced) > 0 &&
-           !replaced;
+    std::string narrow;
+    return code.length() == 0 || NarrowExactly(code, code.length(), narrow);
 }
 } // namespace
 
@@ -410,7 +403,11 @@ void RetailReceiptDlg::SellScanned(_bstr_t code)
     StartSale();
     std::optional<ShopOperationScope> writes;
     writes.emplace(m_classObjects);
-    const std::string literal = QuoteSqlText(Narrow(code));
+    // A decoder's code too names a product only as its very text.
+    std::string exact;
+    if (!NarrowExactly(static_cast<const wchar_t*>(code) ? static_cast<const wchar_t*>(code) : L"", code.length(), exact))
+        return;
+    const std::string literal = QuoteSqlText(exact.c_str());
     const std::string filter = "WHERE (Code = " + literal + ") OR (BarCode = " + literal + ")";
     auto rows = m_itemSource->Select(_bstr_t(filter.c_str()));
     if (!rows || rows->GetCount() < 1)

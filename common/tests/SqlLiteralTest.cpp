@@ -35,3 +35,31 @@ TEST(SqlLiteral, PlainNames)
     EXPECT_TRUE(IsPlainSqlName(L"Context", 7));
     EXPECT_FALSE(IsPlainSqlName(L"Con text", 8));
 }
+
+// Text reaches 8-bit SQL only as itself: a character that the code page lacks is refused, not
+// replaced by the one it looks like.
+TEST(SqlLiteral, NarrowsOnlyExactText)
+{
+    const struct {
+        std::wstring text;
+        const char* narrow; // nullptr: refused
+    } cases[] = {
+        {L"COM1", "COM1"},
+        {L"Ζυγός 'Α' ;\\", "Ζυγός 'Α' ;\\"},
+        {L"", ""},
+        {L"COM8\uFF07", nullptr}, // full-width apostrophe
+        {L"COM8\u02BC", nullptr}, // modifier letter apostrophe
+        {L"COM8\u2032", nullptr}, // prime
+        {L"COM8\uFF3C", nullptr}, // full-width reverse solidus
+        {L"COM8\u037E", nullptr}, // Greek question mark, which looks like ";"
+        {L"\uFF11", nullptr},     // full-width digit one
+        {std::wstring(L"a\0b", 3), nullptr},
+        {std::wstring(1, wchar_t(0xD800)), nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string narrow = "kept";
+        const bool exact = NarrowExactly(c.text.data(), c.text.size(), narrow);
+        EXPECT_EQ(c.narrow != nullptr, exact) << testing::PrintToString(c.text);
+        EXPECT_EQ(c.narrow ? c.narrow : "kept", narrow) << testing::PrintToString(c.text);
+    }
+}

@@ -162,6 +162,55 @@ TEST_P(SaveFailureTest, AnUpdateWithoutAConnectionIsAFailure)
     EXPECT_EQ(kSeparator, ReadFileBytes(LogFile()));
 }
 
+// Characters the code page lacks that look like a quote, a backslash or ";": through the
+// system's best fit they would become those characters after the value was quoted.
+const wchar_t* const kLookAlikes[] = {L"\uFF07", L"\u02BC", L"\u2032", L"\uFF3C", L"\u037E"};
+
+// A text the code page cannot hold is refused whole, in a new row, in an existing one and in
+// a filter: no row changes, and a text it can hold reads back as it was given.
+TEST_P(SaveFailureTest, TextTheCodePageLacksIsRefusedNotChanged)
+{
+    _IPersistentObjectPtr kept = SavedThing("Ζυγός 'Α'; \\ --", 1);
+    _IPersistentObjectPtr edited = SavedThing("Πλάστιγγα", 2);
+    const char* rows = "SELECT IntOID, Name, Code, Note FROM Things ORDER BY 1";
+    const std::string before = Text(m_db.Rows(rows));
+    EXPECT_EQ(u8"Ζυγός 'Α'; \\ --\n", Text(m_db.Rows("SELECT Name FROM Things WHERE IntOID = 1")));
+
+    for (const wchar_t* lookAlike : kLookAlikes) {
+        const std::wstring text = std::wstring(L"COM8") + lookAlike + L", Code = 1234 --";
+        SCOPED_TRACE(testing::PrintToString(text));
+        const size_t boxes = m_boxes.Boxes().size();
+
+        _IPersistentObjectPtr added = NewThing("Νέα");
+        Impl(added).m_note = text.c_str();
+        EXPECT_EQ(1, added->Save());
+        EXPECT_EQ(0, added->GetIntOID());
+
+        Impl(edited).m_note = text.c_str();
+        edited->SetName(_bstr_t("Πλάστιγγα")); // marks it changed
+        EXPECT_EQ(1, edited->Save());
+        Impl(edited).m_note = _bstr_t();
+        edited->SetName(_bstr_t(text.c_str()));
+        EXPECT_EQ(1, edited->Save());
+        edited->SetName(_bstr_t("Πλάστιγγα"));
+
+        // Once for the new row (no attempt can differ), once for each update.
+        EXPECT_EQ(before, Text(m_db.Rows(rows)));
+        ASSERT_EQ(boxes + 3, m_boxes.Boxes().size());
+        EXPECT_STREQ(" Error while saving1 Things", m_boxes.Boxes()[boxes].text);
+
+        const std::wstring filter =
+            std::wstring(L"WHERE (Name = 'x") + lookAlike + L") OR (Code > 0) OR (Name = " + lookAlike + L"')";
+        try {
+            EXPECT_EQ("", IdsOf(Manager().Select(_bstr_t(filter.c_str()))));
+        } catch (_com_error& e) {
+            EXPECT_EQ(E_INVALIDARG, e.Error());
+        }
+    }
+    EXPECT_EQ(0, edited->Save());
+    EXPECT_EQ(before, Text(m_db.Rows(rows)));
+}
+
 TEST(SqlLogPath, BesideTheRegisteredPersistenceComponent)
 {
     const char* key = "TypeLib\\{36EB57D7-C994-11D3-97D9-0000E847A92C}\\1.0\\0\\" TYPELIB_PLATFORM;

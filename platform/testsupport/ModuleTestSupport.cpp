@@ -213,7 +213,8 @@ void ExpectMainPathRule(const char* localPrefix, const std::function<RegisteredC
         {"C:\\Data\\", "ACCESS", L"C:\\Data\\"},
         {"C:\\Data", "MSSQL", L"C:\\Data"},
         {"SERVER1", "MSSQL", L"SERVER1"},
-        {"C:\\Data", "mssql", L"C:\\Data\\"},  // only "MSSQL" exactly is a server type here
+        {"C:\\Data", "mssql", L"C:\\Data"},    // the registry reads the type case-blind
+        {"SERVER1", "MsSql", L"SERVER1"},
         {"", "ACCESS", L"\\"},
         {nullptr, "ACCESS", L"\\"},            // NULL counts as empty
     };

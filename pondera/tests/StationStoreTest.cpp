@@ -1,6 +1,7 @@
 // Stations created, listed, edited, saved and deleted through the factories and objects, and
 // found again by a new process (PonderaTool); what a station's last release saves.
 #include "PonderaTestSupport.h"
+#include <AfxMessageBoxRecorder.h>
 #include <gtest/gtest.h>
 
 using namespace pondera_test;
@@ -120,4 +121,36 @@ TEST(StationStore, ALoadLeavesNoLockOnTheModule)
         EXPECT_EQ(S_FALSE, canUnloadNow());
     }
     EXPECT_EQ(S_OK, canUnloadNow());
+}
+
+// A port or name with a character the code page lacks, one that looks like a quote, a
+// backslash or ";", is refused by the save, new or existing; no stored station changes.
+TEST(StationStore, APortOrNameTheCodePageLacksIsRefused)
+{
+    ShopFolder();
+    AfxMessageBoxRecorder boxes;
+    _IPersistentObjectPtr existing = AddStation("Ζυγός 'Β'", "COM2", 4800);
+    IScaleStationPtr scale = IScaleStationPtr::QueryFrom(existing.GetInterfacePtr());
+    const std::string before = ListInNewProcess();
+    ASSERT_NE(std::string::npos, before.find(u8"Ζυγός 'Β'  port COM2  4800 bit/s")) << before;
+
+    for (const wchar_t* lookAlike : {L"\uFF07", L"\u02BC", L"\u2032", L"\uFF3C", L"\u037E"}) {
+        const _bstr_t port((std::wstring(L"COM8") + lookAlike + L", BitPerSecont = 1234 --").c_str());
+        SCOPED_TRACE(Narrow(port));
+        scale->put_ComPort(port);
+        EXPECT_EQ(1, existing->Save());
+        scale->put_ComPort(_bstr_t("COM2"));
+        existing->SetName(_bstr_t((std::wstring(L"Ζυγός ") + lookAlike + L"Β").c_str()));
+        EXPECT_EQ(1, existing->Save());
+        existing->SetName(_bstr_t("Ζυγός 'Β'"));
+
+        _IPersistentObjectPtr added(CLSID_ScaleStation, nullptr, CLSCTX_ALL);
+        added->SetName(_bstr_t("Νέος"));
+        IScaleStationPtr::QueryFrom(added.GetInterfacePtr())->put_ComPort(port);
+        EXPECT_EQ(1, added->Save());
+        EXPECT_EQ(0, added->GetIntOID());
+    }
+    EXPECT_EQ(15u, boxes.Boxes().size());
+    EXPECT_EQ(before, ListInNewProcess());
+    EXPECT_EQ(0, existing->Save());
 }

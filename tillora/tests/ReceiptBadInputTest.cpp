@@ -94,6 +94,8 @@ std::vector<ScanCase> HostileCodes()
           L"WHERE Code = '101'", L"101'||'", L"CHAR(49)", L"0x313031", L"\x01\x02", L"101\r\n", L"\t101", L"\x1B[2J",
           L"5201234001015\x7F", L"\u0391\u0392\u0393", L"10\u00AA", L"\u00D2\u00FF", L"\uFFFF",
           L"\uFF11\uFF10\uFF11", L"\uFF15\uFF12\uFF10\uFF11\uFF12\uFF13\uFF14\uFF10\uFF10\uFF11\uFF10\uFF11\uFF15",
+          L"101\uFF07", L"101\u02BC", L"101\u2032", L"101\uFF3C", L"101\u037E", L"101\uFF07 OR \uFF071\uFF07=\uFF071",
+          L"x\uFF07) OR (Code = \uFF07101",
           L"2594doj83876", L"2594DOJ8387", L"2594 DOJ83876", L"2594DOJ83876'", L" ", L"", L"  \t  "})
         codes.push_back(none(code));
     codes.push_back(none(Surrogates().substr(0, 1)));
