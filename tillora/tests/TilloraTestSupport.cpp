@@ -6,6 +6,8 @@
 #include "TextConversion.h"
 #include "KeyChangeCount.h"
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
 
 namespace tillora_test {
 
@@ -64,6 +66,24 @@ int InkHeight(HWND control)
 std::string Utf8(const std::wstring& text)
 {
     return testsupport::Narrow(text, CP_UTF8);
+}
+
+std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
+{
+    std::vector<std::wstring> texts;
+    const std::string dir = folder + "\\" + sub + "\\";
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "*.txt").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return texts;
+    do {
+        std::ifstream in(dir + found.cFileName, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        texts.push_back(Wide(bytes.str(), CP_UTF8));
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return texts;
 }
 
 size_t Count(const std::wstring& haystack, const std::wstring& needle)
