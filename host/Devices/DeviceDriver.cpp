@@ -6,6 +6,7 @@
 #include "PrintDevice.h"
 #include "ShopFiles.h"
 #include "ShopSwitches.h"
+#include "ShopTransaction.h"
 
 using namespace host;
 using namespace shop;
@@ -35,13 +36,23 @@ const ShopTable& PrintDeviceTable()
     return t;
 }
 
+// Read and written under the transaction's write lock, so that two tills printing at once
+// cannot both take one number. A number not stored is not kept: a later save of the device
+// writes the counter it read.
 long PrintDevice::NextNumber()
 {
+    ShopTransaction transaction;
     ShopRecord::Reload();
-    long n = Long(L"DeviceCounter") + 1;
-    Put(L"DeviceCounter", _variant_t(n));
-    ShopRecord::Save();
-    return n;
+    const long read = Long(L"DeviceCounter");
+    try {
+        Put(L"DeviceCounter", _variant_t(read + 1));
+        ShopRecord::Save();
+        transaction.Commit();
+    } catch (...) {
+        Put(L"DeviceCounter", _variant_t(read));
+        throw;
+    }
+    return read + 1;
 }
 
 std::wstring PrintDevice::Folder() const

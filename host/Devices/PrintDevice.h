@@ -1,6 +1,8 @@
 // A printing device of the shop (the till's tax printer), found by name. Its driver prints a
 // document as text into "<output folder>\Printed\<device> <n>.txt" (output folder empty: the
 // folder of the shop's main database) and numbers the documents it printed (DeviceCounter).
+// Several tills print on one device: a save writes the counter only while the stored one is
+// still the value it was read with, as a series' counter is written (DocumentSeries.h).
 #pragma once
 #include <Devices.h>
 #include <DevicesRegistrar.h>
@@ -27,9 +29,18 @@ public:
         COM_INTERFACE_ENTRY(ISupportErrorInfo)
     END_COM_MAP()
 
-    // The next number of the device's own counter, stored.
+    // The next number of the device's own counter, taken and stored in one transaction.
     long NextNumber();
     std::wstring Folder() const;
+
+protected:
+    void OnStored() override { m_readCounter = Long(L"DeviceCounter"); }
+    std::wstring UpdateCondition() const override { return L"DeviceCounter = " + std::to_wstring(m_readCounter); }
+
+private:
+    long m_readCounter = 0;
+
+public:
 
     SHOP_GET_TEXT(GetOutputFolder, IID__IPrintDevice, L"OutputFolder")
     SHOP_SET_TEXT(SetOutputFolder, IID__IPrintDevice, L"OutputFolder")

@@ -39,7 +39,7 @@ void ReceiptLine::Removal::Forget(bool done, const wchar_t* ownerColumn)
 {
     if (done)
         for (auto& line : m_lines) {
-            line->ForgetRow();
+            line->ForgetDeletedRow();
             line->Put(ownerColumn, _variant_t(0L));
         }
     m_lines.clear();

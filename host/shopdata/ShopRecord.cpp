@@ -169,10 +169,15 @@ void ShopRecord::WriteThrough(const wchar_t* column, const _variant_t& value)
         Restore(before, modified);
         throw;
     }
+    PutBackIfRolledBack(before, modified);
+}
+
+// Kept only if the enclosing transaction commits: a rollback puts the values back.
+void ShopRecord::PutBackIfRolledBack(const FieldValues& before, bool modified)
+{
     IUnknown* holder = ShopTransaction::Active() ? Holder() : nullptr;
     if (!holder)
         return;
-    // Kept only if the enclosing transaction commits: a rollback puts the values back.
     ValuesBefore* pending = new ValuesBefore{this, holder, before, modified};
     holder->AddRef();
     ShopTransaction::AtEnd(PutBackOnRollback, pending);
@@ -243,7 +248,8 @@ void ShopRecord::Reload()
 }
 
 // The row and its dependents (OnDeleting) go in one transaction; the record and the objects
-// of the dependents become new only once it committed.
+// of the dependents become new only once it committed, and for good only once the caller's
+// transaction around it, if any, committed too.
 void ShopRecord::Delete()
 {
     if (!IsStored())
@@ -258,7 +264,7 @@ void ShopRecord::Delete()
         OnDeleted(false);
         throw;
     }
-    ForgetRow();
+    ForgetDeletedRow();
     OnDeleted(true);
 }
 
@@ -272,6 +278,15 @@ void ShopRecord::ForgetRow()
     OnForgetting();
     ClearIds();
     m_modified = true;
+}
+
+// Inside a caller's transaction the row comes back if that rolls back: so does the record.
+void ShopRecord::ForgetDeletedRow()
+{
+    const FieldValues before = m_values;
+    const bool modified = m_modified;
+    ForgetRow();
+    PutBackIfRolledBack(before, modified);
 }
 
 void ShopRecord::ClearIds()

@@ -49,8 +49,11 @@ public:
     // Deletes the row; the record is new again afterwards.
     void Delete();
     // Deletes the row only, inside the caller's transaction (a dependent of a deleted record);
-    // ForgetRow makes the record new once that transaction committed.
+    // ForgetDeletedRow makes the record new once that transaction committed, and puts it back
+    // as it was if a transaction around that one rolls back later.
     void DeleteRow(host::HostDatabase& db);
+    void ForgetDeletedRow();
+    // Makes the record new: its row is gone, or was never kept.
     void ForgetRow();
 
 protected:
@@ -76,6 +79,8 @@ private:
     // A write-through change: the value goes to the row at once, and back out of the record
     // when the write fails or the transaction it is part of rolls back.
     void WriteThrough(const wchar_t* column, const _variant_t& value);
+    // The values before a change are put back if the open transaction rolls back.
+    void PutBackIfRolledBack(const host::FieldValues& before, bool modified);
     void ClearIds();
     const VARIANT* Value(const wchar_t* column) const;
     const ShopTable& m_table;

@@ -374,6 +374,45 @@ TEST_F(ReceiptFailureTest, AParkedReceiptsDocumentIsKeptOnlyWithTheLineThatFollo
     }
 }
 
+// A parked receipt emptied of its lines is deleted by the next line's operation, and only
+// with that line: when the line's insert fails, the parked receipt is its stored row again,
+// and the next line deletes it. No receipt is left without its document or its open sale.
+TEST_F(ReceiptFailureTest, AnEmptiedParkedReceiptGoesOnlyWithTheLineThatFollows)
+{
+    ShowEmbedded();
+    _IInventoryItemPtr product;
+    ObjectButton* key = nullptr;
+    ASSERT_TRUE(SellOnePricedProduct(&product, &key));
+    const long parked = StoredId(m_dlg.m_receipt.GetInterfacePtr());
+    Click(IDC_SELECT_NEXT);
+    Click(IDC_QUANTITY_DOWN);
+    ASSERT_EQ(0, m_dlg.m_list->GetRowCount());
+    Click(IDC_PARK);
+    ASSERT_TRUE(m_dlg.m_parkedReceipt);
+    {
+        AdoTestSwitches database;
+        ASSERT_EQ(S_OK, database.FailNext(L"INSERT INTO ReceiptLine", E_FAIL));
+        ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+        database.Reset();
+    }
+    ASSERT_TRUE(m_dlg.m_parkedReceipt);
+    EXPECT_FALSE(m_dlg.m_receipt);
+    EXPECT_EQ(parked, StoredId(m_dlg.m_parkedReceipt.GetInterfacePtr()));
+    EXPECT_EQ(1u, RowsWith(StoredRows(), L"RetailReceipt", L"IntOID", parked));
+
+    ::SendMessageA(key->m_hWnd, BM_CLICK, 0, 0);
+    EXPECT_FALSE(m_dlg.m_parkedReceipt);
+    ASSERT_TRUE(m_dlg.m_receipt);
+    const long open = StoredId(m_dlg.m_receipt.GetInterfacePtr());
+    const StoredRows sold;
+    for (const host::FieldValues& receipt : sold.Rows(L"RetailReceipt")) {
+        const long id = StoredRows::Number(receipt, L"IntOID");
+        EXPECT_TRUE(id == open || RowsWith(sold, L"SalesDocument", L"ReceiptID", id) == 1)
+            << "receipt " << id << " has neither its document nor the open sale";
+    }
+    Click(IDCANCEL);   // the new sale's receipt goes
+}
+
 // A weighed product reads the scale once and sells that reading; a piece reads nothing.
 TEST_F(ReceiptFailureTest, TheScaleIsReadOncePerWeighedSale)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <set>
 #include <vector>
 
@@ -97,12 +98,38 @@ std::map<long, long> CountBy(const std::vector<host::FieldValues>& rows, const w
     return counts;
 }
 
+// The shop prints on one device: every slip carries the device's next number ("Αρ. n"), so no
+// two slips share one, and the device's counter counts every slip (none taken twice or lost).
+void CheckSlips(const StoredRows& rows, const std::string& folder, Faults& faults, Figures& figures)
+{
+    const std::wstring mark = L"Αρ. ";
+    std::vector<long> numbers;
+    for (const std::wstring& slip : tillora_test::FilesIn(folder, "Printed")) {
+        const size_t at = slip.find(mark);
+        if (at == std::wstring::npos)
+            faults.Add("a slip without its number", Utf8(slip));
+        else
+            numbers.push_back(std::wcstol(slip.c_str() + at + mark.size(), nullptr, 10));
+    }
+    figures.slips = static_cast<long>(numbers.size());
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i] == numbers[i - 1])
+            faults.Add("a slip number printed twice", "number " + Id(numbers[i]));
+    long counted = 0;
+    for (const host::FieldValues& device : rows.Rows(L"PrintDevice"))
+        counted += Number(device, L"DeviceCounter");
+    if (counted != figures.slips)
+        faults.Add("a printer's counter other than the slips it printed",
+                   "counter " + Id(counted) + ", " + Id(figures.slips) + " slips");
+}
+
 } // namespace
 
 std::ostream& operator<<(std::ostream& out, const Figures& f)
 {
     out << f.issued << " issued and " << f.unissued << " other documents, " << f.receipts << " receipts, " << f.lines
-        << " lines, " << f.objects << " object ids (" << f.usedIds << " drawn)";
+        << " lines, " << f.objects << " object ids (" << f.usedIds << " drawn), " << f.slips << " slips";
     for (const auto& s : f.highestNumber)
         out << ", series " << Utf8(s.first) << " numbers 1.." << s.second;
     return out;
@@ -115,6 +142,8 @@ Figures CheckShop(const Expected& expected)
     Faults faults;
 
     CheckIds(rows, rows.Tables(), faults, figures);
+    if (!expected.printedIn.empty())
+        CheckSlips(rows, expected.printedIn, faults, figures);
 
     const std::vector<host::FieldValues>& receipts = rows.Rows(L"RetailReceipt");
     const std::vector<host::FieldValues>& documents = rows.Rows(L"SalesDocument");

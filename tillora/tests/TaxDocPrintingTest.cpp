@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <fstream>
-#include <sstream>
 
 using namespace tillora_test;
 
@@ -33,25 +31,6 @@ HRESULT FailureOf(const std::function<void()>& call, std::wstring* text = nullpt
         return e.Error();
     }
     return S_OK;
-}
-
-// Texts of the files in folder\sub, from UTF-8.
-std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
-{
-    std::vector<std::wstring> texts;
-    const std::string dir = folder + "\\" + sub + "\\";
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((dir + "*.txt").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return texts;
-    do {
-        std::ifstream in(dir + found.cFileName, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        texts.push_back(Wide(bytes.str(), CP_UTF8));
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return texts;
 }
 
 // The names of the files in folder\sub.

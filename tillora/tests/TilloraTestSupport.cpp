@@ -7,6 +7,8 @@
 #include "KeyChangeCount.h"
 #include <Retail_ptr.h>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
 
 namespace tillora_test {
 
@@ -73,6 +75,24 @@ int InkHeight(HWND control)
 std::string Utf8(const std::wstring& text)
 {
     return testsupport::Narrow(text, CP_UTF8);
+}
+
+std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub)
+{
+    std::vector<std::wstring> texts;
+    const std::string dir = folder + "\\" + sub + "\\";
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "*.txt").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return texts;
+    do {
+        std::ifstream in(dir + found.cFileName, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        texts.push_back(Wide(bytes.str(), CP_UTF8));
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return texts;
 }
 
 size_t Count(const std::wstring& haystack, const std::wstring& needle)

@@ -45,6 +45,8 @@ std::wstring Text(const _bstr_t& text);
 int InkHeight(HWND control);
 // Text as the tests print it: UTF-8.
 std::string Utf8(const std::wstring& text);
+// The texts of the files folder\sub\*.txt, from UTF-8 (printed slips, reports).
+std::vector<std::wstring> FilesIn(const std::string& folder, const char* sub);
 // The number of times needle occurs in haystack.
 size_t Count(const std::wstring& haystack, const std::wstring& needle);
 

@@ -145,6 +145,7 @@ TEST_P(TogetherTest, EverySaleClosesOnceWithItsOwnNumberAndIds)
     expected.issued = c.tills * c.sales;
     expected.linesPerSale = kLinesPerSale;
     expected.everySaleClosed = true;
+    expected.printedIn = m_folder;
     const shop_check::Figures figures = shop_check::CheckShop(expected);
     std::cout << "[tills] " << c.tills << " tills x " << c.sales << " sales at once on the " << Where() << ": " << figures << "; slowest till "
               << slowest << " ms, all tills " << whole << " ms" << std::endl;
@@ -191,6 +192,7 @@ TEST_P(KilledTillTest, TheShopHoldsTogetherWhenATillStartsAgain)
     EXPECT_EQ(till::kAllClosed, restarted.exitCode);
     shop_check::Expected expected;
     expected.issued = 1;
+    expected.printedIn = m_folder;
     const shop_check::Figures figures = shop_check::CheckShop(expected);
     std::cout << "[killed till] " << k.name << " on the " << Where() << ", then a sale: " << figures << std::endl;
 }

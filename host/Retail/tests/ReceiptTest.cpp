@@ -185,6 +185,43 @@ TEST_P(ReceiptTest, EveryWriteOfDeletingAReceiptFailsOnce)
     }
 }
 
+// A receipt deleted inside a caller's operation is new, with its line, only once that
+// operation committed: rolled back, the receipt and its line are their rows' objects again,
+// and the next delete takes both.
+TEST_P(ReceiptTest, ADeleteInsideAnOperationLastsOnlyWithIt)
+{
+    for (bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "rolled back");
+        auto receipt = New<_IRetailReceiptObjectPtr>(CLSID_RetailReceipt);
+        auto line = MakeLine(L"Τυρόπιτα", 1, 1.77, 13);
+        receipt->AddLine(UnknownHolder(line.GetInterfacePtr()));
+        _IPersistentObjectPtr stored = _IPersistentObjectPtr::QueryFrom(receipt);
+        const long receiptId = stored->GetIntOID(), lineId = _IPersistentObjectPtr::QueryFrom(line)->GetIntOID();
+        const StoredShop before = StoredShop::Read();
+        StoredShop deleted = before;
+        deleted.receipts -= 1;
+        deleted.receiptLines -= 1;
+        {
+            auto operation = New<_IShopOperationPtr>(CLSID_ShopOperation);
+            stored->Delete(0);
+            if (committed)
+                operation->Commit();
+        }
+        if (committed) {
+            EXPECT_EQ(deleted, StoredShop::Read());
+            EXPECT_EQ(0, stored->GetIntOID());
+            EXPECT_EQ(0, _IPersistentObjectPtr::QueryFrom(line)->GetIntOID());
+            continue;
+        }
+        EXPECT_EQ(before, StoredShop::Read());
+        EXPECT_EQ(receiptId, stored->GetIntOID());
+        EXPECT_EQ(lineId, _IPersistentObjectPtr::QueryFrom(line)->GetIntOID());
+        EXPECT_EQ(1, receipt->GetLineCount());
+        stored->Delete(0);
+        EXPECT_EQ(deleted, StoredShop::Read());
+    }
+}
+
 // An id is drawn with the row that keeps it: a failure on the way stores neither and leaves
 // the object new, to be numbered by its next save.
 TEST_P(ReceiptTest, EveryStepOfNumberingANewRowFailsOnce)
