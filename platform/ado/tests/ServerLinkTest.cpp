@@ -151,6 +151,35 @@ bool SeenStopped(const std::string& pid)
     return true;
 }
 
+// A statement that finds the link gone is freed before its connection: the driver manager
+// frees a connection's statements with it, so a statement freed after it is no handle any more
+// (a driver manager that does not check handles reads freed memory). Seen in the driver
+// manager's trace, which ctest's ado_odbc_trace_tests turns on; skipped elsewhere.
+TEST_F(ServerLinkTest, AStatementIsFreedBeforeTheLinkItLost)
+{
+    const std::wstring file = testsupport::EnvironmentText(L"ADO_ODBC_TRACE");
+    if (file.empty())
+        GTEST_SKIP() << "needs the driver manager's trace: run by ado_odbc_trace_tests";
+    const std::string trace(file.begin(), file.end());
+    DeleteFileA(("Z:" + trace).c_str());
+    auto c = OpenPooled();
+    ASSERT_EQ(S_OK, Insert(*c, 1)) << Describe(*c);
+    std::wstring error;
+    ASSERT_TRUE(ServerDatabase::Administer(L"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                                               m_database->Name() + L"'", &error));
+    EXPECT_EQ(E_FAIL, Insert(*c, 2));
+
+    const std::string log = ReadUnixFile(trace);
+    const size_t failed = log.find("DIAG [57P01]");
+    ASSERT_NE(std::string::npos, failed) << "the trace shows no lost link";
+    const size_t named = log.rfind("Statement = ", failed) + 12;
+    const std::string statement = log.substr(named, log.find_first_of("\r\n", named) - named);
+    const size_t freed = log.find("Input Handle = " + statement, failed);
+    const size_t disconnected = log.find("SQLDisconnect", failed);
+    ASSERT_NE(std::string::npos, disconnected) << "the lost link was kept";
+    EXPECT_LT(freed, disconnected) << "statement " << statement << " was not freed before its connection";
+}
+
 // The till's part of the test below: begins a sale, says it is ready and waits (stopped by the
 // test meanwhile) until told to end. The server ends its session after a second idle inside the
 // transaction, as it would after the provider's minute.
