@@ -1,6 +1,7 @@
 // Links the server provider loses without a word from its caller: a restart of the server while
-// the pool keeps a connection, and a till stopped (SIGSTOP) inside a transaction while another
-// till waits for the shop's write lock.
+// the pool keeps a connection, a session the server ends under a statement (its handles freed in
+// order), and a till stopped (SIGSTOP) inside a transaction while another till waits for the
+// shop's write lock.
 #include "ChildProcess.h"
 #include "ConnectionPool.h"
 #include "OdbcConnection.h"
@@ -9,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace adosqlite;
 using testsupport::ServerDatabase;
@@ -89,6 +90,7 @@ TEST_F(ServerLinkTest, AWriteAfterAServerRestartGoesThrough)
     EXPECT_EQ("1 2 ", Stored());
 }
 
+// The whole text of a Unix file, read through Wine's drive Z:.
 std::string ReadUnixFile(const std::string& path)
 {
     std::string text;
