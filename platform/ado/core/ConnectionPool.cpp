@@ -144,8 +144,17 @@ std::shared_ptr<ProviderConnection> ConnectionPool::Take(const std::wstring& con
     for (Kept& k : idle)
         k.connection->Close();
     DeleteSpentTimers();
-    if (found)
-        found->ReportInto(errors);
+    if (!found)
+        return found;
+    // Tried before it is handed out: a link the server ended while it was kept (a restart) is
+    // opened again, and the session's settings stand whatever its last user SET. What fails
+    // here is no error of the taker's, who opens a connection of its own instead.
+    found->ReportInto(std::make_shared<ErrorList>());
+    if (FAILED(found->Refresh())) {
+        found->Close();
+        return nullptr;
+    }
+    found->ReportInto(errors);
     return found;
 }
 

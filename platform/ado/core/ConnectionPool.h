@@ -30,7 +30,8 @@ public:
 
     static ConnectionPool& Instance();
 
-    // A kept connection of that string, now reporting into `errors`; null when none is kept.
+    // A kept connection of that string, tried first (ProviderConnection::Refresh), now reporting
+    // into `errors`; null when none is kept or the one kept failed its try (it is closed).
     std::shared_ptr<ProviderConnection> Take(const std::wstring& connectionString,
                                              const std::shared_ptr<ErrorList>& errors);
     // The caller is done with the connection (closing it or letting it go).

@@ -114,9 +114,50 @@ std::string DateText(const SQL_TIMESTAMP_STRUCT& t)
 // an id read back as the highest one drawn, or a counter read and raised, is the writer's own.
 const char kTakeWriteLock[] = "SELECT pg_advisory_xact_lock(7306093187650318433)";
 
-// How long a statement waits for a lock another connection holds before it fails, as the file
-// provider's busy timeout.
-const char kLockWait[] = "SET lock_timeout = 10000";
+// Probes of an idle link, in seconds: the server's of its client (the session's settings below)
+// and the driver's of the server (keys of the connection string), so that either side notices
+// the other vanished within about a minute.
+const char kKeepaliveIdleSeconds[] = "30";
+const char kKeepaliveIntervalSeconds[] = "10";
+
+// What every session of ours runs with, set when it connects and again each time the pool hands
+// it out (a caller may have SET otherwise meanwhile), in one round trip:
+//  * the literals our callers write quote with doubled quotes alone: backslashes are plain text
+//    (standard_conforming_strings), in the encoding the driver speaks (client_encoding);
+//  * a statement waits for a lock another connection holds 10 s before it fails, as the file
+//    provider's busy timeout;
+//  * a session idle inside a transaction (its till stopped, or its machine gone) is ended, and
+//    its write lock freed, after kIdleInTransactionMs: far longer than any transaction of ours
+//    waits between two statements, far shorter than the two hours TCP takes to give up;
+//  * the server probes an idle client's link, so that a vanished machine is noticed as well.
+std::string SessionSettings(DWORD idleInTransactionMs)
+{
+    const std::pair<const char*, std::string> settings[] = {
+        {"standard_conforming_strings", "on"},
+        {"client_encoding", "UTF8"},
+        {"lock_timeout", "10000"},
+        {"idle_in_transaction_session_timeout", std::to_string(idleInTransactionMs)},
+        {"tcp_keepalives_idle", kKeepaliveIdleSeconds},
+        {"tcp_keepalives_interval", kKeepaliveIntervalSeconds},
+        {"tcp_keepalives_count", "3"},
+    };
+    std::string sql = "SELECT ";
+    for (const auto& s : settings)
+        sql += std::string(&s == settings ? "" : ", ") + "set_config('" + s.first + "', '" + s.second + "', false)";
+    return sql;
+}
+
+// The driver's keepalive keys the string does not give itself.
+std::wstring DriverKeepalives(const std::wstring& odbcString)
+{
+    const ConnectionString cs(odbcString);
+    std::wstring keys;
+    if (cs.Value(L"KeepaliveTime").empty())
+        keys += L"KeepaliveTime=" + FromUtf8(kKeepaliveIdleSeconds) + L";";
+    if (cs.Value(L"KeepaliveInterval").empty())
+        keys += L"KeepaliveInterval=" + FromUtf8(kKeepaliveIntervalSeconds) + L";";
+    return keys;
+}
 
 // "Provider=MSDASQL", with or without a version after it: ODBC's own provider.
 bool NamesOdbcProvider(const ConnectionString& cs)
@@ -178,7 +219,10 @@ HRESULT OdbcConnection::FailFromHandle(short handleType, void* handle)
         return Fail(PlainError(E_FAIL, L"The ODBC driver reported a failure without a diagnostic."));
     const std::wstring sqlState(reinterpret_cast<wchar_t*>(state));
     const HRESULT hr = Fail(MapSqlState(sqlState, reinterpret_cast<wchar_t*>(message), native));
-    if (IsConnectionLost(sqlState) && handleType != SQL_HANDLE_ENV)
+    // A statement's handle is freed before its connection's: Run drops the link after it.
+    if (IsConnectionLost(sqlState) && handleType == SQL_HANDLE_STMT)
+        m_linkLost = true;
+    else if (IsConnectionLost(sqlState) && handleType != SQL_HANDLE_ENV)
         DropLink();
     return hr;
 }
@@ -205,7 +249,7 @@ HRESULT OdbcConnection::Connect()
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         return E_FAIL;
     }
-    std::wstring odbc = m_odbcString;
+    std::wstring odbc = m_odbcString + DriverKeepalives(m_odbcString);
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(&odbc[0]),
                                            static_cast<SQLSMALLINT>(odbc.size()), nullptr, 0, &outLength,
@@ -221,10 +265,25 @@ HRESULT OdbcConnection::Connect()
     m_env = env;
     m_dbc = dbc;
     m_inTransaction = false;
-    const HRESULT hr = Run(kLockWait, nullptr, nullptr);
+    const HRESULT hr = ApplySessionSettings();
     if (FAILED(hr))
         DropLink();
     return hr;
+}
+
+HRESULT OdbcConnection::ApplySessionSettings()
+{
+    return Run(SessionSettings(TestSwitches::Instance().IdleInTransactionLimit(kIdleInTransactionMs)), nullptr,
+               nullptr);
+}
+
+HRESULT OdbcConnection::Refresh()
+{
+    // The pool keeps no connection inside a transaction, so a new link loses no work.
+    if (m_dbc && SUCCEEDED(ApplySessionSettings()))
+        return S_OK;
+    DropLink();
+    return Connect();
 }
 
 void OdbcConnection::DropLink()
@@ -239,6 +298,7 @@ void OdbcConnection::DropLink()
         m_env = nullptr;
     }
     m_inTransaction = false;
+    m_linkLost = false;
 }
 
 void OdbcConnection::CloseEngine()
@@ -267,11 +327,24 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
 {
     if (!m_dbc)
         return kConnectionClosed;
-    Statement st(m_dbc);
-    if (st.Get() == SQL_NULL_HSTMT)
+    HRESULT hr = S_OK;
+    {
+        Statement st(m_dbc);
+        hr = RunOn(st.Get(), sql, rows, affected);
+    }
+    if (m_linkLost)
+        DropLink();
+    return hr;
+}
+
+HRESULT OdbcConnection::RunOn(void* statement, const std::string& sql, std::shared_ptr<ResultSet>* rows,
+                              long* affected)
+{
+    const SQLHSTMT st = statement;
+    if (st == SQL_NULL_HSTMT)
         return FailFromHandle(SQL_HANDLE_DBC, m_dbc);
     std::wstring text = FromUtf8(sql);
-    SQLRETURN rc = SQLExecDirectW(st.Get(), reinterpret_cast<SQLWCHAR*>(&text[0]), static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc = SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(&text[0]), static_cast<SQLINTEGER>(text.size()));
     if (rc == SQL_NO_DATA) {
         // A change that touched no row.
         if (affected)
@@ -279,13 +352,13 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
         return S_OK;
     }
     if (!SQL_SUCCEEDED(rc))
-        return FailFromHandle(SQL_HANDLE_STMT, st.Get());
+        return FailFromHandle(SQL_HANDLE_STMT, st);
 
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(st.Get(), &columns);
+    SQLNumResultCols(st, &columns);
     if (columns == 0) {
         SQLLEN count = -1;
-        if (affected && SQL_SUCCEEDED(SQLRowCount(st.Get(), &count)))
+        if (affected && SQL_SUCCEEDED(SQLRowCount(st, &count)))
             *affected = static_cast<long>(count);
         return S_OK;
     }
@@ -296,9 +369,9 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
-        rc = SQLDescribeColW(st.Get(), c, name, 256, &nameLength, &type, &size, &decimals, &nullable);
+        rc = SQLDescribeColW(st, c, name, 256, &nameLength, &type, &size, &decimals, &nullable);
         if (!SQL_SUCCEEDED(rc))
-            return FailFromHandle(SQL_HANDLE_STMT, st.Get());
+            return FailFromHandle(SQL_HANDLE_STMT, st);
         names.emplace_back(reinterpret_cast<wchar_t*>(name));
         readings.push_back(ReadingOf(type, decimals));
     }
@@ -306,9 +379,9 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
     set->Start(std::move(names));
     std::wstring wide;
     std::string bytes;
-    while ((rc = SQLFetch(st.Get())) != SQL_NO_DATA) {
+    while ((rc = SQLFetch(st)) != SQL_NO_DATA) {
         if (!SQL_SUCCEEDED(rc))
-            return FailFromHandle(SQL_HANDLE_STMT, st.Get());
+            return FailFromHandle(SQL_HANDLE_STMT, st);
         CellValue* row = set->NewRow();
         for (SQLUSMALLINT c = 1; c <= columns; ++c) {
             CellValue& cell = row[c - 1];
@@ -316,7 +389,7 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
             switch (readings[c - 1]) {
             case Reading::Integer: {
                 SQLBIGINT v = 0;
-                rc = SQLGetData(st.Get(), c, SQL_C_SBIGINT, &v, sizeof v, &indicator);
+                rc = SQLGetData(st, c, SQL_C_SBIGINT, &v, sizeof v, &indicator);
                 if (SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA) {
                     cell.type = CellValue::Type::Integer;
                     cell.integer = v;
@@ -325,7 +398,7 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
             }
             case Reading::Real: {
                 double v = 0;
-                rc = SQLGetData(st.Get(), c, SQL_C_DOUBLE, &v, sizeof v, &indicator);
+                rc = SQLGetData(st, c, SQL_C_DOUBLE, &v, sizeof v, &indicator);
                 if (SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA) {
                     cell.type = CellValue::Type::Real;
                     cell.real = v;
@@ -334,7 +407,7 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
             }
             case Reading::Date: {
                 SQL_TIMESTAMP_STRUCT v = {};
-                rc = SQLGetData(st.Get(), c, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &indicator);
+                rc = SQLGetData(st, c, SQL_C_TYPE_TIMESTAMP, &v, sizeof v, &indicator);
                 if (SQL_SUCCEEDED(rc) && indicator != SQL_NULL_DATA) {
                     const std::string t = DateText(v);
                     set->Store(cell, CellValue::Type::Text, t.data(), t.size());
@@ -343,14 +416,14 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
             }
             case Reading::Binary: {
                 bool isNull = false;
-                rc = ReadLong(st.Get(), c, SQL_C_BINARY, bytes, isNull);
+                rc = ReadLong(st, c, SQL_C_BINARY, bytes, isNull);
                 if (SQL_SUCCEEDED(rc) && !isNull)
                     set->Store(cell, CellValue::Type::Blob, bytes.data(), bytes.size());
                 break;
             }
             case Reading::Text: {
                 bool isNull = false;
-                rc = ReadLong(st.Get(), c, SQL_C_WCHAR, wide, isNull);
+                rc = ReadLong(st, c, SQL_C_WCHAR, wide, isNull);
                 if (SQL_SUCCEEDED(rc) && !isNull) {
                     const std::string utf8 = ToUtf8(wide);
                     set->Store(cell, CellValue::Type::Text, utf8.data(), utf8.size());
@@ -359,7 +432,7 @@ HRESULT OdbcConnection::Run(const std::string& sql, std::shared_ptr<ResultSet>* 
             }
             }
             if (!SQL_SUCCEEDED(rc))
-                return FailFromHandle(SQL_HANDLE_STMT, st.Get());
+                return FailFromHandle(SQL_HANDLE_STMT, st);
         }
     }
     if (rows)
@@ -456,12 +529,15 @@ HRESULT OdbcConnection::RunStatement(const std::wstring& text, std::shared_ptr<R
     HRESULT refused = S_OK;
     if (Refused(text, refused))
         return refused;
+    const Translation t = SqlTranslator::Translate(ToUtf8(text), SqlTarget::Server);
+    // The driver would run every statement of the text: refused as the file provider does.
+    if (t.textAfterStatement)
+        return Fail(TextAfterStatement());
     if (!m_dbc) {
         const HRESULT hr = Connect();
         if (FAILED(hr))
             return hr;
     }
-    const Translation t = SqlTranslator::Translate(ToUtf8(text), SqlTarget::Server);
     long count = -1;
     const HRESULT hr = RunUnit(t.statements, rows, &count);
     if (SUCCEEDED(hr) && affected && t.kind == StatementKind::Change)

@@ -20,6 +20,11 @@ namespace adosqlite {
 
 class OdbcConnection : public ProviderConnection {
 public:
+    // How long a session may stay idle inside a transaction before the server ends it (and
+    // rolls it back, freeing the write lock): a till stopped or gone mid-sale holds the other
+    // tills up no longer. Tests shorten it (TestSwitches::SetIdleInTransactionLimit).
+    static constexpr unsigned long kIdleInTransactionMs = 60000;
+
     explicit OdbcConnection(std::shared_ptr<ErrorList> errors);
     ~OdbcConnection() override;
 
@@ -34,6 +39,9 @@ public:
     // A connection whose server went away stays open: its next statement outside a
     // transaction connects again (a transaction it was in is lost, and the caller rolls it back).
     bool IsOpen() const override { return m_open; }
+    // The link is tried, with the session's settings made anew; one the server ended (it
+    // restarted meanwhile) is opened again.
+    HRESULT Refresh() override;
 
 protected:
     HRESULT RunStatement(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected) override;
@@ -47,11 +55,15 @@ protected:
 private:
     // Connects with the string of the last Open; a failure is reported as the provider error.
     HRESULT Connect();
+    // Pins the settings every session runs with (see SessionSettings).
+    HRESULT ApplySessionSettings();
     // Frees the handles of a connection that is gone.
     void DropLink();
     // The diagnostics of a failed call on a handle of the given type, as a provider error.
     HRESULT FailFromHandle(short handleType, void* handle);
     HRESULT Run(const std::string& sql, std::shared_ptr<ResultSet>* rows, long* affected);
+    // Run's work on a statement handle of its own.
+    HRESULT RunOn(void* statement, const std::string& sql, std::shared_ptr<ResultSet>* rows, long* affected);
     HRESULT RunUnit(const std::vector<std::string>& statements, std::shared_ptr<ResultSet>* rows,
                     long* affected);
     // Whether the test switches refuse the statement; hr then holds the injected failure.
@@ -65,6 +77,8 @@ private:
     void* m_dbc = nullptr;
     bool m_open = false;
     bool m_inTransaction = false;
+    // A statement found the link gone: it is dropped once the statement's handle is freed.
+    bool m_linkLost = false;
     std::wstring m_odbcString;
 };
 

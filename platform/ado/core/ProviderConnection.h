@@ -37,6 +37,9 @@ public:
     // Rolls an open transaction back and stays open, as a new connection is; false when the
     // engine still holds a transaction.
     bool Reset();
+    // Makes a kept connection ready for its next user (the pool calls it, never inside a
+    // transaction); a failure leaves it for closing.
+    virtual HRESULT Refresh() { return S_OK; }
     // From now on failures go to `errors` (a kept connection goes to another Connection).
     void ReportInto(std::shared_ptr<ErrorList> errors) { m_errors = std::move(errors); }
 

@@ -78,8 +78,9 @@ ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& mess
     } else if (cls == L"23") {
         e.number = kIntegrityViolation;
     } else if (sqlState == L"22P02" || sqlState == L"22018" || sqlState == L"22003" || sqlState == L"22007"
-               || sqlState == L"22008" || sqlState == L"42804") {
-        // A value the column's type cannot take: the file side's type mismatch.
+               || sqlState == L"22008" || sqlState == L"22001" || sqlState == L"42804") {
+        // A value the column's type cannot take (text longer than its column among them): the
+        // file side's type mismatch.
         e.number = kCannotConvert;
     } else if (cls == L"42" || sqlState == L"0A000") {
         // Syntax, an object that exists already (42P07, 42701, 42710) and every other fault
@@ -95,7 +96,12 @@ ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& mess
 bool IsConnectionLost(const std::wstring& sqlState)
 {
     return sqlState.compare(0, 2, L"08") == 0 || sqlState == L"57P01" || sqlState == L"57P02"
-        || sqlState == L"57P03";
+        || sqlState == L"57P03" || sqlState == L"25P03";
+}
+
+ProviderError TextAfterStatement()
+{
+    return PlainError(kErrorsInCommand, L"Characters found after the end of the statement.");
 }
 
 ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState)

@@ -19,9 +19,11 @@ ProviderError MapSqliteError(int code, const char* message);
 
 // A server's error as ODBC reports it: the five-character SQLSTATE decides the code.
 ProviderError MapSqlState(const std::wstring& sqlState, const std::wstring& message, long nativeError);
-// True for the SQLSTATEs of a connection that is gone (class 08, and 57P01..57P03: the server
-// shut down or is starting).
+// True for the SQLSTATEs of a connection that is gone (class 08, 57P01..57P03: the server
+// shut down or is starting, and 25P03: it ended a session left idle inside a transaction).
 bool IsConnectionLost(const std::wstring& sqlState);
+// The refusal of a command text that goes on after its first statement.
+ProviderError TextAfterStatement();
 // An error of the provider itself, with no engine code.
 ProviderError PlainError(HRESULT number, const wchar_t* text, const wchar_t* sqlState = L"HY000");
 

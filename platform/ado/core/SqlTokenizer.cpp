@@ -38,6 +38,31 @@ size_t QuotedEnd(const std::string& s, size_t pos, char closer, bool doubling)
     return s.size();
 }
 
+// End of an E'..' literal starting at pos (its quote): a backslash escapes the next character.
+size_t EscapedEnd(const std::string& s, size_t pos)
+{
+    for (size_t i = pos + 1; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+        } else if (s[i] == '\'') {
+            if (i + 1 >= s.size() || s[i + 1] != '\'')
+                return i + 1;
+            ++i;
+        }
+    }
+    return s.size();
+}
+
+// The length of a dollar quote's delimiter at pos ($$ or $tag$), 0 when none starts there.
+size_t DollarTagLength(const std::string& s, size_t pos)
+{
+    size_t i = pos + 1;
+    if (i < s.size() && IsWordStart(static_cast<unsigned char>(s[i])))
+        while (i < s.size() && IsWordPart(static_cast<unsigned char>(s[i])) && s[i] != '$')
+            ++i;
+    return i < s.size() && s[i] == '$' ? i + 1 - pos : 0;
+}
+
 } // namespace
 
 std::vector<SqlToken> SqlTokenizer::Tokenize(const std::string& s)
@@ -66,6 +91,16 @@ std::vector<SqlToken> SqlTokenizer::Tokenize(const std::string& s)
         } else if (c == '\'') {
             kind = TokenKind::String;
             end = QuotedEnd(s, i, '\'', true);
+        } else if ((c == 'E' || c == 'e') && i + 1 < n && s[i + 1] == '\'') {
+            // The server's literal with backslash escapes: \' does not end it.
+            kind = TokenKind::String;
+            end = EscapedEnd(s, i + 1);
+        } else if (c == '$' && DollarTagLength(s, i) > 0) {
+            // The server's dollar-quoted literal, up to the same delimiter.
+            const std::string tag = s.substr(i, DollarTagLength(s, i));
+            kind = TokenKind::String;
+            end = s.find(tag, i + tag.size());
+            end = end == std::string::npos ? n : end + tag.size();
         } else if (c == '"') {
             kind = TokenKind::Quoted;
             end = QuotedEnd(s, i, '"', true);

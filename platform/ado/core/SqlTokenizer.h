@@ -10,7 +10,7 @@ enum class TokenKind {
     Space,      // blanks, tabs, line breaks and comments
     Word,       // keyword or bare identifier
     Quoted,     // identifier in [..], ".." or `..`
-    String,     // '..' literal
+    String,     // '..' literal, and the server's E'..' (backslash escapes) and $tag$..$tag$
     Number,
     Punct,      // one character: ( ) , ; . = and the rest
 };

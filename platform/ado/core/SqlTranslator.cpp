@@ -62,6 +62,18 @@ public:
         return sig.size();
     }
 
+    // Whether a significant token other than ';' follows the first ';'.
+    bool TextAfterFirstStatement() const
+    {
+        size_t k = 0;
+        while (k < sig.size() && !Punct(k, ';'))
+            ++k;
+        for (; k < sig.size(); ++k)
+            if (!Punct(k, ';'))
+                return true;
+        return false;
+    }
+
     // Last significant token before a closing ';' run.
     size_t LastMeaningful() const
     {
@@ -464,6 +476,7 @@ Translation SqlTranslator::Translate(const std::string& text, SqlTarget target)
     }
     if (p.Keyword(0, "INSERT") || p.Keyword(0, "UPDATE") || p.Keyword(0, "DELETE") || p.Keyword(0, "REPLACE"))
         out.kind = StatementKind::Change;
+    out.textAfterStatement = p.TextAfterFirstStatement();
     if (target == SqlTarget::Server)
         return TranslateForServer(p, std::move(out));
 

@@ -35,6 +35,10 @@ struct Translation {
     // Run in order; more than one run as a unit (all or nothing).
     std::vector<std::string> statements;
     StatementKind kind = StatementKind::Other;
+    // The text goes on after its first statement (more than ';' and blanks after a ';'): both
+    // providers refuse it, so that a value that breaks out of its quotes runs no statement of
+    // its own.
+    bool textAfterStatement = false;
 };
 
 enum class SqlTarget {

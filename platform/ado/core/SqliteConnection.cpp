@@ -171,6 +171,8 @@ HRESULT SqliteConnection::RunStatement(const std::wstring& text, std::shared_ptr
         kind = kept->kind;
     } else {
         const Translation t = SqlTranslator::Translate(ToUtf8(text));
+        if (t.textAfterStatement)
+            return Fail(TextAfterStatement());
         if (t.statements.size() != 1)
             return RunUnit(t.statements, rows);
         kind = t.kind;
@@ -243,7 +245,7 @@ HRESULT SqliteConnection::Prepare(const std::string& sql, sqlite3_stmt** stateme
         sqlite3_finalize(next);
         if (another) {
             sqlite3_finalize(st);
-            return Fail(PlainError(kErrorsInCommand, L"Characters found after the end of the statement."));
+            return Fail(TextAfterStatement());
         }
     }
     *statement = st;

@@ -86,6 +86,7 @@ void TestSwitches::Reset()
     m_traps.clear();
     m_journal.clear();
     m_journalOn = false;
+    m_idleInTransactionMs = 0;
     UpdateActive();
 }
 

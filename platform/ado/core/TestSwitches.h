@@ -32,8 +32,17 @@ public:
     void CallAt(const std::wstring& fragment, long nth, bool after, Call call, void* context);
     void SetJournal(bool on);
     std::vector<std::wstring> Journal() const;
-    // Disarms every failure, empties and stops the journal.
+    // Disarms every failure, empties and stops the journal, restores the idle limit.
     void Reset();
+
+    // The idle time inside a transaction after which the server ends a session of this process
+    // (connected from now on), in place of the provider's `normal` one; 0 restores that.
+    void SetIdleInTransactionLimit(unsigned long ms) { m_idleInTransactionMs = ms; }
+    unsigned long IdleInTransactionLimit(unsigned long normal) const
+    {
+        const unsigned long set = m_idleInTransactionMs;
+        return set ? set : normal;
+    }
 
     // Counts the database files opened (an Open served by the connection pool opens none).
     void NoteFileOpened() { ++m_fileOpens; }
@@ -65,6 +74,7 @@ private:
 
     std::atomic<bool> m_active{false};
     std::atomic<long> m_fileOpens{0};
+    std::atomic<unsigned long> m_idleInTransactionMs{0};
     mutable std::mutex m_lock;
     bool m_journalOn = false;
     std::vector<std::wstring> m_journal;

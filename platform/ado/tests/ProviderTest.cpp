@@ -2,6 +2,7 @@
 // the host write them) give the same rows, values, counts and error codes on a SQLite file and
 // on the private PostgreSQL server reached through ODBC.
 #include "CellVariant.h"
+#include "ConnectionPool.h"
 #include "ProviderConnection.h"
 #include "ServerDatabase.h"
 #include <comdef.h>
@@ -230,6 +231,86 @@ TEST_P(ProviderTest, ErrorsCarryTheCodesCallersTest)
     auto rows = Query(L"SELECT * FROM thing");
     ASSERT_TRUE(rows);
     EXPECT_EQ(1u, rows->RowCount());
+}
+
+// One statement per command: whatever follows the first statement is refused before anything
+// runs, also where it hides behind the server's own literals, which a value breaking out of its
+// quotes could use; one statement with a ';' or a '$' inside its literals still runs.
+TEST_P(ProviderTest, TextAfterTheFirstStatementIsRefusedAndNothingOfItRuns)
+{
+    Run(L"INSERT INTO thing (sourceid, name, note) VALUES (1, 'a', 'kept')");
+    struct Case {
+        const wchar_t* text;
+        HRESULT code;
+    } const cases[] = {
+        {L"SELECT * FROM thing; DELETE FROM thing", static_cast<HRESULT>(0x80040E14)},
+        {L"UPDATE thing SET note = 'x' WHERE name = 'a';DELETE FROM thing --", static_cast<HRESULT>(0x80040E14)},
+        {L"SELECT * FROM thing WHERE name = E'\\''; DELETE FROM thing; --'", static_cast<HRESULT>(0x80040E14)},
+        {L"SELECT * FROM thing WHERE name = $$'$$; DELETE FROM thing; --'", static_cast<HRESULT>(0x80040E14)},
+        {L"SELECT * FROM thing WHERE name = $q$'$q$; DELETE FROM thing; --'", static_cast<HRESULT>(0x80040E14)},
+        {L"SELECT * FROM thing WHERE note = 'x; DELETE FROM thing' OR name = 'a$$;b';", S_OK},
+        {L"SELECT * FROM thing;  -- one statement", S_OK},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, m_connection->Execute(c.text, nullptr, nullptr)) << Describe(c.text);
+        auto rows = Query(L"SELECT note FROM thing");
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(1u, rows->RowCount()) << Describe(c.text);
+        EXPECT_STREQ(L"kept", _bstr_t(Value(*rows, L"note"))) << Describe(c.text);
+    }
+}
+
+// A backslash in a quoted value is plain text: on a server database whose sessions would take
+// it as an escape by default, and on a connection the pool hands out again after its last user
+// SET it so. The value reads back as written and a lookup by it finds it alone.
+TEST_P(ProviderTest, ABackslashInAQuotedValueIsPlainTextInEverySession)
+{
+    const bool server = GetParam() == Provider::Server;
+    if (server) {
+        m_database->Exec(L"ALTER DATABASE " + m_database->Name() + L" SET standard_conforming_strings = off");
+        Open(m_connectionString);   // a session of the altered database
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    Run(L"INSERT INTO thing (sourceid, name) VALUES (1, 'other')");
+    const char* const sessions[] = {"new", "handed out again after a SET"};
+    for (const char* session : sessions) {
+        SCOPED_TRACE(session);
+        if (session != sessions[0]) {
+            if (server) {
+                Run(L"SET standard_conforming_strings = off");
+                ConnectionPool::Instance().Give(m_connectionString, std::move(m_connection));
+                m_connection = ConnectionPool::Instance().Take(m_connectionString, std::make_shared<ErrorList>());
+                ASSERT_TRUE(m_connection) << "the kept connection was not handed out";
+            }
+            Run(L"DELETE FROM thing WHERE sourceid = 2");
+        }
+        // As callers quote it: each ' doubled.
+        const std::wstring quoted = L"'a\\'' OR 1=1 --'";
+        Run(L"INSERT INTO thing (sourceid, name) VALUES (2, " + quoted + L")");
+        auto rows = Query(L"SELECT name FROM thing WHERE name = " + quoted);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(1u, rows->RowCount());
+        EXPECT_STREQ(L"a\\' OR 1=1 --", _bstr_t(Value(*rows, L"name")));
+    }
+}
+
+// Text longer than its column: the server refuses it as a bad value and stores nothing; a file
+// stores it whole (platform/ado/README.md says which limit holds where).
+TEST_P(ProviderTest, TextLongerThanItsColumn)
+{
+    const std::wstring name(51, L'λ');
+    const HRESULT hr = m_connection->Execute(L"INSERT INTO thing (sourceid, name) VALUES (1, '" + name + L"')",
+                                             nullptr, nullptr);
+    auto rows = Query(L"SELECT name FROM thing");
+    ASSERT_TRUE(rows);
+    if (GetParam() == Provider::Server) {
+        EXPECT_EQ(static_cast<HRESULT>(0x80040E07), hr) << Describe(L"INSERT");
+        EXPECT_EQ(0u, rows->RowCount());
+    } else {
+        EXPECT_EQ(S_OK, hr);
+        ASSERT_EQ(1u, rows->RowCount());
+        EXPECT_EQ(name, std::wstring(_bstr_t(Value(*rows, L"name"))));
+    }
 }
 
 INSTANTIATE_ON_BOTH_PROVIDERS(ProviderTest);
