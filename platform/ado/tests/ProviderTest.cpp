@@ -4,6 +4,7 @@
 #include "CellVariant.h"
 #include "ProviderConnection.h"
 #include "ServerDatabase.h"
+#include "ServerRelay.h"
 #include "TestSwitches.h"
 #include <comdef.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using namespace adosqlite;
 using testsupport::ServerDatabase;
+using testsupport::ServerRelay;
 
 namespace {
 
@@ -319,12 +321,13 @@ protected:
         TransactionTest::TearDown();
     }
 
-    // Ends the server's side of every connection of the test's database, and returns once it is gone.
-    void EndBackends()
+    // Ends the server's side of every connection of the test's database (those that meet the
+    // further condition), and returns once they are gone.
+    void EndBackends(const wchar_t* condition = L"")
     {
         std::wstring error;
         EXPECT_TRUE(ServerDatabase::Administer(L"SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
-                                               L"WHERE datname = '" + m_database->Name() + L"'", &error))
+                                               L"WHERE datname = '" + m_database->Name() + L"'" + condition, &error))
             << std::string(error.begin(), error.end());
     }
 
@@ -383,22 +386,29 @@ TEST_P(LostServerTest, ALinkLostAtAnInnerLevelLosesTheWholeUnit)
     EXPECT_EQ(L"100 ", Committed());
 }
 
-// The link ends while the transaction commits. The caller learns what the server did: success
-// when it stored the work before the link went, the failure when it did not; when the server
-// cannot be asked, a failure of its own (0x8004D016) says that the work may be stored.
+// The link ends while the transaction commits, cut by a relay between the provider and the
+// server. The caller learns what the server did: success when it stored the work before the link
+// went, the failure when it did not; when the server cannot tell (the session still waits, or no
+// answer comes), a failure of its own (0x8004D016) says that the work may be stored.
 TEST_P(LostServerTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid)
 {
+    enum class Cut { AfterTheServerCommitted, BackendEndedBeforeCommit, CommitHeldBack };
     struct Case {
         const char* name;
-        bool carriedOut;     // the server committed, then the link dropped before the reply
+        Cut cut;
         bool askable;        // a new connection may ask the server afterwards
         HRESULT result;
         const wchar_t* committed;
     } const cases[] = {
-        {"storedThenLinkLost", true, true, S_OK, L"1 "},
-        {"linkLostBeforeTheServerCommitted", false, true, E_FAIL, L"1 "},
-        {"storedAndNobodyToAsk", true, false, static_cast<HRESULT>(0x8004D016), L"1 3 "},
+        {"storedThenLinkCut", Cut::AfterTheServerCommitted, true, S_OK, L"1 "},
+        {"backendEndedBeforeCommit", Cut::BackendEndedBeforeCommit, true, E_FAIL, L"1 "},
+        {"storedAndNobodyToAsk", Cut::AfterTheServerCommitted, false, static_cast<HRESULT>(0x8004D016), L"1 3 "},
+        {"commitHeldBack", Cut::CommitHeldBack, true, static_cast<HRESULT>(0x8004D016), L"1 3 "},
     };
+    ServerRelay relay;
+    const std::wstring direct = m_connectionString;
+    Open(relay.ConnectionStringOf(m_database->Name()));
+    m_connectionString = direct;   // Committed() reads past the relay
     int id = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,10 +416,11 @@ TEST_P(LostServerTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid)
         ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
         ASSERT_EQ(S_OK, Insert(++id));
         TestSwitches& switches = TestSwitches::Instance();
-        if (c.carriedOut)
-            switches.LoseReply(L"COMMIT", 1);
-        else
+        if (c.cut == Cut::BackendEndedBeforeCommit)
             switches.CallAt(L"COMMIT", 1, false, EndBackendsAt, this);
+        else
+            relay.CutAtNextCommit(c.cut == Cut::CommitHeldBack ? ServerRelay::Cut::WhileCommitHeld
+                                                               : ServerRelay::Cut::AfterCommitDone);
         if (!c.askable)
             switches.FailNext(L"pg_xact_status", E_FAIL, L"", 1);
         EXPECT_EQ(c.result, m_connection->CommitTransaction()) << Describe(L"COMMIT");
@@ -420,7 +431,8 @@ TEST_P(LostServerTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid)
         EXPECT_EQ(0, m_connection->TransactionLevel());
         EXPECT_EQ(c.committed, Committed());
     }
-    // The connection works on, in a transaction and outside one.
+    // The held session ends (rolling its work back); the connection works on.
+    EndBackends(L" AND state = 'idle in transaction'");
     long level = 0;
     ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(10));
