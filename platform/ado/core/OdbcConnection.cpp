@@ -108,6 +108,14 @@ std::string DateText(const SQL_TIMESTAMP_STRUCT& t)
     return text;
 }
 
+// The first value of a query's rows as text; empty for no rows, NULL or a value of another type.
+std::string FirstText(const std::shared_ptr<ResultSet>& rows)
+{
+    if (!rows || rows->AtEnd() || rows->Cell(0).type != CellValue::Type::Text)
+        return std::string();
+    return std::string(rows->Bytes(rows->Cell(0)), rows->Cell(0).size);
+}
+
 // The database's write lock: a lock of the server's own (advisory, scoped to one database, under
 // a key of this provider's) that the outermost level of every transaction takes and keeps to
 // its end, as the file provider's BEGIN IMMEDIATE takes the file's. Writers of a shop then follow one another, as on a file:
@@ -117,14 +125,6 @@ const char kTakeWriteLock[] = "SELECT pg_advisory_xact_lock(7306093187650318433)
 // How long a statement waits for a lock another connection holds before it fails, as the file
 // provider's busy timeout.
 const char kLockWait[] = "SET lock_timeout = 10000";
-
-// The first value of a query's rows as text; empty for no rows, NULL or a value of another type.
-std::string FirstText(const std::shared_ptr<ResultSet>& rows)
-{
-    if (!rows || rows->AtEnd() || rows->Cell(0).type != CellValue::Type::Text)
-        return std::string();
-    return std::string(rows->Bytes(rows->Cell(0)), rows->Cell(0).size);
-}
 
 // "Provider=MSDASQL", with or without a version after it: ODBC's own provider.
 bool NamesOdbcProvider(const ConnectionString& cs)
