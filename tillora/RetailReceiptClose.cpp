@@ -51,6 +51,21 @@ bool HasNumber(_ISalesDocumentPtr& document)
     }
 }
 
+// The issued document a receipt was closed into; empty when it has none.
+_ISalesDocumentPtr IssuedDocumentOf(ReceiptHolder& receipt)
+{
+    _IObjectContainerPtr documents(CLSID_SalesDocumentStore, nullptr, CLSCTX_ALL);
+    // An id is a number: nothing to quote.
+    _IObjectCollectionPtr found =
+        documents->Select(_bstr_t(L"WHERE ReceiptID = ") + _bstr_t(std::to_wstring(receipt->GetIntOID()).c_str()));
+    for (long i = 1, count = found->GetCount(); i <= count; ++i) {
+        _ISalesDocumentPtr document = _ISalesDocumentPtr::QueryFrom(found->Item(i).GetInterfacePtr());
+        if (document && document->GetNumber() != 0)   // a failed read fails the OK: no guess
+            return document;
+    }
+    return _ISalesDocumentPtr();
+}
+
 }   // namespace
 
 // The receipt's lines in a new sales document, typed, prepared, completed and saved. Inside
@@ -115,25 +130,34 @@ void RetailReceiptDlg::OnOK()
             // host prints once they are committed.
             ShopOperationScope writes(m_classObjects);
             const bool inOperation = writes.Active();
-            _ISalesDocumentPtr document = MakeDocument(m_receipt);
-            try {
-                _IDocumentIssuerPtr issuer;
-                issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
-                if (!issuer)
-                    _com_issue_error(E_FAIL);
-                issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+            // After a closing whose commit may have been stored, the sale may be closed: its
+            // document, looked for inside the operation (after any other writer), is the one.
+            _ISalesDocumentPtr document = m_closingInDoubt ? IssuedDocumentOf(m_receipt) : _ISalesDocumentPtr();
+            if (document) {
                 writes.Commit();
-            } catch (const _com_error&) {
-                // A document that got its number outside an operation (a host without one)
-                // is kept whatever failed after (its print): the sale is closed, and OK again
-                // must not make a second one.
-                if (inOperation || !HasNumber(document)) {
-                    writes.Abandon();
-                    if (!inOperation)
-                        DeleteUnissued(document);
-                    throw;
+            } else {
+                document = MakeDocument(m_receipt);
+                try {
+                    _IDocumentIssuerPtr issuer;
+                    issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
+                    if (!issuer)
+                        _com_issue_error(E_FAIL);
+                    issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+                    writes.Commit();
+                } catch (const _com_error& e) {
+                    m_closingInDoubt = e.Error() == XACT_E_INDOUBT;
+                    // A document that got its number outside an operation (a host without one)
+                    // is kept whatever failed after (its print): the sale is closed, and OK again
+                    // must not make a second one.
+                    if (inOperation || !HasNumber(document)) {
+                        writes.Abandon();
+                        if (!inOperation)
+                            DeleteUnissued(document);
+                        throw;
+                    }
                 }
             }
+            m_closingInDoubt = false;
             m_document = document;
         } else {
             m_noDocument = 0;

@@ -140,6 +140,7 @@ public:
     double m_parkedDiscountPercent;
     double m_parkedDiscountAmount;
     bool m_parkedFlushFailed;           // the parked receipt's last flush failed
+    bool m_closingInDoubt = false;      // OK's last commit may have stored the receipt's document
     int m_noDocument;
     ButtonAreaObjects m_products;       // the chosen category's products, in grid order
     ButtonArea m_buttonArea;

@@ -63,6 +63,14 @@ extern "C" HRESULT WINAPI AdoTestCallAt(LPCWSTR fragment, LONG nth, BOOL after, 
     });
 }
 
+extern "C" HRESULT WINAPI AdoTestLoseReply(LPCWSTR fragment, LONG times)
+{
+    return ComGuard([&]() -> HRESULT {
+        adosqlite::TestSwitches::Instance().LoseReply(fragment ? fragment : L"", times);
+        return S_OK;
+    });
+}
+
 extern "C" HRESULT WINAPI AdoTestJournal(BOOL on)
 {
     return ComGuard([&]() -> HRESULT {

@@ -9,6 +9,9 @@
 //       the process terminates itself with exitCode right before the nth statement whose text
 //       contains `fragment`, or with `after` right before the statement that follows it: a
 //       process killed between two writes, without any clean-up;
+//   AdoTestLoseReply(fragment, times)
+//       the next `times` transaction ends on a server (COMMIT, ROLLBACK) whose text contains
+//       `fragment` are carried out by the server, then the link drops before the reply is read;
 //   AdoTestJournal(TRUE/FALSE)   start or stop recording the statement texts received;
 //   AdoTestJournalCount(), AdoTestJournalEntry(i)   read them (the BSTR is the caller's);
 //   AdoTestReset()   disarm, empty and stop the journal;
@@ -27,6 +30,7 @@ typedef HRESULT(WINAPI* AdoTestFailNextFn)(LPCWSTR fragment, HRESULT code, LPCWS
 typedef HRESULT(WINAPI* AdoTestKillAtFn)(LPCWSTR fragment, LONG nth, BOOL after, UINT exitCode);
 typedef void(WINAPI* AdoTestCall)(void* context);
 typedef HRESULT(WINAPI* AdoTestCallAtFn)(LPCWSTR fragment, LONG nth, BOOL after, AdoTestCall call, void* context);
+typedef HRESULT(WINAPI* AdoTestLoseReplyFn)(LPCWSTR fragment, LONG times);
 typedef HRESULT(WINAPI* AdoTestJournalFn)(BOOL on);
 typedef LONG(WINAPI* AdoTestJournalCountFn)();
 typedef BSTR(WINAPI* AdoTestJournalEntryFn)(LONG index);
@@ -68,6 +72,11 @@ public:
     {
         auto f = Get<AdoTestCallAtFn>("AdoTestCallAt");
         return f ? f(fragment, nth, after ? TRUE : FALSE, call, context) : E_FAIL;
+    }
+    HRESULT LoseReply(const wchar_t* fragment, long times = 1)
+    {
+        auto f = Get<AdoTestLoseReplyFn>("AdoTestLoseReply");
+        return f ? f(fragment, times) : E_FAIL;
     }
     HRESULT Journal(bool on)
     {

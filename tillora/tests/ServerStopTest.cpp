@@ -140,4 +140,46 @@ TEST_F(ServerStopTest, TheSaleStaysOpenAndClosesOnceWhenTheServerIsBack)
     frame.Destroy();
 }
 
+// The link to the server drops right after the server committed the closing, before its reply
+// came. When the server can tell the till so, the sale is closed; when it cannot, the screen
+// keeps the sale open, and OK again finds the document stored and makes no second one. One shop,
+// sale after sale.
+TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
+{
+    struct Case {
+        const char* name;
+        bool outcomeKnown;   // the server answers what became of the commit
+    } const cases[] = {{"outcomeKnown", true}, {"outcomeUnknown", false}};
+    shell::ShellFrame frame;
+    frame.Create(SW_SHOWNORMAL);
+    frame.OpenCommand(L"P.O.S.", false);
+    shell::PumpUntilIdle(frame);
+    ASSERT_TRUE(frame.Guest().IsOpen());
+    long closedSales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& code : Split(kCodes))
+            ASSERT_EQ(1, frame.Scan(code)) << Utf8(code);
+        till::Drain(frame);
+        ASSERT_TRUE(till::SaleOpen(frame));
+        {
+            AdoTestSwitches switches;
+            ASSERT_EQ(S_OK, switches.LoseReply(L"COMMIT"));
+            if (!c.outcomeKnown)
+                ASSERT_EQ(S_OK, switches.FailNext(L"pg_xact_status", E_FAIL));
+            EXPECT_EQ(c.outcomeKnown, till::PressOk(frame));
+            switches.Reset();
+        }
+        if (!c.outcomeKnown)
+            EXPECT_TRUE(till::PressOk(frame)) << "OK again did not close the sale";
+        shop_check::Expected closed;
+        closed.issued = ++closedSales;
+        closed.linesPerSale = kLinesPerSale;
+        closed.everySaleClosed = true;
+        const shop_check::Figures figures = shop_check::CheckShop(closed);
+        std::cout << "[reply lost] " << c.name << ": " << figures << std::endl;
+    }
+    frame.Destroy();
+}
+
 } // namespace

@@ -108,6 +108,14 @@ std::string DateText(const SQL_TIMESTAMP_STRUCT& t)
     return text;
 }
 
+// The first value of a query's rows as text; empty for no rows, NULL or a value of another type.
+std::string FirstText(const std::shared_ptr<ResultSet>& rows)
+{
+    if (!rows || rows->AtEnd() || rows->Cell(0).type != CellValue::Type::Text)
+        return std::string();
+    return std::string(rows->Bytes(rows->Cell(0)), rows->Cell(0).size);
+}
+
 // The database's write lock: a lock of the server's own (advisory, scoped to one database, under
 // a key of this provider's) that the outermost level of every transaction takes and keeps to
 // its end, as the file provider's BEGIN IMMEDIATE takes the file's. Writers of a shop then follow one another, as on a file:
@@ -466,15 +474,62 @@ HRESULT OdbcConnection::SetAutoCommit(bool on)
     return SQL_SUCCEEDED(rc) ? S_OK : FailFromHandle(SQL_HANDLE_DBC, m_dbc);
 }
 
+HRESULT OdbcConnection::TakeTransactionId(std::string& id)
+{
+    std::shared_ptr<ResultSet> rows;
+    const HRESULT hr = Run("SELECT pg_current_xact_id_if_assigned()::text", &rows, nullptr);
+    id = SUCCEEDED(hr) ? FirstText(rows) : std::string();
+    return hr;
+}
+
+HRESULT OdbcConnection::CommitOutcome(const std::string& id, HRESULT lost)
+{
+    // A transaction that wrote nothing has nothing to lose either way.
+    if (id.empty())
+        return S_OK;
+    const std::string ask = "SELECT pg_xact_status('" + id + "'::xid8)";
+    std::shared_ptr<ResultSet> rows;
+    HRESULT asked = S_OK;
+    if (!Refused(FromUtf8(ask), asked) && SUCCEEDED(asked = Connect()))
+        asked = Run(ask, &rows, nullptr);
+    if (SUCCEEDED(asked)) {
+        const std::string status = FirstText(rows);
+        if (status == "committed")
+            return S_OK;
+        if (status == "aborted")
+            return lost;
+    }
+    // Still running on a backend that has not yet seen the link end, or no answer at all.
+    return Fail(PlainError(kCommitInDoubt,
+                           L"The link to the server was lost while the transaction committed; whether its "
+                           L"changes were stored is unknown.",
+                           L"08007"));
+}
+
 HRESULT OdbcConnection::EndTransaction(bool commit)
 {
-    HRESULT refused = S_OK;
-    if (Refused(commit ? L"COMMIT" : L"ROLLBACK", refused))
-        return refused;
     if (!m_dbc)
         return Fail(PlainError(E_FAIL, L"The connection to the server was lost."));
+    // Taken before COMMIT: once its reply is lost, the id is all that tells the outcome. Without
+    // it nothing is committed (a lost link loses the transaction, which the server rolls back).
+    std::string id;
+    if (commit) {
+        const HRESULT taken = TakeTransactionId(id);
+        if (FAILED(taken))
+            return taken;
+    }
+    const wchar_t* const end = commit ? L"COMMIT" : L"ROLLBACK";
+    HRESULT refused = S_OK;
+    if (Refused(end, refused))
+        return refused;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     HRESULT hr = SQL_SUCCEEDED(rc) ? S_OK : FailFromHandle(SQL_HANDLE_DBC, m_dbc);
+    if (m_dbc && TestSwitches::Instance().ReplyLost(end)) {
+        DropLink();
+        hr = Fail(PlainError(E_FAIL, L"The link to the server was lost before its reply arrived.", L"08S01"));
+    }
+    if (commit && !m_dbc)
+        return CommitOutcome(id, hr);   // the link went with the reply: the server may have committed
     // Whatever the outcome, the server holds no transaction now: a commit it refused has
     // rolled the work back.
     if (m_dbc) {

@@ -13,6 +13,11 @@
 // file side: the PostgreSQL driver rolls a failed statement back alone (its level of rollback on
 // errors is the statement), where the server would otherwise refuse everything up to the end of
 // the transaction. Several statements that stand for one run under a savepoint of their own.
+//
+// A commit whose reply is lost with the link may have been stored all the same: the
+// transaction's id, taken right before COMMIT, lets a new connection ask the server what became
+// of it. Committed is success, aborted the failure; when the server cannot tell, the commit
+// fails with kCommitInDoubt, so that the caller looks for its work before doing it again.
 #pragma once
 #include "ProviderConnection.h"
 
@@ -72,6 +77,10 @@ private:
     HRESULT RunControl(const std::string& sql);
     HRESULT SetAutoCommit(bool on);
     HRESULT EndTransaction(bool commit);
+    // The server's id of the open transaction into `id`, empty when it wrote nothing.
+    HRESULT TakeTransactionId(std::string& id);
+    // After COMMIT lost its reply (failed with `lost`): what became of the transaction `id`.
+    HRESULT CommitOutcome(const std::string& id, HRESULT lost);
 
     void* m_env = nullptr;
     void* m_dbc = nullptr;

@@ -52,13 +52,19 @@ void ProviderConnection::NoteLostTransaction()
         m_lost = true;
 }
 
+bool ProviderConnection::UnitLost()
+{
+    NoteLostTransaction();
+    return m_lost;
+}
+
 HRESULT ProviderConnection::Execute(const std::wstring& text, std::shared_ptr<ResultSet>* rows, long* affected)
 {
     if (affected)
         *affected = -1;
     if (!IsOpen())
         return kConnectionClosed;
-    if (m_lost)
+    if (UnitLost())
         return Fail(Aborted());
     const HRESULT hr = RunStatement(text, rows, affected);
     NoteLostTransaction();
@@ -69,11 +75,13 @@ HRESULT ProviderConnection::BeginTransaction(long* level)
 {
     if (!IsOpen())
         return kObjectClosed;
-    if (m_lost)
+    if (UnitLost())
         return Fail(Aborted());
     const HRESULT hr = BeginLevel(m_level + 1);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        NoteLostTransaction();
         return hr;
+    }
     *level = ++m_level;
     return S_OK;
 }
@@ -84,7 +92,7 @@ HRESULT ProviderConnection::CommitTransaction()
         return kObjectClosed;
     if (m_level == 0)
         return Fail(NoTransaction());
-    if (m_lost)
+    if (UnitLost())
         return Fail(Aborted());
     const HRESULT hr = CommitLevel(m_level);
     if (FAILED(hr)) {

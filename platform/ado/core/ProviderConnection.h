@@ -10,6 +10,9 @@
 //    busy file or a full disk), the levels stay counted but statements, Begin and Commit are
 //    refused with kTransactionAborted until the caller rolled every level back: a write made
 //    after that point would otherwise commit alone, outside the unit it belongs to.
+//    The same holds once the engine lost its link in the middle of a transaction, at whatever
+//    level: while a level is open nothing runs before the caller rolled back, so a provider
+//    never connects again under an open unit and commits the rest of it alone.
 //  * Close (and destruction) rolls an open transaction back.
 #pragma once
 #include "ProviderError.h"
@@ -74,6 +77,8 @@ protected:
 private:
     // After an engine call inside a transaction: has the engine ended it behind our back?
     void NoteLostTransaction();
+    // Whether the open unit is lost: noted before, or the engine no longer holds it now.
+    bool UnitLost();
 
     std::shared_ptr<ErrorList> m_errors;
     long m_level = 0;

@@ -15,6 +15,9 @@ constexpr HRESULT kCannotConvert = static_cast<HRESULT>(0x80040E07);
 // database ended itself (XACT_E_NOTRANSACTION, XACT_E_ABORTED).
 constexpr HRESULT kNoTransaction = static_cast<HRESULT>(0x8004D00E);
 constexpr HRESULT kTransactionAborted = static_cast<HRESULT>(0x8004D019);
+// A commit whose reply was lost with the link, and whose outcome the server could not tell
+// afterwards (XACT_E_INDOUBT): the work may or may not be stored.
+constexpr HRESULT kCommitInDoubt = static_cast<HRESULT>(0x8004D016);
 
 // Object-level codes: reported as the HRESULT only.
 constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x800A0BB9);

@@ -23,6 +23,23 @@ void TestSwitches::FailNext(const std::wstring& fragment, HRESULT code, const st
     UpdateActive();
 }
 
+void TestSwitches::LoseReply(const std::wstring& fragment, long times)
+{
+    if (times <= 0)
+        return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_lostReplies.push_back(Armed{fragment, ProviderError(), times});
+    UpdateActive();
+}
+
+bool TestSwitches::ReplyLost(const std::wstring& text)
+{
+    if (!m_active.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard<std::mutex> hold(m_lock);
+    return TakeArmed(m_lostReplies, text, nullptr);
+}
+
 void TestSwitches::KillAt(const std::wstring& fragment, long nth, bool after, unsigned exitCode)
 {
     Arm(Trap{fragment, nth, after, exitCode, nullptr, nullptr, false});
@@ -84,6 +101,7 @@ void TestSwitches::Reset()
     std::lock_guard<std::mutex> hold(m_lock);
     m_armed.clear();
     m_traps.clear();
+    m_lostReplies.clear();
     m_journal.clear();
     m_journalOn = false;
     m_idleInTransactionMs = 0;
@@ -105,12 +123,18 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_journalOn)
         m_journal.push_back(text);
-    for (auto it = m_armed.begin(); it != m_armed.end(); ++it) {
+    return TakeArmed(m_armed, text, &injected);
+}
+
+bool TestSwitches::TakeArmed(std::vector<Armed>& armed, const std::wstring& text, ProviderError* injected)
+{
+    for (auto it = armed.begin(); it != armed.end(); ++it) {
         if (text.find(it->fragment) == std::wstring::npos)
             continue;
-        injected = it->error;
+        if (injected)
+            *injected = it->error;
         if (--it->times == 0)
-            m_armed.erase(it);
+            armed.erase(it);
         UpdateActive();
         return true;
     }
@@ -119,7 +143,8 @@ bool TestSwitches::OnStatement(const std::wstring& text, ProviderError& injected
 
 void TestSwitches::UpdateActive()
 {
-    m_active.store(m_journalOn || !m_armed.empty() || !m_traps.empty(), std::memory_order_release);
+    m_active.store(m_journalOn || !m_armed.empty() || !m_traps.empty() || !m_lostReplies.empty(),
+                   std::memory_order_release);
 }
 
 } // namespace adosqlite

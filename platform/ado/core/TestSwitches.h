@@ -30,6 +30,12 @@ public:
     // which then runs as usual.
     using Call = void(__stdcall*)(void* context);
     void CallAt(const std::wstring& fragment, long nth, bool after, Call call, void* context);
+    // The next `times` transaction ends (COMMIT, ROLLBACK) of the server provider whose text
+    // contains `fragment` reach the server and are carried out, then the link drops before their
+    // reply is read: the reply is lost, as when the network fails at that moment.
+    void LoseReply(const std::wstring& fragment, long times);
+    // Called once such a statement ran; true when its reply must be lost.
+    bool ReplyLost(const std::wstring& text);
     void SetJournal(bool on);
     std::vector<std::wstring> Journal() const;
     // Disarms every failure, empties and stops the journal, restores the idle limit.
@@ -69,6 +75,9 @@ private:
     };
     void Arm(Trap trap);
     void UpdateActive();
+    // Takes one use of the first switch of `armed` whose fragment the text contains (its error
+    // into *injected when given); false when none does.
+    bool TakeArmed(std::vector<Armed>& armed, const std::wstring& text, ProviderError* injected);
     // Ends the process at a trap that is due, or takes the due call traps out of the list.
     std::vector<Trap> SpringDue(const std::wstring& text);
 
@@ -80,6 +89,7 @@ private:
     std::vector<std::wstring> m_journal;
     std::vector<Armed> m_armed;
     std::vector<Trap> m_traps;
+    std::vector<Armed> m_lostReplies;
 };
 
 } // namespace adosqlite

@@ -5,6 +5,8 @@
 #include "ConnectionPool.h"
 #include "ProviderConnection.h"
 #include "ServerDatabase.h"
+#include "ServerRelay.h"
+#include "TestSwitches.h"
 #include <comdef.h>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -14,6 +16,7 @@
 
 using namespace adosqlite;
 using testsupport::ServerDatabase;
+using testsupport::ServerRelay;
 
 namespace {
 
@@ -391,21 +394,131 @@ INSTANTIATE_ON_BOTH_PROVIDERS(TransactionTest);
 
 // The server ends the connection in the middle of a transaction, as a restart does: the
 // transaction is lost as a unit, and once the caller rolled it back the connection works again.
-class LostServerTest : public TransactionTest {};
+class LostServerTest : public TransactionTest {
+protected:
+    void TearDown() override
+    {
+        TestSwitches::Instance().Reset();
+        TransactionTest::TearDown();
+    }
+
+    // Ends the server's side of every connection of the test's database (those that meet the
+    // further condition), and returns once they are gone.
+    void EndBackends(const wchar_t* condition = L"")
+    {
+        std::wstring error;
+        EXPECT_TRUE(ServerDatabase::Administer(L"SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                               L"WHERE datname = '" + m_database->Name() + L"'" + condition, &error))
+            << std::string(error.begin(), error.end());
+    }
+
+    // For the switches' call: nothing may be thrown through the provider's statement.
+    static void __stdcall EndBackendsAt(void* test)
+    {
+        static_cast<LostServerTest*>(test)->EndBackends();
+    }
+};
 
 TEST_P(LostServerTest, TheTransactionIsLostAndTheNextStatementConnectsAgain)
 {
     long level = 0;
     ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
     ASSERT_EQ(S_OK, Insert(1));
-    std::wstring error;
-    ASSERT_TRUE(ServerDatabase::Administer(L"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
-                                               m_database->Name() + L"'", &error));
+    EndBackends();
     EXPECT_EQ(E_FAIL, Insert(2));
     EXPECT_EQ(static_cast<HRESULT>(0x8004D019), Insert(3));   // refused until rolled back
     ASSERT_EQ(S_OK, m_connection->RollbackTransaction());
     ASSERT_EQ(S_OK, Insert(4));
     EXPECT_EQ(L"4 ", Committed());
+}
+
+// The link ends under an inner level, and the call that meets it is the level's own: the
+// whole unit is lost, and nothing runs (least of all on a new connection, where it would
+// commit alone) until the caller rolled every level back.
+TEST_P(LostServerTest, ALinkLostAtAnInnerLevelLosesTheWholeUnit)
+{
+    struct Case {
+        const char* name;
+        bool innerOpen;                 // level 2 is open when the link ends
+        HRESULT (*call)(ProviderConnection&);
+    } const cases[] = {
+        {"begin", false, [](ProviderConnection& c) { long l = 0; return c.BeginTransaction(&l); }},
+        {"commit", true, [](ProviderConnection& c) { return c.CommitTransaction(); }},
+        {"rollback", true, [](ProviderConnection& c) { return c.RollbackTransaction(); }},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long level = 0;
+        ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
+        if (c.innerOpen) {
+            ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
+        }
+        ASSERT_EQ(S_OK, Insert(++id));
+        EndBackends();
+        EXPECT_TRUE(FAILED(c.call(*m_connection)));
+        EXPECT_EQ(static_cast<HRESULT>(0x8004D019), Insert(++id));
+        EXPECT_NE(S_OK, m_connection->CommitTransaction());
+        while (m_connection->TransactionLevel() > 0)
+            ASSERT_EQ(S_OK, m_connection->RollbackTransaction());
+        EXPECT_EQ(L"", Committed());
+    }
+    ASSERT_EQ(S_OK, Insert(100));
+    EXPECT_EQ(L"100 ", Committed());
+}
+
+// The link ends while the transaction commits, cut by a relay between the provider and the
+// server. The caller learns what the server did: success when it stored the work before the link
+// went, the failure when it did not; when the server cannot tell (the session still waits, or no
+// answer comes), a failure of its own (0x8004D016) says that the work may be stored.
+TEST_P(LostServerTest, ACommitWhoseReplyIsLostReportsWhatTheServerDid)
+{
+    enum class Cut { AfterTheServerCommitted, BackendEndedBeforeCommit, CommitHeldBack };
+    struct Case {
+        const char* name;
+        Cut cut;
+        bool askable;        // a new connection may ask the server afterwards
+        HRESULT result;
+        const wchar_t* committed;
+    } const cases[] = {
+        {"storedThenLinkCut", Cut::AfterTheServerCommitted, true, S_OK, L"1 "},
+        {"backendEndedBeforeCommit", Cut::BackendEndedBeforeCommit, true, E_FAIL, L"1 "},
+        {"storedAndNobodyToAsk", Cut::AfterTheServerCommitted, false, static_cast<HRESULT>(0x8004D016), L"1 3 "},
+        {"commitHeldBack", Cut::CommitHeldBack, true, static_cast<HRESULT>(0x8004D016), L"1 3 "},
+    };
+    ServerRelay relay;
+    const std::wstring direct = m_connectionString;
+    Open(relay.ConnectionStringOf(m_database->Name()));
+    m_connectionString = direct;   // Committed() reads past the relay
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long level = 0;
+        ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
+        ASSERT_EQ(S_OK, Insert(++id));
+        TestSwitches& switches = TestSwitches::Instance();
+        if (c.cut == Cut::BackendEndedBeforeCommit)
+            switches.CallAt(L"COMMIT", 1, false, EndBackendsAt, this);
+        else
+            relay.CutAtNextCommit(c.cut == Cut::CommitHeldBack ? ServerRelay::Cut::WhileCommitHeld
+                                                               : ServerRelay::Cut::AfterCommitDone);
+        if (!c.askable)
+            switches.FailNext(L"pg_xact_status", E_FAIL, L"", 1);
+        EXPECT_EQ(c.result, m_connection->CommitTransaction()) << Describe(L"COMMIT");
+        switches.Reset();
+        if (FAILED(c.result)) {
+            ASSERT_EQ(S_OK, m_connection->RollbackTransaction());
+        }
+        EXPECT_EQ(0, m_connection->TransactionLevel());
+        EXPECT_EQ(c.committed, Committed());
+    }
+    // The held session ends (rolling its work back); the connection works on.
+    EndBackends(L" AND state = 'idle in transaction'");
+    long level = 0;
+    ASSERT_EQ(S_OK, m_connection->BeginTransaction(&level));
+    ASSERT_EQ(S_OK, Insert(10));
+    ASSERT_EQ(S_OK, m_connection->CommitTransaction());
+    EXPECT_EQ(L"1 3 10 ", Committed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, LostServerTest, ::testing::Values(Provider::Server), testsupport::ProviderSuffix());
