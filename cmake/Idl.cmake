@@ -40,12 +40,14 @@ function(project_idl)
     list(APPEND deps ${lib_idl} ${lib_tlb})
     list(APPEND import_tlbs ${lib_tlb})
   endforeach()
-  set(fix_refs)
-  if(import_tlbs)
-    set(fix_refs COMMAND ${Python3_EXECUTABLE} ${TLB_IMPORT_REFS} ${t} ${import_tlbs})
-  endif()
   # importlib() searches these: stdole2.tlb and the libraries built here.
   set(libdirs -L${WINE_TLB_DIR} -L${IDL_OUT_DIR})
+  set(compile_tlb ${WIDL} ${WIDL_TARGET} ${incs} ${libdirs} -t -T ${t} ${idl})
+  if(import_tlbs)
+    # The script runs widl itself: it knows which of widl's warnings are about the copies it
+    # redirects (CONTRIBUTING.md, "Type libraries that import").
+    set(compile_tlb ${Python3_EXECUTABLE} ${TLB_IMPORT_REFS} ${t} ${import_tlbs} -- ${compile_tlb})
+  endif()
   set(h ${IDL_OUT_DIR}/${base}.h)
   set(c ${IDL_OUT_DIR}/${base}_i.c)
   set(p ${IDL_OUT_DIR}/${base}_ptr.h)
@@ -55,8 +57,7 @@ function(project_idl)
     DEPENDS ${idl} ${deps} VERBATIM)
   add_custom_command(
     OUTPUT ${t}
-    COMMAND ${WIDL} ${WIDL_TARGET} ${incs} ${libdirs} -t -T ${t} ${idl}
-    ${fix_refs}
+    COMMAND ${compile_tlb}
     DEPENDS ${idl} ${deps} ${TLB_IMPORT_REFS} VERBATIM)
   add_custom_command(
     OUTPUT ${p}

@@ -14,9 +14,16 @@ This rewrites the compiled library (MSFT format) in place:
 Grown segments are moved to the end of the file; segment offsets are absolute, and the
 function records that follow the segments keep their places.
 
-Usage: TlbImportRefs.py LIBRARY.tlb IMPORTED.tlb...
+Given the widl command that compiles LIBRARY.tlb after "--", it runs that first. When the
+library refers to an imported interface (a base interface, a parameter) before a coclass lists
+it, widl's copy finds the IID taken, stays without one and widl warns "duplicate uuid": such a
+warning about a copy this script then redirects is dropped; widl's other output is passed on.
+
+Usage: TlbImportRefs.py LIBRARY.tlb IMPORTED.tlb... [-- WIDL ARGUMENT...]
 """
+import re
 import struct
+import subprocess
 import sys
 import uuid
 
@@ -145,12 +152,41 @@ class Library:
         open(self.path, 'wb').write(out)
 
 
+def compile_library(command):
+    """Runs widl; its output as lines, or exits with its code when it failed."""
+    run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0:
+        sys.stdout.write(run.stdout)
+        raise SystemExit(run.returncode)
+    return run.stdout.splitlines(True)
+
+
+def pass_on(output, copied_iids):
+    """widl's output, less its duplicate-IID warnings about the copies redirected here."""
+    copied = {str(uuid.UUID(bytes_le=iid)) for iid in copied_iids}
+    for line in output:
+        found = re.fullmatch(r'warning: duplicate uuid \{([0-9a-f-]+)\}\s*', line)
+        if not (found and found.group(1) in copied):
+            sys.stdout.write(line)
+
+
 def main(argv):
-    if len(argv) < 2:
+    split = argv.index('--') if '--' in argv else len(argv)
+    libraries, command = argv[:split], argv[split + 1:]
+    if len(libraries) < 2:
         raise SystemExit(__doc__)
-    lib = Library(argv[0])
+    output = compile_library(command) if command else []
+    copied_iids = []
+    status = redirect_copies(libraries[0], libraries[1:], copied_iids)
+    pass_on(output, copied_iids)
+    return status
+
+
+def redirect_copies(library, imports, copied_iids):
+    """Rewrites library in place; the IIDs of the copies it redirected go to copied_iids."""
+    lib = Library(library)
     owners = {}
-    for path in argv[1:]:
+    for path in imports:
         imported = Library(path)
         for name, (iid, kind) in imported.interfaces().items():
             owners.setdefault(name, (imported, iid, kind))
@@ -168,6 +204,7 @@ def main(argv):
                 continue
             redirect[lib.ti_offsets[i]] = lib.alloc_impinfo(imported, iid, kind) | 1
             copies.append(i)
+            copied_iids.append(iid)
     if not copies:
         return 0
 

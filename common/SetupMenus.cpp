@@ -50,5 +50,8 @@ _IMenuCommandPtr SetupMenus::FindCommand(const GUID& commandId)
 
 void SetupMenus::Save(IUnknown* object)
 {
-    _IPersistentObjectPtr::QueryFrom(object)->Save();
+    // A store answers a write it could not make with a result, not an error: the set-up must
+    // not go on as if the row were written.
+    if (_IPersistentObjectPtr::QueryFrom(object)->Save() != 0)
+        _com_issue_error(E_FAIL);
 }

@@ -18,7 +18,8 @@ public:
     // The command of the host's command store with that command id; empty when none.
     static _IMenuCommandPtr FindCommand(const GUID& commandId);
 
-    // Writes the object's row (inserted when new, updated when found).
+    // Writes the object's row (inserted when new, updated when found); a write the store
+    // refused raises E_FAIL.
     static void Save(IUnknown* object);
 
     // Creates clsid into holder; a failure raises its own HRESULT (not a later E_POINTER of

@@ -85,21 +85,33 @@ void Print(SalesDocument& document, DocumentType& type, const std::wstring& titl
     driver->Close(0);
 }
 
-// An issued document on the type's device; a failure is reported with the number it keeps.
+// An issued document on the type's device. Its mark for reprinting is cleared first, in the
+// transaction the print runs in: the slip comes out only once the mark could be cleared, and a
+// print that fails keeps the mark. A failure is reported with the number the document keeps.
 void PrintIssued(SalesDocument& document, DocumentType& type, long number)
 {
+    if (type.Text(L"PrinterName").empty())
+        return;
     const std::wstring seriesText = document.Text(L"SeriesText");
+    const FieldValues before = document.Fields();
+    const bool modified = document.IsModified();
+    bool printed = false;
     try {
+        ShopTransaction transaction;
+        if (document.Long(L"Reprint") != 0) {
+            document.Put(L"Reprint", _variant_t(0L));
+            document.ShopRecord::Save();
+        }
         Print(document, type, type.Name() + L" " + seriesText + L" " + std::to_wstring(number));
+        printed = true;
+        transaction.Commit();
     } catch (const _com_error& e) {
+        document.Restore(before, modified);
         const _bstr_t why = e.Description();
         Fail(e.Error(), L"The document was issued as number " + std::to_wstring(number) +
-                            L" and is marked for reprinting: it could not be printed" +
+                            (printed ? L" and printed, but it is still marked for reprinting: do not print it again"
+                                     : L" and is marked for reprinting: it could not be printed") +
                             (why.length() ? L" (" + std::wstring(static_cast<const wchar_t*>(why)) + L")" : L""));
-    }
-    if (document.Long(L"Reprint") != 0) {
-        document.Put(L"Reprint", _variant_t(0L));
-        document.ShopRecord::Save();
     }
 }
 

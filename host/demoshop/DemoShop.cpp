@@ -128,30 +128,39 @@ std::vector<std::pair<GUID, _ITableDefPtr>> SeedTellers()
     return definitions;
 }
 
-// The tellers' tables registered with the table store, last before the seeding commits: a
-// seed that does not commit takes them out again, and one killed before its commit leaves
-// them naming tables that a rerun makes.
+// The tellers' tables registered with the table store, last before the seeding commits, all
+// or none: a table the store refuses, or a seed that does not commit, takes them out again,
+// and one killed before its commit leaves them naming tables that a rerun makes.
 class TellerRegistration {
 public:
     explicit TellerRegistration(const std::vector<std::pair<GUID, _ITableDefPtr>>& definitions)
     {
-        _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
-        for (const auto& d : definitions) {
-            m_registered.push_back(d.first);
-            store->CreateTable(d.first, d.second);
+        try {
+            _ITableStorePtr store = New<_ITableStorePtr>(CLSID_TableStore, L"schema store");
+            for (const auto& d : definitions) {
+                m_registered.push_back(d.first);
+                store->CreateTable(d.first, d.second);
+            }
+        } catch (...) {
+            // No destructor runs for an object whose constructor failed.
+            TakeBack();
+            throw;
         }
     }
-    ~TellerRegistration()
-    {
-        for (const GUID& dataClass : m_registered)
-            BestEffort(Dropped::AfterFailure, [&] { SchemaCatalog::Remove(dataClass); });
-    }
+    ~TellerRegistration() { TakeBack(); }
     TellerRegistration(const TellerRegistration&) = delete;
     TellerRegistration& operator=(const TellerRegistration&) = delete;
     // The seeding committed: the registrations stay.
     void Keep() { m_registered.clear(); }
 
 private:
+    void TakeBack() noexcept
+    {
+        for (const GUID& dataClass : m_registered)
+            BestEffort(Dropped::AfterFailure, [&] { SchemaCatalog::Remove(dataClass); });
+        m_registered.clear();
+    }
+
     std::vector<GUID> m_registered;
 };
 

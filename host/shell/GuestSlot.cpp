@@ -74,7 +74,7 @@ std::wstring GuestSlot::ReadCaption()
     // A guest that gives no caption keeps the one it had.
     BestEffort<_com_error>(Dropped::Optional, [&] {
         _bstr_t caption = m_view->GetCaption();
-        m_caption = caption.length() ? std::wstring(static_cast<const wchar_t*>(caption), caption.length()) : L"";
+        m_caption = caption.length() ? std::wstring(static_cast<const wchar_t*>(caption), caption.length()) : std::wstring();
     });
     return m_caption;
 }

@@ -84,7 +84,7 @@ std::wstring CellText(HWND listView, int row, int column)
             return text;
         }
     }
-    return L"";
+    return std::wstring();
 }
 
 } // namespace

@@ -107,7 +107,7 @@ std::wstring ShopFolder()
     const DataConnection shop = DataConnections::Find(kShopDataSource);
     // A shop whose data is on a server keeps its printed files in the host's data folder.
     if (shop.OnServer()) {
-        const std::wstring folder = DatabaseFolder(L"", DataFolder());
+        const std::wstring folder = DatabaseFolder(std::wstring(), DataFolder());
         CreateFolders(folder);
         return folder;
     }

@@ -106,9 +106,9 @@ std::wstring ShopRecord::Text(const wchar_t* column) const
 {
     const VARIANT* v = Value(column);
     if (V_VT(v) == VT_NULL || V_VT(v) == VT_EMPTY)
-        return L"";
+        return std::wstring();
     if (V_VT(v) == VT_BSTR)
-        return V_BSTR(v) ? std::wstring(V_BSTR(v), SysStringLen(V_BSTR(v))) : L"";
+        return V_BSTR(v) ? std::wstring(V_BSTR(v), SysStringLen(V_BSTR(v))) : std::wstring();
     _variant_t t;
     if (FAILED(VariantChangeType(&t, const_cast<VARIANT*>(v), 0, VT_BSTR)))
         Fail(DISP_E_TYPEMISMATCH, std::wstring(L"The column ") + column + L" does not hold text");

@@ -68,7 +68,7 @@ protected:
     // The record holds what its row holds: it was read, or saved and committed.
     virtual void OnStored() {}
     // What the stored row must still hold for an update to write it (see UpdateStoredRow).
-    virtual std::wstring UpdateCondition() const { return L""; }
+    virtual std::wstring UpdateCondition() const { return std::wstring(); }
     // The COM object that keeps the record alive while a change waits for its transaction's
     // outcome; none: the change is not put back when that transaction rolls back.
     virtual IUnknown* Holder() { return nullptr; }

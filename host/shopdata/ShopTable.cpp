@@ -111,7 +111,7 @@ void ShopTables::AddLaterColumns(HostDatabase& db, const ShopTable& table)
 std::vector<FieldValues> ShopTables::Select(HostDatabase& db, const ShopTable& table, const std::wstring& condition,
                                             const std::wstring& order)
 {
-    return db.Query(std::wstring(L"SELECT * FROM ") + table.name + (condition.empty() ? L"" : L" WHERE " + condition) +
+    return db.Query(std::wstring(L"SELECT * FROM ") + table.name + (condition.empty() ? std::wstring() : L" WHERE " + condition) +
                     L" ORDER BY " + order);
 }
 

@@ -195,7 +195,7 @@ TEST(HostTypeLibraryRegistration, ImporterLeavesImportedInterfacesAlone)
     typedef HRESULT(__stdcall * Export)();
     for (HMODULE m : modules) {
         ASSERT_NE(nullptr, m);
-        EXPECT_EQ(S_OK, reinterpret_cast<Export>(GetProcAddress(m, "DllRegisterServer"))());
+        EXPECT_EQ(S_OK, reinterpret_cast<Export>(reinterpret_cast<void*>(GetProcAddress(m, "DllRegisterServer")))());
     }
     const std::wstring container = L"Interface\\{93355BF3-5016-4818-B651-85D3E674D934}\\TypeLib";
     const std::wstring object = L"Interface\\{A261A19F-E81B-4915-A1AE-9DBFCC7576AB}\\TypeLib";
@@ -204,7 +204,7 @@ TEST(HostTypeLibraryRegistration, ImporterLeavesImportedInterfacesAlone)
     EXPECT_EQ(kDurvance, ClassesDefault(object));
     EXPECT_EQ(kTessery, ClassesDefault(component));
 
-    EXPECT_EQ(S_OK, reinterpret_cast<Export>(GetProcAddress(modules[2], "DllUnregisterServer"))());
+    EXPECT_EQ(S_OK, reinterpret_cast<Export>(reinterpret_cast<void*>(GetProcAddress(modules[2], "DllUnregisterServer")))());
     EXPECT_FALSE(ClassesKeyExists(L"TypeLib\\" + std::wstring(kVistrel)));
     EXPECT_FALSE(ClassesKeyExists(L"Interface\\{8939FD72-07D4-4037-AD9E-76996ACBA163}"));  // _IDialog
     EXPECT_EQ(kDurvance, ClassesDefault(container));

@@ -60,7 +60,7 @@ _IObjectCollectionPtr All(const CLSID& store)
 std::wstring NameOf(IUnknown* object)
 {
     _IPersistentObjectPtr p = _IPersistentObjectPtr::QueryFrom(object);
-    return p == 0 ? L"" : Text(p->GetName());
+    return p == 0 ? std::wstring() : Text(p->GetName());
 }
 
 void ShowProduct(IUnknown* object, const std::wstring& indent)

@@ -3,6 +3,8 @@
 #include "DataConnections.h"
 #include "DbRegistry_ptr.h"
 #include "PonderaTestSupport.h"
+#include <AdoTestSwitches.h>
+#include <AfxMessageBoxRecorder.h>
 #include <gtest/gtest.h>
 
 using namespace pondera_test;
@@ -99,4 +101,24 @@ TEST(PonderaSetup, FailuresComeBackAsCodes)
     }
     // Back to the process's shop for what follows.
     EXPECT_EQ(0, CreateDatabase(ShopFolder().c_str(), ShopFolder().c_str(), "ACCESS"));
+}
+
+// A re-run finds its rows and writes them again: a write the database refuses, of the node
+// (whose store answers with a result) or of a host menu (which raises), ends the set-up with a
+// failure code, and the next run leaves the rows of one run.
+TEST(PonderaSetup, ARefusedWriteOfARerunIsAFailure)
+{
+    const std::string shop = ShopFolder();
+    const wchar_t* const writes[] = {L"UPDATE ScaleStationCol", L"UPDATE PopUpMenu"};
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    AfxMessageBoxRecorder boxes;
+    for (const wchar_t* write : writes) {
+        SCOPED_TRACE(Narrow(_bstr_t(write)));
+        ado.FailNext(write, E_FAIL);
+        EXPECT_NE(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
+        ado.Reset();
+    }
+    EXPECT_EQ(0, CreateDatabase(shop.c_str(), shop.c_str(), "ACCESS"));
+    ExpectOneNodeUnderBothMenus();
 }

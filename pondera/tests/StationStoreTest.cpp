@@ -1,5 +1,6 @@
 // Stations created, listed, edited, saved and deleted through the factories and objects, and
 // found again by a new process (PonderaTool); what a station's last release saves.
+#include "HostDatabase.h"
 #include "PonderaTestSupport.h"
 #include <AfxMessageBoxRecorder.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,21 @@ TEST(StationStore, TheToolEchoesANewStationInUtf8)
     EXPECT_EQ(0u, run.output.find("added ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(u8" Ζυγός Νέος")) << run.output;
     EXPECT_NE(std::string::npos, ListInNewProcess().find(u8"Ζυγός Νέος  port COM7  4800 bit/s"));
+}
+
+// A station the store could not write (the shop refuses it an id) is not reported as added:
+// the tool fails, and no station of that name is stored.
+TEST(StationStore, TheToolFailsWhenTheStationIsNotSaved)
+{
+    ShopFolder();
+    AddStation("Ζυγός Πρώτος", "COM1", 9600);  // the id table exists
+    host::HostDatabase db(L"MenuData");
+    db.Execute(L"CREATE TRIGGER RefuseIds BEFORE INSERT ON UsedIDs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ChildResult run = RunProgram(ToolPath(), "add Refused COM3");
+    db.Execute(L"DROP TRIGGER RefuseIds");
+    EXPECT_EQ(2u, run.exitCode) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("added")) << run.output;
+    EXPECT_TRUE(StationsNamed("Refused").empty());
 }
 
 // The last release saves a station whose persistent reference count changed, and only then.

@@ -53,7 +53,9 @@ void Add(const char* name, const char* port, long bitRate)
     IScaleStationPtr scale = IScaleStationPtr::QueryFrom(station.GetInterfacePtr());
     scale->put_ComPort(FromArgument(port));
     scale->put_BitPerSecont(bitRate);
-    station->Save();
+    // The store answers a write it could not make with a result: then nothing was added.
+    if (station->Save() != 0)
+        _com_issue_error(E_FAIL);
     std::printf("added %ld %s\n", station->GetIntOID(), Utf8(station->GetName()).c_str());
 }
 

@@ -297,6 +297,54 @@ TEST_P(SeedingTest, AFailedCommitTakesTheRegistrationBack)
     ExpectSeededOnce();
 }
 
+namespace {
+
+// The table store as the seeding reaches it, refusing the tellers' second table: the first is
+// registered by the real store.
+class SecondTableRefused : public testsupport::ClassObjectDouble {
+public:
+    SecondTableRefused()
+    {
+        m_store.real = New<_ITableStorePtr>(CLSID_TableStore);
+        EXPECT_EQ(S_OK, CoRegisterClassObject(CLSID_TableStore, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
+    }
+    ~SecondTableRefused() { CoRevokeClassObject(m_cookie); }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** p) override { return m_store.QueryInterface(iid, p); }
+
+private:
+    struct Store : testsupport::OwnedDouble<_ITableStore> {
+        STDMETHODIMP GetTableDef(GUID dataClass, _ITableDef** definition) override
+        {
+            return real.GetInterfacePtr()->GetTableDef(dataClass, definition);
+        }
+        STDMETHODIMP CreateTable(GUID dataClass, _ITableDef* definition) override
+        {
+            return ++tables == 2 ? E_ACCESSDENIED : real.GetInterfacePtr()->CreateTable(dataClass, definition);
+        }
+        STDMETHODIMP Open() override { return S_OK; }
+
+        _ITableStorePtr real;
+        int tables = 0;
+    };
+    Store m_store;
+    DWORD m_cookie = 0;
+};
+
+} // namespace
+
+// A table the store refuses takes the tables registered before it back with the seeding.
+TEST_P(SeedingTest, ARefusedTableTakesTheEarlierRegistrationsBack)
+{
+    {
+        SecondTableRefused store;
+        EXPECT_EQ(E_ACCESSDENIED, FailureOf([] { demoshop::Seed(); }).hr);
+    }
+    ExpectNoHalfShop();
+    EXPECT_EQ(0u, Registered());
+    EXPECT_TRUE(demoshop::Seed());
+    ExpectSeededOnce();
+}
+
 // The second seeding process begins while the first is in the middle of its writes: it waits
 // for them, then finds the catalogue and adds nothing.
 TEST_P(SeedingTest, TwoProcessesSeedingAtOnceSeedOnce)

@@ -197,6 +197,49 @@ TEST_P(DocumentTest, AFailingPrinterLeavesTheDocumentIssuedAndMarkedForReprintin
     EXPECT_EQ(2, StoredShop::Read().reprints);
 }
 
+// The slip comes out only together with the clearing of the document's mark for reprinting,
+// printed at once or once the caller's operation committed: with the clearing refused, or the
+// printer failing, the document is issued and marked, and nothing was printed, so that printing
+// every marked document again prints each sale once. Printed at once, the failure is reported.
+TEST_P(DocumentTest, APrintedDocumentIsNotLeftMarkedForReprinting)
+{
+    const struct { const char* name; const wchar_t* write; const wchar_t* device; } failures[] = {
+        {"the mark's clearing refused", L"Reprint = 0", nullptr},
+        {"the printer failing", nullptr, L"DeviceDriver::PrintLine"},
+    };
+    AdoTestSwitches ado;
+    ASSERT_TRUE(ado.Loaded());
+    for (bool inOperation : {false, true}) {
+        for (const auto& f : failures) {
+            SCOPED_TRACE(std::string(f.name) + (inOperation ? ", inside an operation" : ", at once"));
+            const size_t printed = Printed().size();
+            const long marked = StoredShop::Read().reprints;
+            _ISalesDocumentPtr d;
+            // As the receipt screen closes a sale: the document made and issued in one operation.
+            const Failure failure = FailureOf([&] {
+                _IShopOperationPtr operation;
+                if (inOperation)
+                    operation = New<_IShopOperationPtr>(CLSID_ShopOperation);
+                d = DocumentOf(Sale());
+                if (f.write)
+                    ado.FailNext(f.write, E_FAIL);
+                if (f.device)
+                    SetSwitch(f.device, static_cast<DWORD>(E_FAIL));
+                Issue(d);
+                if (operation)
+                    operation->Commit();
+            });
+            ado.Reset();
+            if (f.device)
+                SetSwitch(f.device, 0);
+            EXPECT_EQ(inOperation ? S_OK : E_FAIL, failure.hr) << failure.text;
+            EXPECT_EQ(3, d->GetStatus());
+            EXPECT_EQ(printed, Printed().size());
+            EXPECT_EQ(marked + 1, StoredShop::Read().reprints);
+        }
+    }
+}
+
 // Closing a sale as the receipt screen does, with each write of making and issuing its
 // document failing once, alone, with the caller's clean-up (deleting the document) failing
 // too, and with the database's rollback of that write failing too: afterwards the shop holds

@@ -50,7 +50,7 @@ long ToLong(const VARIANT* v)
 std::wstring ToText(const VARIANT* v)
 {
     if (!v || V_VT(v) != VT_BSTR || !V_BSTR(v))
-        return L"";
+        return std::wstring();
     return std::wstring(V_BSTR(v), SysStringLen(V_BSTR(v)));
 }
 
@@ -182,7 +182,7 @@ void UpdateStoredRow(HostDatabase& db, const std::wstring& table, long intOID, c
     std::wstring sql = row.BuildUpdate(db.GetDialect());
     sql.replace(sql.find(L"[TABLENAME]"), 11, table);
     const std::wstring where = L" WHERE IntOID = " + std::to_wstring(intOID);
-    if (db.Execute(sql + where + (condition.empty() ? L"" : L" AND " + condition)) != 0)
+    if (db.Execute(sql + where + (condition.empty() ? std::wstring() : L" AND " + condition)) != 0)
         return;
     if (!condition.empty() && !db.Query(L"SELECT IntOID FROM " + table + where).empty())
         Fail(kConcurrencyViolation, std::wstring(L"The row ") + std::to_wstring(intOID) + L" of " + table +

@@ -152,7 +152,7 @@ TEST_F(AdoPool, TheModuleLetsItselfBeUnloadedOnlyWithItsKeptConnectionsClosed)
     EXPECT_FALSE(DeleteFileW(path.c_str())) << "the closed connection is kept, with its file";
     HMODULE ado = GetModuleHandleW(L"AdoSqlite.dll");
     ASSERT_NE(nullptr, ado);
-    auto canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(ado, "DllCanUnloadNow"));
+    auto canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(ado, "DllCanUnloadNow")));
     ASSERT_NE(nullptr, canUnload);
     {
         _ConnectionPtr busy = OpenConnection(path);
