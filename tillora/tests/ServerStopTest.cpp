@@ -165,13 +165,15 @@ TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
         {
             AdoTestSwitches switches;
             ASSERT_EQ(S_OK, switches.LoseReply(L"COMMIT"));
-            if (!c.outcomeKnown)
+            if (!c.outcomeKnown) {
                 ASSERT_EQ(S_OK, switches.FailNext(L"pg_xact_status", E_FAIL));
+            }
             EXPECT_EQ(c.outcomeKnown, till::PressOk(frame));
             switches.Reset();
         }
-        if (!c.outcomeKnown)
+        if (!c.outcomeKnown) {
             EXPECT_TRUE(till::PressOk(frame)) << "OK again did not close the sale";
+        }
         shop_check::Expected closed;
         closed.issued = ++closedSales;
         closed.linesPerSale = kLinesPerSale;
