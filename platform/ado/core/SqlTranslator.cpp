@@ -62,16 +62,33 @@ public:
         return sig.size();
     }
 
-    // Whether a significant token other than ';' follows the first ';'.
+    // Whether a significant token other than ';' follows the first statement's end.
     bool TextAfterFirstStatement() const
     {
-        size_t k = 0;
-        while (k < sig.size() && !Punct(k, ';'))
-            ++k;
+        size_t k = FirstStatementEnd();
         for (; k < sig.size(); ++k)
             if (!Punct(k, ';'))
                 return true;
         return false;
+    }
+
+    // Index of the ';' that ends the first statement (Count() when none does). A trigger's body
+    // is one statement whose own ';'s stand between its BEGIN and the END that closes it.
+    size_t FirstStatementEnd() const
+    {
+        const bool trigger = Keyword(0, "CREATE") &&
+                             (Keyword(1, "TRIGGER") || (Keyword(2, "TRIGGER") && (Keyword(1, "TEMP") ||
+                                                                                 Keyword(1, "TEMPORARY"))));
+        int depth = 0;
+        for (size_t k = 0; k < sig.size(); ++k) {
+            if (trigger && (Keyword(k, "BEGIN") || Keyword(k, "CASE")))
+                ++depth;
+            else if (trigger && depth > 0 && Keyword(k, "END"))
+                --depth;
+            else if (depth == 0 && Punct(k, ';'))
+                return k;
+        }
+        return sig.size();
     }
 
     // Last significant token before a closing ';' run.

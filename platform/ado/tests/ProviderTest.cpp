@@ -263,6 +263,26 @@ TEST_P(ProviderTest, TextAfterTheFirstStatementIsRefusedAndNothingOfItRuns)
     }
 }
 
+// A file's trigger is one statement, the ';'s of its body included; text after its END is not.
+TEST_P(ProviderTest, ATriggerBodyIsOneStatementOnTheFile)
+{
+    if (GetParam() == Provider::Server)
+        GTEST_SKIP() << "the server's triggers have no body of statements";
+    Run(L"INSERT INTO thing (sourceid, name, note) VALUES (1, 'a', 'kept')");
+    const wchar_t* const trigger = L"CREATE TRIGGER refuse BEFORE INSERT ON thing BEGIN "
+                                   L"SELECT CASE WHEN NEW.name = 'b' THEN RAISE(ABORT, 'refused') END; "
+                                   L"SELECT 1; END";
+    EXPECT_EQ(static_cast<HRESULT>(0x80040E14),
+              m_connection->Execute(std::wstring(trigger) + L"; DELETE FROM thing", nullptr, nullptr));
+    ASSERT_EQ(S_OK, m_connection->Execute(trigger, nullptr, nullptr));
+    EXPECT_TRUE(FAILED(m_connection->Execute(L"INSERT INTO thing (sourceid, name) VALUES (2, 'b')", nullptr,
+                                             nullptr)));
+    auto rows = Query(L"SELECT note FROM thing");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(1u, rows->RowCount());
+    EXPECT_STREQ(L"kept", _bstr_t(Value(*rows, L"note")));
+}
+
 // A backslash in a quoted value is plain text: on a server database whose sessions would take
 // it as an escape by default, and on a connection the pool hands out again after its last user
 // SET it so. The value reads back as written and a lookup by it finds it alone.
