@@ -119,9 +119,7 @@ void RetailReceiptDlg::OnOK()
         }
         if (m_receipt->GetLines()->GetCount() == 0) {
             m_receipt->Delete(0);
-            SetCancelIcons(false);
-            m_receipt = nullptr;
-            m_totalButton.EnableWindow(FALSE);
+            LetReceiptGo();
             return;
         }
         UpdateData(TRUE);
@@ -130,50 +128,78 @@ void RetailReceiptDlg::OnOK()
             // host prints once they are committed.
             ShopOperationScope writes(m_classObjects);
             const bool inOperation = writes.Active();
-            // After a closing whose commit may have been stored, the sale may be closed: its
-            // document, looked for inside the operation (after any other writer), is the one.
-            _ISalesDocumentPtr document = m_closingInDoubt ? IssuedDocumentOf(m_receipt) : _ISalesDocumentPtr();
-            if (document) {
+            if (TakeClosedInDoubt()) {
                 writes.Commit();
-            } else {
-                document = MakeDocument(m_receipt);
-                try {
-                    _IDocumentIssuerPtr issuer;
-                    issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
-                    if (!issuer)
-                        _com_issue_error(E_FAIL);
-                    issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
-                    writes.Commit();
-                } catch (const _com_error& e) {
+                return;
+            }
+            _ISalesDocumentPtr document = MakeDocument(m_receipt);
+            try {
+                _IDocumentIssuerPtr issuer;
+                issuer.CreateInstance(CLSID_DocumentIssuer, nullptr, CLSCTX_ALL);
+                if (!issuer)
+                    _com_issue_error(E_FAIL);
+                issuer->Issue(ReceiptUnknown(document.GetInterfacePtr()), 0);
+                writes.Commit();
+            } catch (const _com_error& e) {
+                // A document that got its number outside an operation (a host without one)
+                // is kept whatever failed after (its print): the sale is closed, and OK again
+                // must not make a second one.
+                if (inOperation || !HasNumber(document)) {
                     m_closingInDoubt = e.Error() == XACT_E_INDOUBT;
-                    // A document that got its number outside an operation (a host without one)
-                    // is kept whatever failed after (its print): the sale is closed, and OK again
-                    // must not make a second one.
-                    if (inOperation || !HasNumber(document)) {
-                        writes.Abandon();
-                        if (!inOperation)
-                            DeleteUnissued(document);
-                        throw;
-                    }
+                    writes.Abandon();
+                    if (!inOperation)
+                        DeleteUnissued(document);
+                    throw;
                 }
             }
-            m_closingInDoubt = false;
             m_document = document;
         } else {
             m_noDocument = 0;
             UpdateData(FALSE);
             m_keyFaces.Show(m_noDocumentButton, IDI_UNCHECKED);
         }
-        m_receipt = nullptr;
-        m_totalButton.EnableWindow(FALSE);
-        SetCancelIcons(false);
+        LetReceiptGo();
     });
+}
+
+void RetailReceiptDlg::LetReceiptGo()
+{
+    m_receipt = nullptr;
+    m_totalButton.EnableWindow(FALSE);
+    SetCancelIcons(false);
+}
+
+// The closing's commit may have been stored: the receipt's document, looked for after any
+// other writer, tells. A closed sale is never written again (its receipt is its document's).
+bool RetailReceiptDlg::TakeClosedInDoubt()
+{
+    if (!m_closingInDoubt || !m_receipt)
+        return false;
+    _ISalesDocumentPtr document = IssuedDocumentOf(m_receipt);
+    m_closingInDoubt = false;
+    if (!document)
+        return false;
+    m_document = document;
+    LetReceiptGo();
+    return true;
+}
+
+bool RetailReceiptDlg::SaleClosedInDoubt()
+{
+    if (!m_closingInDoubt || !m_receipt)
+        return false;
+    ShopOperationScope writes(m_classObjects);
+    const bool closed = TakeClosedInDoubt();
+    writes.Commit();
+    return closed;
 }
 
 void RetailReceiptDlg::OnCancel()
 {
     try {
         if (m_receipt) {
+            if (SaleClosedInDoubt())
+                return;
             ReceiptHolder receipt = m_receipt;
             receipt->Delete(0);
             SetCancelIcons(false);
@@ -200,6 +226,8 @@ void RetailReceiptDlg::FlushParkedReceiptOnKey()
 void RetailReceiptDlg::OnParkRecall()
 {
     BestEffort<_com_error>(Dropped::UserRetries, [&] {
+        if (m_receipt && SaleClosedInDoubt())
+            return;
         if (m_receipt) {
             // One parked receipt at a time: one still held (its flush failed) goes first.
             FlushParkedReceipt();

@@ -338,7 +338,7 @@ void RetailReceiptDlg::OnDestroy()
         m_barcodeOwnerRefs = 0;
     });
     BestEffort(Dropped::InTeardown, [&] {
-        if (m_receipt) {
+        if (m_receipt && !SaleClosedInDoubt()) {
             ReceiptHolder receipt = m_receipt;
             m_receipt = nullptr;
             receipt->Delete(0);

@@ -105,6 +105,14 @@ public:
     // product, scan, park, Cancel or the screen's end does (one try per attempt of the
     // cashier, not one per digit typed).
     void FlushParkedReceiptOnKey();
+    // After a closing whose commit is in doubt, inside the caller's operation (so after any
+    // other writer): whether the receipt has its issued document after all. If so the sale is
+    // closed, the document is taken and the receipt let go, as OK does. Either way the doubt is
+    // over; a failed look is raised and keeps it.
+    bool TakeClosedInDoubt();
+    // The same as an operation of its own, first thing on a path that would discard, park or
+    // write the open receipt: true when the sale turned out closed, and the path leaves it be.
+    bool SaleClosedInDoubt();
 
     // The faces the Cancel and check keys change between, before the keys that show them.
     KeyFaces m_keyFaces;
@@ -181,6 +189,8 @@ private:
     void TakeGridArea();
     void ShowOnPole(ReceiptLineHolder& line, _IPersistentObjectPtr& product);
     void SetCancelIcons(bool receiptOpen);
+    // The screen shows no receipt open; the receipt is no longer held.
+    void LetReceiptGo();
     // An unpriced product's price is asked for (the typed amount is VAT included). false: the
     // pad ended without its OK, or the screen was closed while it was open; the sale is dropped.
     bool PriceLine(ReceiptLineHolder& line, double price);
@@ -199,7 +209,8 @@ private:
     double PriceProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product, double price);
     // The line becomes the product's sold line: its kind, no group, the product itself.
     void TieProductLine(ReceiptLineHolder& line, _IInventoryItemPtr& product);
-    // A sale that finds no receipt open starts one: the class objects are taken anew.
+    // A sale that finds no receipt open (one whose closing was in doubt may turn out closed)
+    // starts one: the class objects are taken anew.
     void StartSale();
     // Runs the price pad: the host is told that the screen is modal meanwhile, and scans are
     // kept for later. false, the kept scans dropped, unless the pad ended with its OK and the

@@ -134,7 +134,7 @@ void RetailReceiptDlg::OnQuantityUp()
     BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (!m_list)
             return;
-        _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
+        _IReceiptLinePtr line = m_receipt && !SaleClosedInDoubt() ? SelectedLine() : _IReceiptLinePtr();
         if (line) {
             line->SetQuantity(line->GetQuantity() + 1.0);
             line->Save();
@@ -149,7 +149,7 @@ void RetailReceiptDlg::OnQuantityDown()
     BestEffort<_com_error>(Dropped::UserRetries, [&] {
         if (!m_list)
             return;
-        _IReceiptLinePtr line = m_receipt ? SelectedLine() : _IReceiptLinePtr();
+        _IReceiptLinePtr line = m_receipt && !SaleClosedInDoubt() ? SelectedLine() : _IReceiptLinePtr();
         if (line) {
             const double q = line->GetQuantity() - 1.0;
             if (q > 0.0) {
@@ -258,6 +258,10 @@ void RetailReceiptDlg::OnDiscount(bool percent)
     LPCSTR sign = percent ? "%" : "€";
     const double percentBefore = m_discountPercent, amountBefore = m_discountAmount;
     try {
+        if (SaleClosedInDoubt()) {
+            ShowDiscountKeys();   // the key's own toggle is undone: the sale is closed
+            return;
+        }
         if (key.GetCheckState() != 0 && m_typing && DiscountTooLarge(ParseLocaleNumber(m_displayText), percent)) {
             // Refused before any write (no transaction waits on the message): the key's own
             // toggle is undone, the entry stays for the cashier to mend.

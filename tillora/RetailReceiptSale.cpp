@@ -200,6 +200,8 @@ void RetailReceiptDlg::TieProductLine(ReceiptLineHolder& line, _IInventoryItemPt
 
 void RetailReceiptDlg::StartSale()
 {
+    // A sale that turned out closed takes no more lines: this one starts the next receipt.
+    SaleClosedInDoubt();
     if (!m_receipt)
         m_classObjects.Clear();   // a class object registered since the last receipt is taken
 }

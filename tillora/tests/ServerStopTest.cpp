@@ -85,6 +85,26 @@ std::vector<std::string> FailedCalls(const Journal& journal)
     return failed;
 }
 
+// One sale scanned, code by code; the codes the screen sold.
+long ScanSale(shell::ShellFrame& frame)
+{
+    long sold = 0;
+    for (const std::wstring& code : Split(kCodes))
+        sold += frame.Scan(code) == 1 ? 1 : 0;
+    till::Drain(frame);
+    return sold;
+}
+
+// The switches lose the reply to the next COMMIT after the server carried it out; without
+// `outcomeKnown` the server cannot tell the till what became of the commit either.
+HRESULT LoseCommitReply(AdoTestSwitches& switches, bool outcomeKnown)
+{
+    HRESULT hr = switches.LoseReply(L"COMMIT");
+    if (SUCCEEDED(hr) && !outcomeKnown)
+        hr = switches.FailNext(L"pg_xact_status", E_FAIL);
+    return hr;
+}
+
 // The cashier presses OK while the server stops: the screen keeps the sale open, as it does for
 // any failed write, and the host's journal has the call that failed. With the server back the
 // shop holds no trace of the attempt, and OK closes the same sale into one issued document, the
@@ -164,10 +184,7 @@ TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
         ASSERT_TRUE(till::SaleOpen(frame));
         {
             AdoTestSwitches switches;
-            ASSERT_EQ(S_OK, switches.LoseReply(L"COMMIT"));
-            if (!c.outcomeKnown) {
-                ASSERT_EQ(S_OK, switches.FailNext(L"pg_xact_status", E_FAIL));
-            }
+            ASSERT_EQ(S_OK, LoseCommitReply(switches, c.outcomeKnown));
             EXPECT_EQ(c.outcomeKnown, till::PressOk(frame));
             switches.Reset();
         }
@@ -182,6 +199,57 @@ TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
         std::cout << "[reply lost] " << c.name << ": " << figures << std::endl;
     }
     frame.Destroy();
+}
+
+// After a closing whose commit is in doubt (the server did store it), the cashier cancels the
+// sale, parks it, or sells the next one, or the screen closes with it open: the sale is closed
+// as OK would close it, its receipt and lines stay under its one document, and nothing of it
+// is deleted, changed or made twice. A screen of its own for each case, one shop.
+TEST_F(ServerStopTest, ASaleClosedInDoubtIsLeftAsItClosed)
+{
+    struct Case {
+        const char* name;
+        int key;         // pressed after the closing; 0: none
+        bool nextSale;   // then the next sale is scanned and closed
+    } const cases[] = {
+        {"Cancel", IDCANCEL, false},
+        {"park", IDC_PARK, false},
+        {"screenClosed", 0, false},
+        {"nextSale", 0, true},
+    };
+    long closedSales = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::ShellFrame frame;
+        frame.Create(SW_SHOWNORMAL);
+        frame.OpenCommand(L"P.O.S.", false);
+        shell::PumpUntilIdle(frame);
+        ASSERT_TRUE(frame.Guest().IsOpen());
+        ASSERT_EQ(kLinesPerSale, ScanSale(frame));
+        {
+            AdoTestSwitches switches;
+            ASSERT_EQ(S_OK, LoseCommitReply(switches, false));
+            ASSERT_FALSE(till::PressOk(frame)) << "the closing was not in doubt";
+            switches.Reset();
+        }
+        if (c.key) {
+            till::Press(frame, c.key);
+            EXPECT_FALSE(till::SaleOpen(frame));
+            EXPECT_TRUE(frame.Guest().IsOpen()) << "the screen closed on its key";
+        }
+        if (c.nextSale) {
+            ASSERT_EQ(kLinesPerSale, ScanSale(frame));
+            EXPECT_TRUE(till::PressOk(frame)) << "the next sale did not close";
+            ++closedSales;
+        }
+        frame.Destroy();   // a parked receipt is written, an open one deleted
+        shop_check::Expected closed;
+        closed.issued = ++closedSales;
+        closed.linesPerSale = kLinesPerSale;
+        closed.everySaleClosed = true;
+        const shop_check::Figures figures = shop_check::CheckShop(closed);
+        std::cout << "[in doubt] " << c.name << ": " << figures << std::endl;
+    }
 }
 
 } // namespace

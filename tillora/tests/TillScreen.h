@@ -24,11 +24,17 @@ inline bool SaleOpen(shell::ShellFrame& frame)
     return IsWindowEnabled(GetDlgItem(frame.Guest().Window(), IDC_TOTAL)) != FALSE;
 }
 
+// One press of a key of the screen, and what it left in the queue.
+inline void Press(shell::ShellFrame& frame, int key)
+{
+    SendMessageW(GetDlgItem(frame.Guest().Window(), key), BM_CLICK, 0, 0);
+    Drain(frame);
+}
+
 // One press of OK; true when the screen then shows the receipt closed.
 inline bool PressOk(shell::ShellFrame& frame)
 {
-    SendMessageW(GetDlgItem(frame.Guest().Window(), IDOK), BM_CLICK, 0, 0);
-    Drain(frame);
+    Press(frame, IDOK);
     return !SaleOpen(frame);
 }
 
