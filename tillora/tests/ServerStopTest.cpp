@@ -95,6 +95,25 @@ long ScanSale(shell::ShellFrame& frame)
     return sold;
 }
 
+// The receipt screen, opened by its command in a shell frame.
+void OpenReceiptScreen(shell::ShellFrame& frame)
+{
+    frame.Create(SW_SHOWNORMAL);
+    frame.OpenCommand(L"P.O.S.", false);
+    shell::PumpUntilIdle(frame);
+    ASSERT_TRUE(frame.Guest().IsOpen());
+}
+
+// What the shop holds once `sales` sales closed, each into one whole issued document.
+shop_check::Expected ClosedSales(long sales)
+{
+    shop_check::Expected closed;
+    closed.issued = sales;
+    closed.linesPerSale = kLinesPerSale;
+    closed.everySaleClosed = true;
+    return closed;
+}
+
 // The switches lose the reply to the next COMMIT after the server carried it out; without
 // `outcomeKnown` the server cannot tell the till what became of the commit either.
 HRESULT LoseCommitReply(AdoTestSwitches& switches, bool outcomeKnown)
@@ -113,16 +132,11 @@ HRESULT LoseCommitReply(AdoTestSwitches& switches, bool outcomeKnown)
 TEST_F(ServerStopTest, TheSaleStaysOpenAndClosesOnceWhenTheServerIsBack)
 {
     shell::ShellFrame frame;
-    frame.Create(SW_SHOWNORMAL);
-    frame.OpenCommand(L"P.O.S.", false);
-    shell::PumpUntilIdle(frame);
-    ASSERT_TRUE(frame.Guest().IsOpen());
+    ASSERT_NO_FATAL_FAILURE(OpenReceiptScreen(frame));
     long closedSales = 0;
     for (const StopPoint& p : kStopPoints) {
         SCOPED_TRACE(p.name);
-        for (const std::wstring& code : Split(kCodes))
-            ASSERT_EQ(1, frame.Scan(code)) << Utf8(code);
-        till::Drain(frame);
+        ASSERT_EQ(kLinesPerSale, ScanSale(frame));
         ASSERT_TRUE(till::SaleOpen(frame));
 
         ServerStop stop;
@@ -150,11 +164,7 @@ TEST_F(ServerStopTest, TheSaleStaysOpenAndClosesOnceWhenTheServerIsBack)
         EXPECT_EQ(0, left.unissued) << "a document of the failed closing was kept";
 
         EXPECT_TRUE(till::PressOk(frame)) << "the sale did not close with its server back";
-        shop_check::Expected closed;
-        closed.issued = ++closedSales;
-        closed.linesPerSale = kLinesPerSale;
-        closed.everySaleClosed = true;
-        const shop_check::Figures figures = shop_check::CheckShop(closed);
+        const shop_check::Figures figures = shop_check::CheckShop(ClosedSales(++closedSales));
         std::cout << "[server stopped] " << p.name << ", started again, then OK: " << figures << std::endl;
     }
     frame.Destroy();
@@ -171,16 +181,11 @@ TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
         bool outcomeKnown;   // the server answers what became of the commit
     } const cases[] = {{"outcomeKnown", true}, {"outcomeUnknown", false}};
     shell::ShellFrame frame;
-    frame.Create(SW_SHOWNORMAL);
-    frame.OpenCommand(L"P.O.S.", false);
-    shell::PumpUntilIdle(frame);
-    ASSERT_TRUE(frame.Guest().IsOpen());
+    ASSERT_NO_FATAL_FAILURE(OpenReceiptScreen(frame));
     long closedSales = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const std::wstring& code : Split(kCodes))
-            ASSERT_EQ(1, frame.Scan(code)) << Utf8(code);
-        till::Drain(frame);
+        ASSERT_EQ(kLinesPerSale, ScanSale(frame));
         ASSERT_TRUE(till::SaleOpen(frame));
         {
             AdoTestSwitches switches;
@@ -191,11 +196,7 @@ TEST_F(ServerStopTest, ASaleWhoseCommitReplyIsLostClosesOnce)
         if (!c.outcomeKnown) {
             EXPECT_TRUE(till::PressOk(frame)) << "OK again did not close the sale";
         }
-        shop_check::Expected closed;
-        closed.issued = ++closedSales;
-        closed.linesPerSale = kLinesPerSale;
-        closed.everySaleClosed = true;
-        const shop_check::Figures figures = shop_check::CheckShop(closed);
+        const shop_check::Figures figures = shop_check::CheckShop(ClosedSales(++closedSales));
         std::cout << "[reply lost] " << c.name << ": " << figures << std::endl;
     }
     frame.Destroy();
@@ -221,10 +222,7 @@ TEST_F(ServerStopTest, ASaleClosedInDoubtIsLeftAsItClosed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shell::ShellFrame frame;
-        frame.Create(SW_SHOWNORMAL);
-        frame.OpenCommand(L"P.O.S.", false);
-        shell::PumpUntilIdle(frame);
-        ASSERT_TRUE(frame.Guest().IsOpen());
+        ASSERT_NO_FATAL_FAILURE(OpenReceiptScreen(frame));
         ASSERT_EQ(kLinesPerSale, ScanSale(frame));
         {
             AdoTestSwitches switches;
@@ -243,11 +241,7 @@ TEST_F(ServerStopTest, ASaleClosedInDoubtIsLeftAsItClosed)
             ++closedSales;
         }
         frame.Destroy();   // a parked receipt is written, an open one deleted
-        shop_check::Expected closed;
-        closed.issued = ++closedSales;
-        closed.linesPerSale = kLinesPerSale;
-        closed.everySaleClosed = true;
-        const shop_check::Figures figures = shop_check::CheckShop(closed);
+        const shop_check::Figures figures = shop_check::CheckShop(ClosedSales(++closedSales));
         std::cout << "[in doubt] " << c.name << ": " << figures << std::endl;
     }
 }
