@@ -18,7 +18,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 for p in g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64-i686 \
          binutils-mingw-w64-x86-64 wine wine32:i386 wine64 libwine-dev \
-         xvfb xauth x11-utils cmake make googletest python3 ca-certificates locales \
+         xvfb xauth x11-utils cmake make googletest python3 ca-certificates locales procps \
          postgresql unixodbc odbc-postgresql libodbc2:i386 odbc-postgresql:i386; do
   have_pkg "$p" || need+=("$p")
 done
