@@ -18,7 +18,7 @@ class ATL_NO_VTABLE PrintDevice
 public:
     static constexpr const wchar_t* kClassName = L"PrintDevice";
     static const shop::ShopTable& Table() { return PrintDeviceTable(); }
-    PrintDevice() : ShopObject(Table()) {}
+    PrintDevice() : ShopObject(Table()) { GuardCounter(L"DeviceCounter"); }
 
     DECLARE_REGISTRY_RESOURCEID(IDR_PrintDevice)
     BEGIN_COM_MAP(PrintDevice)
@@ -32,15 +32,6 @@ public:
     // The next number of the device's own counter, taken and stored in one transaction.
     long NextNumber();
     std::wstring Folder() const;
-
-protected:
-    void OnStored() override { m_readCounter = Long(L"DeviceCounter"); }
-    std::wstring UpdateCondition() const override { return L"DeviceCounter = " + std::to_wstring(m_readCounter); }
-
-private:
-    long m_readCounter = 0;
-
-public:
 
     SHOP_GET_TEXT(GetOutputFolder, IID__IPrintDevice, L"OutputFolder")
     SHOP_SET_TEXT(SetOutputFolder, IID__IPrintDevice, L"OutputFolder")

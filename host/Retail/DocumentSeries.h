@@ -18,7 +18,7 @@ class ATL_NO_VTABLE DocumentSeries
 public:
     static constexpr const wchar_t* kClassName = L"DocumentSeries";
     static const shop::ShopTable& Table() { return retail::DocumentSeriesTable(); }
-    DocumentSeries() : ShopObject(Table()) {}
+    DocumentSeries() : ShopObject(Table()) { GuardCounter(L"Counter"); }
 
     DECLARE_REGISTRY_RESOURCEID(IDR_DocumentSeries)
     BEGIN_COM_MAP(DocumentSeries)
@@ -31,15 +31,6 @@ public:
 
     // Writes the counter (subject to the UnconfirmedCounter switch) and saves the series.
     void WriteCounter(long counter);
-
-protected:
-    void OnStored() override { m_readCounter = Long(L"Counter"); }
-    std::wstring UpdateCondition() const override { return L"Counter = " + std::to_wstring(m_readCounter); }
-
-private:
-    long m_readCounter = 0;
-
-public:
 
     SHOP_GET_LONG(GetDocumentTypeID, IID__IDocumentSeries, L"DocumentTypeID")
     SHOP_SET_LONG(SetDocumentTypeID, IID__IDocumentSeries, L"DocumentTypeID")

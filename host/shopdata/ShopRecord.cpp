@@ -200,7 +200,20 @@ void ShopRecord::Load(const FieldValues& row)
         if (m_values.Find(row.NameAt(i)))
             m_values.Set(row.NameAt(i), row.ValueAt(i));
     m_modified = false;
+    Stored();
+}
+
+void ShopRecord::Stored()
+{
+    if (m_guardedCounter)
+        m_storedCounter = Long(m_guardedCounter);
     OnStored();
+}
+
+std::wstring ShopRecord::UpdateCondition() const
+{
+    return m_guardedCounter ? std::wstring(m_guardedCounter) + L" = " + std::to_wstring(m_storedCounter)
+                            : std::wstring();
 }
 
 void ShopRecord::Restore(const FieldValues& values, bool modified)
@@ -227,7 +240,7 @@ void ShopRecord::Save()
         m_modified = false;
         OnSaved(db, inserted);
         transaction.Commit();
-        OnStored();
+        Stored();
     } catch (...) {
         m_modified = true;
         if (inserted)

@@ -67,8 +67,9 @@ protected:
     virtual void OnForgetting() {}
     // The record holds what its row holds: it was read, or saved and committed.
     virtual void OnStored() {}
-    // What the stored row must still hold for an update to write it (see UpdateStoredRow).
-    virtual std::wstring UpdateCondition() const { return std::wstring(); }
+    // A counter several tills take numbers from: an update writes the row only while its
+    // stored counter is still the value this record read or stored last (see UpdateStoredRow).
+    void GuardCounter(const wchar_t* column) { m_guardedCounter = column; }
     // The COM object that keeps the record alive while a change waits for its transaction's
     // outcome; none: the change is not put back when that transaction rolls back.
     virtual IUnknown* Holder() { return nullptr; }
@@ -83,9 +84,15 @@ private:
     void PutBackIfRolledBack(const host::FieldValues& before, bool modified);
     void ClearIds();
     const VARIANT* Value(const wchar_t* column) const;
+    // The record holds its row: the guarded counter's value is noted, then OnStored runs.
+    void Stored();
+    // What the stored row must still hold for an update to write it.
+    std::wstring UpdateCondition() const;
     const ShopTable& m_table;
     host::FieldValues m_values;
     bool m_modified = true;
+    const wchar_t* m_guardedCounter = nullptr;
+    long m_storedCounter = 0;
 };
 
 } // namespace shop
